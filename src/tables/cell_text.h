@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace hydro {
+
+// The text of one table cell. Texts of up to 31 bytes, every number text among
+// them, are kept inside the object, so that tables of millions of cells are
+// filled without a heap allocation per cell.
+class CellText {
+ public:
+  static constexpr std::size_t kInlineCapacity = 31;
+
+  CellText() noexcept { bytes_[kTag] = 0; }
+  explicit CellText(std::string_view text) {
+    bytes_[kTag] = 0;
+    Assign(text);
+  }
+  CellText(const CellText& other) {
+    bytes_[kTag] = 0;
+    Assign(other.View());
+  }
+  CellText(CellText&& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.bytes_[kTag] = 0;
+  }
+  CellText& operator=(const CellText& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  CellText& operator=(CellText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+      other.bytes_[kTag] = 0;
+    }
+    return *this;
+  }
+  CellText& operator=(std::string_view text) {
+    Assign(text);
+    return *this;
+  }
+  ~CellText() { Release(); }
+
+  std::string_view View() const noexcept {
+    if (OnHeap()) {
+      Heap heap;
+      std::memcpy(&heap, bytes_, sizeof heap);
+      return {heap.data, heap.size};
+    }
+    return {bytes_, static_cast<std::size_t>(bytes_[kTag])};
+  }
+  bool Empty() const noexcept { return bytes_[kTag] == 0; }
+  void Clear() noexcept { Release(); }
+
+ private:
+  static constexpr std::size_t kTag = 31;  // inline length, or kOnHeap
+  static constexpr char kOnHeap = static_cast<char>(0x80);
+  struct Heap {
+    char* data;
+    std::size_t size;
+  };
+
+  bool OnHeap() const noexcept { return bytes_[kTag] == kOnHeap; }
+
+  void Assign(std::string_view text) {
+    if (text.size() <= kInlineCapacity) {
+      Release();
+      std::memmove(bytes_, text.data(), text.size());
+      bytes_[kTag] = static_cast<char>(text.size());
+      return;
+    }
+    Heap heap{new char[text.size()], text.size()};
+    std::memcpy(heap.data, text.data(), text.size());
+    Release();
+    std::memcpy(bytes_, &heap, sizeof heap);
+    bytes_[kTag] = kOnHeap;
+  }
+  void Release() noexcept {
+    if (OnHeap()) {
+      Heap heap;
+      std::memcpy(&heap, bytes_, sizeof heap);
+      delete[] heap.data;
+    }
+    bytes_[kTag] = 0;
+  }
+
+  alignas(8) char bytes_[32];
+};
+
+static_assert(sizeof(CellText) == 32);
+
+}  // namespace hydro

@@ -1,0 +1,31 @@
+#include "tables/errors.h"
+
+namespace hydro {
+
+EConvertError NotAFloat(std::string_view text) {
+  std::string message;
+  message.reserve(text.size() + 40);
+  message += '\'';
+  message += text;
+  message += "' is not a valid floating point value";
+  return EConvertError(message);
+}
+
+EComponentError DuplicateComponent(std::string_view name) {
+  std::string message = "A component named ";
+  message += name;
+  message += " already exists";
+  return EComponentError(message);
+}
+
+std::string ErrorReportText(std::string_view message) {
+  std::string text(message);
+  if (text.empty()) return text;
+  // Texts are UTF-8; every character outside ASCII has a Windows-1251 code of
+  // 0x80 or more, which is above that of ".".
+  const auto last = static_cast<unsigned char>(text.back());
+  if (last >= 0x80 || last > static_cast<unsigned char>('.')) text += '.';
+  return text;
+}
+
+}  // namespace hydro

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace hydro {
+
+// An error that stops the running command. Kind() names the error as the user
+// and the scenario scripts see it; what() is its message, shown as it stands.
+class Exception : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  virtual const char* Kind() const noexcept { return "Exception"; }
+};
+
+#define HYDRO_ERROR_KIND(Name)                                          \
+  class Name : public Exception {                                       \
+   public:                                                              \
+    using Exception::Exception;                                         \
+    const char* Kind() const noexcept override { return #Name; }        \
+  }
+
+HYDRO_ERROR_KIND(EConvertError);
+HYDRO_ERROR_KIND(EZeroDivide);
+HYDRO_ERROR_KIND(EInvalidOp);
+HYDRO_ERROR_KIND(EOverflow);
+HYDRO_ERROR_KIND(ERangeError);
+HYDRO_ERROR_KIND(EInvalidGridOperation);
+HYDRO_ERROR_KIND(EComponentError);
+HYDRO_ERROR_KIND(EOutOfMemory);
+
+#undef HYDRO_ERROR_KIND
+
+namespace messages {
+inline constexpr std::string_view kZeroDivide = "Floating point division by zero";
+inline constexpr std::string_view kInvalidOp = "Invalid floating point operation";
+inline constexpr std::string_view kOverflow = "Floating point overflow";
+inline constexpr std::string_view kRangeCheck = "Range check error";
+inline constexpr std::string_view kGridIndex = "Grid index out of range";
+inline constexpr std::string_view kFixedRows = "Fixed row count must be less than row count";
+inline constexpr std::string_view kFixedCols =
+    "Fixed column count must be less than column count";
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
+}  // namespace messages
+
+// "'<text>' is not a valid floating point value"
+EConvertError NotAFloat(std::string_view text);
+// "A component named <name> already exists"
+EComponentError DuplicateComponent(std::string_view name);
+
+// The text of the error report: the message, with a period added when its last
+// character sorts above "." in the Windows-1251 code page (letters and digits do,
+// ")" and "." do not).
+std::string ErrorReportText(std::string_view message);
+
+}  // namespace hydro

@@ -1,0 +1,116 @@
+#include "tables/text_table.h"
+
+#include <algorithm>
+#include <new>
+
+#include "tables/errors.h"
+
+namespace hydro {
+namespace {
+
+// More cells than this in one table would not fit in memory; refusing them
+// keeps a stray far write from taking the machine down.
+constexpr std::int64_t kMaxStoredCells = std::int64_t{1} << 26;
+
+[[noreturn]] void IndexOutOfRange() {
+  throw EInvalidGridOperation(std::string(messages::kGridIndex));
+}
+
+}  // namespace
+
+TextTable::TextTable() = default;
+
+void TextTable::SetColCount(int count) {
+  if (count == colCount_) return;
+  if (count <= 0) count = 1;
+  if (fixedCols_ >= count) fixedCols_ = count - 1;
+  colCount_ = count;
+  ++revision_;
+}
+
+void TextTable::SetRowCount(int count) {
+  if (count == rowCount_) return;
+  if (count <= 0) count = 1;
+  if (fixedRows_ >= count) fixedRows_ = count - 1;
+  rowCount_ = count;
+  ++revision_;
+}
+
+void TextTable::SetFixedCols(int count) {
+  if (count == fixedCols_) return;
+  if (count < 0) IndexOutOfRange();
+  if (count >= colCount_) throw EInvalidGridOperation(std::string(messages::kFixedCols));
+  fixedCols_ = count;
+  ++revision_;
+}
+
+void TextTable::SetFixedRows(int count) {
+  if (count == fixedRows_) return;
+  if (count < 0) IndexOutOfRange();
+  if (count >= rowCount_) throw EInvalidGridOperation(std::string(messages::kFixedRows));
+  fixedRows_ = count;
+  ++revision_;
+}
+
+std::string_view TextTable::Cell(int col, int row) const {
+  if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return {};
+  return cells_[static_cast<std::size_t>(row) * stride_ + col].View();
+}
+
+void TextTable::SetCell(int col, int row, std::string_view text) {
+  if (col < 0 || row < 0) IndexOutOfRange();
+  if (col >= stride_ || row >= storedRows_) {
+    if (text.empty()) {
+      ++revision_;
+      return;  // an unstored cell is empty already
+    }
+    Reserve(col, row);
+  }
+  cells_[static_cast<std::size_t>(row) * stride_ + col] = text;
+  ++revision_;
+}
+
+void TextTable::Reserve(int col, int row) {
+  const int stride = col < stride_ ? stride_ : std::max({col + 1, colCount_, stride_ + stride_ / 2});
+  const int rows = std::max(storedRows_, row + 1);
+  if (static_cast<std::int64_t>(stride) * rows > kMaxStoredCells)
+    throw EOutOfMemory(std::string(messages::kOutOfMemory));
+  try {
+    if (stride != stride_) {
+      std::vector<CellText> relaid;
+      relaid.reserve(static_cast<std::size_t>(stride) * std::max(rows, storedRows_ * 2));
+      relaid.resize(static_cast<std::size_t>(stride) * rows);
+      for (int r = 0; r < storedRows_; ++r)
+        for (int c = 0; c < stride_; ++c)
+          relaid[static_cast<std::size_t>(r) * stride + c] =
+              std::move(cells_[static_cast<std::size_t>(r) * stride_ + c]);
+      cells_ = std::move(relaid);
+      stride_ = stride;
+    } else {
+      cells_.resize(static_cast<std::size_t>(stride) * rows);
+    }
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(std::string(messages::kOutOfMemory));
+  }
+  storedRows_ = rows;
+}
+
+void TextTable::ClearColumn(int col) {
+  if (col < 0) IndexOutOfRange();
+  if (col < stride_) {
+    const int rows = std::min(rowCount_, storedRows_);
+    for (int r = 0; r < rows; ++r) cells_[static_cast<std::size_t>(r) * stride_ + col].Clear();
+  }
+  ++revision_;
+}
+
+void TextTable::ClearRow(int row) {
+  if (row < 0) IndexOutOfRange();
+  if (row < storedRows_) {
+    CellText* first = &cells_[static_cast<std::size_t>(row) * stride_];
+    for (int c = 0; c < stride_; ++c) first[c].Clear();
+  }
+  ++revision_;
+}
+
+}  // namespace hydro

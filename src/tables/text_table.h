@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/cell_text.h"
+
+namespace hydro {
+
+// Where and how a table is shown; the computations never read these.
+struct TableDisplay {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  int DefaultColWidth = 64;
+  int DefaultRowHeight = 24;
+  bool Editable = false;
+  std::string Parent;  // name of the control that shows the table
+};
+
+// A grid of text cells addressed (column, row) from 0. The cell store does not
+// depend on the counts: a cell outside ColCount x RowCount keeps its text and
+// shows it again when the counts take it in.
+class TextTable {
+ public:
+  TextTable();  // 5 x 5 with one heading row and column, not editable
+
+  const std::string& Name() const { return name_; }
+
+  int ColCount() const { return colCount_; }
+  int RowCount() const { return rowCount_; }
+  int FixedCols() const { return fixedCols_; }
+  int FixedRows() const { return fixedRows_; }
+
+  // A count of 0 or less becomes 1; fixed headings are lowered to fit.
+  void SetColCount(int count);
+  void SetRowCount(int count);
+  // Throws EInvalidGridOperation when the headings would not be fewer than
+  // the rows (columns), or for a negative count.
+  void SetFixedCols(int count);
+  void SetFixedRows(int count);
+
+  std::string_view Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string_view text);
+
+  // Cells (col, 0) ... (col, RowCount - 1) become empty.
+  void ClearColumn(int col);
+  // Every stored cell of the row becomes empty, also beyond ColCount.
+  void ClearRow(int row);
+
+  void Repaint() {}
+
+  // Changes whenever a cell or a count changes; views use it to refresh.
+  std::uint64_t Revision() const { return revision_; }
+
+  TableDisplay display;
+
+ private:
+  friend class Owner;
+
+  void Reserve(int col, int row);
+
+  std::string name_;
+  int colCount_ = 5;
+  int rowCount_ = 5;
+  int fixedCols_ = 1;
+  int fixedRows_ = 1;
+  std::vector<CellText> cells_;  // row-major, stride_ cells per stored row
+  int stride_ = 0;
+  int storedRows_ = 0;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace hydro

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tables/text_table.h"
+
+namespace hydro::testing {
+
+// Rows of expected texts, row 0 first.
+using Rows = std::vector<std::vector<std::string>>;
+
+// Compares the cells (col0 .. col0 + width - 1, row0 .. row0 + height - 1) with
+// the expected rows; a mismatch names the cell and shows both texts.
+::testing::AssertionResult CellsAre(const TextTable& table, int col0, int row0,
+                                    const Rows& expected);
+
+// The cells of one column, rows from..to inclusive.
+std::vector<std::string> ColumnTexts(const TextTable& table, int col, int from, int to);
+// The cells of one row, columns from..to inclusive.
+std::vector<std::string> RowTexts(const TextTable& table, int row, int from, int to);
+
+}  // namespace hydro::testing

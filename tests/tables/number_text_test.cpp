@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "tables/errors.h"
+#include "tables/number_text.h"
+
+namespace hydro {
+namespace {
+
+TEST(NumberText, GeneralFormatExamples) {
+  const struct {
+    long double value;
+    const char* text;
+  } cases[] = {
+      {0.0L, "0"},
+      {12.5L, "12,5"},
+      {-0.25L, "-0,25"},
+      {1.0L / 3.0L, "0,333333333333333"},
+      {static_cast<long double>(0.1 + 0.2), "0,3"},
+      {static_cast<long double>(0.0001), "0,0001"},
+      {static_cast<long double>(0.00001), "1E-5"},
+      {static_cast<long double>(2.5e-7), "2,5E-7"},
+      {123456789012345.0L, "123456789012345"},
+      {1e15L, "1E15"},
+      {static_cast<long double>(1.234567890123456e15), "1,23456789012346E15"},
+      {-0.0L, "0"},
+      {100.0L, "100"},
+      {-1500.0L, "-1500"},
+      {999999999999999.5L, "1E15"},  // the cut to 15 digits carries into a new decade
+      {static_cast<long double>(1e-300), "1E-300"},
+      {1e300L, "1E300"},
+      {static_cast<long double>(0.001), "0,001"},
+      {static_cast<long double>(-2.5e-4), "-0,00025"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << (double)c.value;
+}
+
+TEST(NumberText, FixedFormatExamples) {
+  const struct {
+    long double value;
+    const char* text;
+  } cases[] = {
+      {87.25L, "87,250"},
+      {0.0L, "0,000"},
+      {static_cast<long double>(99.9996), "100,000"},
+      {static_cast<long double>(1234.5678), "1234,568"},
+      {static_cast<long double>(0.0005), "0,001"},
+      {static_cast<long double>(-0.0004), "0,000"},
+      {static_cast<long double>(-0.0006), "-0,001"},
+      {static_cast<long double>(0.00001), "0,000"},
+      {-12.0L, "-12,000"},
+      {static_cast<long double>(0.0125), "0,013"},  // the double lies above 0.0125
+      {1e17L, "100000000000000000,000"},
+      {1e20L, "1E20"},
+      {123456789012345678901.0L, "1,23456789012345679E20"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FixedText(c.value), c.text) << (double)c.value;
+}
+
+TEST(ParseNumber, AcceptedTexts) {
+  const struct {
+    const char* text;
+    long double value;
+  } cases[] = {
+      {"  -12,5  ", -12.5L},
+      {"1,5E3", 1500.0L},
+      {"1e-2", 0.01L},
+      {",", 0.0L},
+      {"5", 5.0L},
+      {"5,", 5.0L},
+      {",5", 0.5L},
+      {"+7", 7.0L},
+      {"1E", 1.0L},
+      {"1E+", 1.0L},
+      {"-,25", -0.25L},
+      {"0012,50", 12.5L},
+      {"2,5e+1", 25.0L},
+      {"1E999", 1e999L},
+  };
+  for (const auto& c : cases) {
+    long double v = 0;
+    EXPECT_NO_THROW(v = ParseNumber(c.text)) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+  }
+}
+
+TEST(ParseNumber, RefusedTextsCarryTheWholeText) {
+  const char* cases[] = {
+      "12.5", "", " ", "1 000", "-", "+", "E5", "1,2,3", "12a", "1\t", "\t1",
+      "1E99999",  // the exponent stops taking digits at 500, the rest is left over
+      "1E4999",   // beyond the extended range
+      "--1", "1E--2", "1,5E3,2", "0x10",
+  };
+  for (const char* text : cases) {
+    try {
+      ParseNumber(text);
+      ADD_FAILURE() << "accepted: \"" << text << "\"";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("'") + text + "' is not a valid floating point value");
+    }
+  }
+}
+
+TEST(ParseNumber, ComparesExactlyAtExtendedPrecision) {
+  // 0,1 is the extended value nearest to one tenth, not the double.
+  EXPECT_NE(ParseNumber("0,1"), static_cast<long double>(0.1));
+  EXPECT_EQ(ParseNumber("0,1"), 0.1L);
+  EXPECT_EQ(ParseNumber("12,5"), static_cast<long double>(12.5));
+  EXPECT_NE(ParseNumber("12,3"), static_cast<long double>(12.3));
+}
+
+TEST(ParseNumber, NearestExtendedValueForLongTexts) {
+  EXPECT_EQ(ParseNumber("1234567890123456789"), 1234567890123456789.0L);
+  EXPECT_EQ(ParseNumber("0,000000000000000000000000001"), 1e-27L);
+  EXPECT_EQ(ParseNumber("1,23456789012346E-300"), 1.23456789012346e-300L);
+  EXPECT_TRUE(std::signbit(ParseNumber("-0")));
+}
+
+TEST(ParseNumber, StrangeTextsNeverCrash) {
+  std::string ten_thousand_digits(10000, '7');
+  long double v = 0;
+  EXPECT_THROW(ParseNumber(ten_thousand_digits), EConvertError);  // beyond the range
+  EXPECT_NO_THROW(v = ParseNumber("0," + ten_thousand_digits));
+  EXPECT_GT(v, 0.77L);
+  EXPECT_EQ(ParseNumber("0," + std::string(10000, '0') + "1"), 0.0L);  // underflow is no error
+  EXPECT_EQ(ParseNumber("1E-4999"), 0.0L);
+  std::string controls;
+  for (int c = 1; c < 32; ++c) controls += static_cast<char>(c);
+  EXPECT_THROW(ParseNumber(controls), EConvertError);
+  EXPECT_THROW(ParseNumber(std::string("1\0", 2)), EConvertError);
+}
+
+// Every text that NumberText writes reads back to a value that writes the
+// same text again.
+TEST(NumberText, RoundTripsThroughParseNumber) {
+  std::mt19937_64 random(20261216);
+  std::uniform_int_distribution<int> exponent(-320, 307);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<long long> fifteen(100000000000000LL, 999999999999999LL);
+  std::uniform_int_distribution<int> point(0, 15);
+  for (int i = 0; i < 20000; ++i) {
+    const double d = mantissa(random) * std::pow(10.0, exponent(random)) * (i % 2 ? -1 : 1);
+    const std::string text = NumberText(d);
+    ASSERT_EQ(NumberText(ParseNumber(text)), text) << d;
+    const std::string fixed = FixedText(d);
+    ASSERT_EQ(FixedText(ParseNumber(fixed)), fixed) << d;
+  }
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(fifteen(random));
+    const int p = point(random);
+    std::string decimal = digits.substr(0, p) + "," + digits.substr(p);
+    const std::string text = NumberText(ParseNumber(decimal));
+    ASSERT_EQ(NumberText(ParseNumber(text)), text) << decimal;
+    ASSERT_EQ(ParseNumber(text), ParseNumber(decimal)) << decimal;
+  }
+}
+
+}  // namespace
+}  // namespace hydro

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/table_compare.h"
+#include "tables/errors.h"
+#include "tables/owner.h"
+#include "tables/text_table.h"
+
+namespace hydro {
+namespace {
+
+template <typename Error>
+void ExpectError(auto&& action, const std::string& message) {
+  try {
+    action();
+    ADD_FAILURE() << "no error, expected: " << message;
+  } catch (const Error& e) {
+    EXPECT_EQ(e.what(), message);
+  }
+}
+
+TEST(TextTable, DefaultsOfANewTable) {
+  TextTable t;
+  EXPECT_EQ(t.ColCount(), 5);
+  EXPECT_EQ(t.RowCount(), 5);
+  EXPECT_EQ(t.FixedCols(), 1);
+  EXPECT_EQ(t.FixedRows(), 1);
+  EXPECT_FALSE(t.display.Editable);
+  EXPECT_EQ(t.Cell(3, 3), "");
+}
+
+TEST(TextTable, CountRules) {
+  TextTable t;
+  t.SetFixedRows(2);
+  t.SetRowCount(2);  // the headings are lowered to fit
+  EXPECT_EQ(t.RowCount(), 2);
+  EXPECT_EQ(t.FixedRows(), 1);
+  ExpectError<EInvalidGridOperation>([&] { t.SetFixedRows(2); },
+                                     "Fixed row count must be less than row count");
+  ExpectError<EInvalidGridOperation>([&] { t.SetFixedCols(5); },
+                                     "Fixed column count must be less than column count");
+  ExpectError<EInvalidGridOperation>([&] { t.SetFixedRows(-1); }, "Grid index out of range");
+  ExpectError<EInvalidGridOperation>([&] { t.SetFixedCols(-1); }, "Grid index out of range");
+
+  t.SetRowCount(0);  // a count of 0 or less is taken as 1
+  EXPECT_EQ(t.RowCount(), 1);
+  EXPECT_EQ(t.FixedRows(), 0);
+  t.SetColCount(-3);
+  EXPECT_EQ(t.ColCount(), 1);
+  EXPECT_EQ(t.FixedCols(), 0);
+  t.SetFixedRows(0);  // unchanged value: nothing happens, no error
+  ExpectError<EInvalidGridOperation>([&] { t.SetFixedCols(1); },
+                                     "Fixed column count must be less than column count");
+}
+
+TEST(TextTable, CellStoreIsIndependentOfTheCounts) {
+  TextTable t;
+  t.SetRowCount(3);
+  t.SetCell(1, 10, "beyond");
+  EXPECT_EQ(t.Cell(1, 10), "beyond");
+  t.SetRowCount(11);
+  EXPECT_EQ(t.Cell(1, 10), "beyond");
+
+  t.SetCell(4, 2, "kept");
+  t.SetColCount(2);
+  EXPECT_EQ(t.Cell(4, 2), "kept");  // out of view, not lost
+  t.SetColCount(5);
+  EXPECT_EQ(t.Cell(4, 2), "kept");
+
+  t.SetCell(7000, 0, "far column");  // the store grows sideways
+  EXPECT_EQ(t.Cell(7000, 0), "far column");
+  EXPECT_EQ(t.Cell(1, 10), "beyond");
+  EXPECT_EQ(t.Cell(4, 2), "kept");
+
+  const std::string long_text(200, 'x');
+  t.SetCell(0, 0, long_text);
+  EXPECT_EQ(t.Cell(0, 0), long_text);
+  t.SetCell(0, 0, "short again");
+  EXPECT_EQ(t.Cell(0, 0), "short again");
+  ExpectError<EInvalidGridOperation>([&] { t.SetCell(-1, 0, "x"); }, "Grid index out of range");
+}
+
+TEST(TextTable, ClearColumnStaysWithinRowsClearRowReachesBeyondColumns) {
+  TextTable t;
+  t.SetRowCount(2);
+  t.SetColCount(2);
+  t.SetCell(1, 0, "a");
+  t.SetCell(1, 1, "b");
+  t.SetCell(1, 5, "hidden row");
+  t.SetCell(9, 1, "hidden column");
+  t.ClearColumn(1);
+  EXPECT_EQ(t.Cell(1, 0), "");
+  EXPECT_EQ(t.Cell(1, 1), "");
+  EXPECT_EQ(t.Cell(1, 5), "hidden row");  // beyond RowCount: untouched
+  t.ClearRow(1);
+  EXPECT_EQ(t.Cell(9, 1), "");
+}
+
+TEST(TextTable, LargeTablesKeepEveryCell) {
+  TextTable wide;
+  wide.SetColCount(10001);
+  wide.SetRowCount(101);
+  for (int r = 0; r < 101; ++r)
+    for (int c = 0; c < 10001; c += 97) wide.SetCell(c, r, std::to_string(c * 1000 + r));
+  EXPECT_EQ(wide.Cell(9991, 100), "9991100");
+  EXPECT_EQ(wide.Cell(97, 3), "97003");
+
+  TextTable tall;
+  tall.SetColCount(4);
+  tall.SetRowCount(100000);
+  for (int r = 0; r < 100000; ++r) tall.SetCell(r % 4, r, "123456,789012345");
+  EXPECT_EQ(tall.Cell(3, 99999), "123456,789012345");
+  EXPECT_EQ(tall.Cell(2, 99999), "");
+}
+
+TEST(Owner, NamesAreUniqueAndFoundIgnoringLatinCase) {
+  Owner owner;
+  TextTable& a = owner.CreateTable();
+  owner.SetName(a, "STG1");
+  TextTable& b = owner.CreateTable();
+  ExpectError<EComponentError>([&] { owner.SetName(b, "stg1"); },
+                               "A component named stg1 already exists");
+  owner.SetName(b, "STG2");
+  owner.SetName(a, "STG1");  // its own name again is fine
+  EXPECT_EQ(owner.FindComponent("stg1"), &a);
+  EXPECT_EQ(owner.FindComponent("Stg2"), &b);
+  EXPECT_EQ(owner.FindComponent("STG3"), nullptr);
+  EXPECT_EQ(owner.FindComponent("STG"), nullptr);
+
+  owner.Free(owner.FindComponent("STG1"));
+  owner.Free(owner.FindComponent("STG1"));  // nothing found, nothing freed
+  EXPECT_EQ(owner.FindComponent("STG1"), nullptr);
+  ASSERT_EQ(owner.Components().size(), 1u);
+  TextTable& c = owner.CreateTable();
+  owner.SetName(c, "STG1");  // the name is free again
+  EXPECT_EQ(owner.FindComponent("stg1"), &c);
+}
+
+TEST(Owner, CyrillicCaseIsNotIgnored) {
+  Owner owner;
+  TextTable& t = owner.CreateTable();
+  owner.SetName(t, "Таблица");
+  EXPECT_EQ(owner.FindComponent("таблица"), nullptr);
+  EXPECT_EQ(owner.FindComponent("Таблица"), &t);
+}
+
+}  // namespace
+}  // namespace hydro
