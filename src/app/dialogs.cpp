@@ -1,0 +1,29 @@
+#include "app/dialogs.h"
+
+namespace hydro {
+namespace {
+
+constexpr const char* kWorkbookFilter =
+    "Книга EXCEL (*.xlsx)|*.xlsx|Книга EXCEL 97-2003 (*.xls)|*.xls";
+constexpr const char* kPictureFilter =
+    "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
+    "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+constexpr const char* kPictureTitle = "Сохранить график / Сохранить как ...";
+
+}  // namespace
+
+FileDialogSettings SettingsOf(FileDialog dialog) {
+  switch (dialog) {
+    case FileDialog::SDlg:
+      return {"Сохранить / Сохранить как ...", kWorkbookFilter, true};
+    case FileDialog::ODlg:
+      return {"Открыть", kWorkbookFilter, false};
+    case FileDialog::SPDlg:
+    case FileDialog::SD_2:
+    case FileDialog::SD_3:
+      break;
+  }
+  return {kPictureTitle, kPictureFilter, true};
+}
+
+}  // namespace hydro

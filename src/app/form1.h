@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/availability.h"
+#include "app/clock.h"
+#include "app/dialogs.h"
+#include "app/spin_edit.h"
+#include "compute/forward_arrays.h"
+#include "tables/owner.h"
+#include "tables/text_table.h"
+
+namespace hydro {
+
+enum class Spin { seNA, seKRV, seSHVC };
+enum class InputTable { SG_1, SG_O, SG_Nap };
+
+// Pages of PageControl1, by index.
+enum Page { TabSheet1 = 0, TabSheet2 = 1, TabSheet3 = 2, TabSheet4 = 3 };
+
+// The main window without widgets: its controls' values, its tables, which
+// commands are available, and the handlers bound to its controls. The window
+// on screen shows this state and forwards the user's events to it; tests and
+// the scenario runner drive it directly. A handler throws at its first error;
+// the caller reports it (RunHandler).
+class TForm1 {
+ public:
+  TForm1(Dialogs& dialogs, Clock& clock);
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // The window is shown with its first page active: TabSheet1Show runs.
+  void Start();
+
+  // --- events as the user makes them ---------------------------------------
+  // The text of a spin edit becomes `text`; its change handler runs when the
+  // text changed. False when the control refused the text (too many digits).
+  bool SetSpinText(Spin spin, std::string_view text);
+  // The focus leaves a spin edit: a value out of range becomes the nearer bound.
+  void LeaveSpin(Spin spin);
+  // The focus leaves an input table.
+  void LeaveTable(InputTable table);
+  // The user edits one cell of an input table (no handler runs).
+  void EditCell(InputTable table, int col, int row, std::string_view text);
+  void SetPowerText(std::string_view text);  // eRM
+  void ChooseLimitsMode(int itemIndex);      // rbKO
+  void SetCheckBox(bool checked);
+  void ShowPage(int page);
+  // Runs the button's handler; false (nothing done) when it is unavailable.
+  bool Click(Button button);
+
+  // --- controls --------------------------------------------------------------
+  Owner owner;  // every table, design-time ones and stage tables alike
+  TextTable& SG_1;
+  TextTable& SG_O;
+  TextTable& SG_Nap;
+  TextTable& SG_2;
+  TextTable& SG_3;
+  TextTable& STG_P;
+  TextTable& STG_Q;
+
+  SpinEdit seNA{0, 100, 0};
+  SpinEdit seKRV{0, 10000, 0};
+  SpinEdit seSHVC{1, 10000, 1};
+  int rbKO = -1;  // ItemIndex: 0 "одинаковые", 1 "разные", -1 none
+  std::string eRM;
+  bool CheckBox = false;
+  std::string CheckBoxCaption = "Загрузить из файла";
+  std::string StaticText1 =
+      " Расход воды Q(м3/с) в зависимости от мощности агрегатов (ГЭС) P(МВт\\кВт)";
+  int ActivePage = TabSheet1;
+  std::array<std::string, 4> StatusBar;  // panel texts
+  Availability buttons;
+
+  SpinEdit& SpinOf(Spin spin);
+  TextTable& TableOf(InputTable table);
+
+  // --- handlers ---------------------------------------------------------------
+  void TabSheet1Show();
+  void TabSheet2Show();
+  void TabSheet4Show() {}
+  void seNAChange();
+  void seKRVChange();
+  void seSHVCChange();
+  void rbKOClick();
+  void SG_1Exit();
+  void SG_OExit();
+  void SG_NapExit();
+  void eRMChange();
+  void CheckBoxClick();
+  void Button1Click();  // forward pass
+  void Button2Click();  // clear everything
+  void Button5Click();  // backward pass
+  void Button6Click();  // clear the distribution
+  void TimerTimer();
+
+  Dialogs& dialogs;
+  Clock& clock;
+  ForwardArrays arrays;  // the forward pass's arrays, kept between passes
+
+ private:
+  void RunSpinChange(Spin spin);
+};
+
+// The name of the stage tables' parent, the scroll box of "Результаты расчетов".
+inline constexpr std::string_view kScrollBox = "ScrollBox";
+
+}  // namespace hydro

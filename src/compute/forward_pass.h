@@ -1,0 +1,34 @@
+#pragma once
+
+#include "compute/forward_arrays.h"
+#include "tables/owner.h"
+#include "tables/text_table.h"
+
+namespace hydro {
+
+// What the forward pass reads from the controls, at its start.
+struct ForwardPassSettings {
+  int N = 0;      // units (seNA)
+  int M = 0;      // power points (seKRV)
+  int h = 1;      // step of the total-power grid (seSHVC)
+  int mode = -1;  // rbKO: 0 one set of limits, 1 limits per unit, -1 none chosen
+};
+
+// The tables the forward pass reads and writes; stage tables are created in
+// `owner` with `stageParent` as their parent.
+struct ForwardPassTables {
+  Owner& owner;
+  TextTable& SG_1;
+  TextTable& SG_O;
+  TextTable& SG_Nap;
+  TextTable& SG_2;
+  TextTable& STG_P;
+  TextTable& STG_Q;
+};
+
+// The literal forward pass: every lookup goes through the text of STG_P and
+// STG_Q. Throws at the first error, leaving what was written so far.
+void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                        ForwardArrays& arrays);
+
+}  // namespace hydro
