@@ -10,6 +10,7 @@ packages=(
   qt6-qpa-plugins
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev zlib1g-dev
+  nlohmann-json3-dev
   liborcus-dev libixion-dev libboost-dev
   libfreexl-dev libgsf-1-dev libglib2.0-dev
   fonts-liberation fonts-liberation2 fontconfig

@@ -18,6 +18,19 @@ EComponentError DuplicateComponent(std::string_view name) {
   return EComponentError(message);
 }
 
+EStageTableMissing MissingStageTable(std::string_view name) {
+  std::string message = "Нет таблицы этапа ";
+  message += name;
+  message += ": выполните прямой ход для текущего числа агрегатов";
+  return EStageTableMissing(message);
+}
+
+EStageTableMissing SingleUnitDistribution() {
+  return EStageTableMissing(
+      "Для одного агрегата таблиц этапов нет: нагрузка распределяется между двумя и более "
+      "агрегатами");
+}
+
 std::string ErrorReportText(std::string_view message) {
   std::string text(message);
   if (text.empty()) return text;

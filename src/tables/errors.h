@@ -29,6 +29,8 @@ HYDRO_ERROR_KIND(ERangeError);
 HYDRO_ERROR_KIND(EInvalidGridOperation);
 HYDRO_ERROR_KIND(EComponentError);
 HYDRO_ERROR_KIND(EOutOfMemory);
+// The backward pass needs a stage table that does not exist.
+HYDRO_ERROR_KIND(EStageTableMissing);
 
 #undef HYDRO_ERROR_KIND
 
@@ -48,6 +50,10 @@ inline constexpr std::string_view kOutOfMemory = "Out of memory";
 EConvertError NotAFloat(std::string_view text);
 // "A component named <name> already exists"
 EComponentError DuplicateComponent(std::string_view name);
+// "Нет таблицы этапа <name>: выполните прямой ход для текущего числа агрегатов"
+EStageTableMissing MissingStageTable(std::string_view name);
+// One unit has no stage table at all.
+EStageTableMissing SingleUnitDistribution();
 
 // The text of the error report: the message, with a period added when its last
 // character sorts above "." in the Windows-1251 code page (letters and digits do,

@@ -1,0 +1,19 @@
+// The two "Очистить" commands.
+#include "app/form1.h"
+#include "compute/clearing.h"
+
+namespace hydro {
+
+void TForm1::Button6Click() {
+  ClearDistribution(SG_3);
+  SetPowerText("");  // eRMChange makes Button5 unavailable
+  buttons.DistributionCleared();
+}
+
+void TForm1::Button2Click() {
+  ClearAllResults(seNA.Value(), owner, SG_1, SG_2, SG_3);
+  SetPowerText("");
+  buttons.AllCleared();
+}
+
+}  // namespace hydro

@@ -1,0 +1,94 @@
+// The first page's input tables: headings, shapes that follow the counts and
+// the limits mode, and the edits that make the forward pass available again.
+#include "app/form1.h"
+#include "compute/stage_tables.h"
+
+namespace hydro {
+namespace {
+
+constexpr std::string_view kUnitNumberHeading = "Номер агрегата";
+
+// Row 0 of SG_2 for the last stage of N units, columns 0 to 2.
+void WriteStageHeadings(TextTable& SG_2, int N) {
+  SG_2.SetCell(0, 0, PowerHeading(N));
+  SG_2.SetCell(1, 0, FlowHeading(N));
+  SG_2.SetCell(2, 0, UnitLoadHeading(N));
+}
+
+// Every stored cell of the row goes, also beyond the column count; the unit
+// number stays in column 0.
+void BlankUnitRow(TextTable& table, int u) {
+  table.ClearRow(u);
+  table.SetCell(0, u, std::to_string(u));
+}
+
+}  // namespace
+
+void TForm1::TabSheet1Show() {
+  const int N = seNA.Value();
+  SG_1.SetCell(0, 0, kUnitNumberHeading);
+  WriteStageHeadings(SG_2, N);
+  SG_2.SetCell(3, 0, "КПД");
+  SG_2.SetCell(0, 1, "МВт");
+  SG_2.SetCell(1, 1, "м3/с");
+  SG_2.SetCell(2, 1, "МВт");
+  SG_2.SetCell(3, 1, "Н (м)");  // Cyrillic capital En
+  SG_O.SetCell(0, 0, kUnitNumberHeading);
+  SG_O.SetCell(1, 0, "Pmin");
+  SG_O.SetCell(2, 0, "Pmax");
+  SG_Nap.SetCell(0, 0, "№");
+  SG_Nap.SetCell(1, 0, "H (м)");  // Latin capital H
+}
+
+// Runs on every character typed into seNA, so a negative N can arrive here;
+// the fixed-row rule of SG_O then stops the handler before SG_Nap and the rows.
+void TForm1::seNAChange() {
+  const int N = seNA.Value();
+  WriteStageHeadings(SG_2, N);
+  if (N == 0) {
+    for (TextTable* table : {&SG_1, &SG_O, &SG_Nap}) {
+      table->SetRowCount(1);
+      table->SetFixedRows(0);
+    }
+  } else {
+    SG_1.SetRowCount(N + 1);
+    SG_O.SetRowCount(N + 1);
+    SG_O.SetFixedRows(1);
+    SG_Nap.SetRowCount(N + 1);
+    SG_Nap.SetFixedRows(1);
+    for (int u = 1; u <= N; ++u) {
+      BlankUnitRow(SG_1, u);
+      BlankUnitRow(SG_O, u);
+      BlankUnitRow(SG_Nap, u);
+    }
+  }
+  buttons.InputChanged();
+}
+
+void TForm1::seKRVChange() {
+  const int N = seNA.Value();
+  const int M = seKRV.Value();
+  if (N != 0) SG_1.SetColCount(M + 1);
+  SG_1.SetFixedCols(M != 0 ? 1 : 0);
+  buttons.InputChanged();
+}
+
+void TForm1::seSHVCChange() { buttons.InputChanged(); }
+
+// Only the row counts change; the count rule lowers the fixed rows if needed.
+void TForm1::rbKOClick() {
+  if (rbKO == 0) {
+    SG_O.SetRowCount(2);
+    SG_Nap.SetRowCount(2);
+  } else if (rbKO == 1) {
+    const int N = seNA.Value();
+    SG_O.SetRowCount(N + 1);
+    SG_Nap.SetRowCount(N + 1);
+  }
+}
+
+void TForm1::SG_1Exit() { buttons.InputChanged(); }
+void TForm1::SG_OExit() { buttons.InputChanged(); }
+void TForm1::SG_NapExit() { buttons.InputChanged(); }
+
+}  // namespace hydro

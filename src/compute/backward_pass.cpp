@@ -1,0 +1,146 @@
+#include "compute/backward_pass.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "compute/stage_tables.h"
+#include "tables/errors.h"
+#include "tables/float_ops.h"
+#include "tables/number_text.h"
+
+namespace hydro {
+namespace {
+
+// Searches run over as many rows as the present limits and step give, which
+// may lie beyond every stored row: those cells read as empty text.
+std::string_view CellAt(const TextTable& table, int col, std::int64_t row) {
+  if (row > INT_MAX) return {};
+  return table.Cell(col, static_cast<int>(row));
+}
+
+double ParseStored(std::string_view text) { return StoreDouble(ParseNumber(text)); }
+
+// A cell equals a stored value only when its text, read at extended
+// precision and not rounded to a double, is that very value.
+bool CellEquals(const TextTable& table, int col, std::int64_t row, double value) {
+  return ParseNumber(CellAt(table, col, row)) == static_cast<long double>(value);
+}
+
+std::int64_t LevelCount(double powerSum, double h) {
+  return RoundHalfEven(CheckedDiv(powerSum, h));
+}
+
+const TextTable& StageTable(const Owner& owner, int k) {
+  const TextTable* table = FindStageTable(owner, k);
+  if (table == nullptr) throw MissingStageTable(StageTableName(k));
+  return *table;
+}
+
+// The row of rows 2 ... levels + 1 whose column 0 equals the power, or 0.
+std::int64_t FindLevelRow(const TextTable& table, std::int64_t levels, double power) {
+  for (std::int64_t row = 2; row <= levels + 1; ++row)
+    if (CellEquals(table, 0, row, power)) return row;
+  return 0;
+}
+
+// P less the loads of units N, N - 1, ..., u + 1, each difference a double.
+double Remainder(double P, const massiv& L, int N, int u) {
+  double rest = P;
+  for (int k = N; k > u; --k) rest = StoreDouble(CheckedSub(rest, L[k - 1]));
+  return rest;
+}
+
+}  // namespace
+
+Distribution DistributeLoad(const BackwardPassSettings& settings,
+                            const BackwardPassTables& tables) {
+  const int N = settings.N;
+  const int M = settings.M;
+  Distribution result;
+  massiv& L = result.load;
+  massiv& Q = result.flow;
+  massiv R, Pmin, Pmax;
+  for (massiv* array : {&L, &R, &Q, &Pmin, &Pmax}) array->SetLength(N);
+  const double P = ParseStored(settings.powerText);
+  const double h = settings.h;
+
+  // Limits; Pmin is read (a bad cell stops the pass) but not used.
+  if (settings.mode == 0 || settings.mode == 1) {
+    for (int u = 1; u <= N; ++u) {
+      const int row = settings.mode == 0 ? 1 : u;
+      Pmin[u - 1] = ParseStored(tables.SG_O.Cell(1, row));
+      Pmax[u - 1] = ParseStored(tables.SG_O.Cell(2, row));
+    }
+  }
+  double S = 0;
+  for (int u = 1; u <= N; ++u) S = StoreDouble(CheckedAdd(S, Pmax[u - 1]));
+
+  // The last unit: its level in SG_2, its load in the same row of its stage table.
+  if (N == 1) throw SingleUnitDistribution();
+  const std::int64_t lastRow = FindLevelRow(tables.SG_2, LevelCount(S, h), P);
+  if (lastRow != 0) L[N - 1] = ParseStored(CellAt(StageTable(tables.owner, N - 1), 2, lastRow));
+
+  // Towards unit 1: each unit searches what the later units left in its own
+  // stage table; a remainder no table holds is carried on, unit 1 takes the rest.
+  for (int i = 2; i <= N; ++i) {
+    const int u = N - i + 1;
+    S = StoreDouble(CheckedSub(S, Pmax[u]));
+    const std::int64_t levels = LevelCount(S, h);
+    if (u == 1) {
+      L[0] = Remainder(P, L, N, 1);
+      break;
+    }
+    R[u - 1] = Remainder(P, L, N, u);
+    if (levels < 1) continue;
+    const TextTable& stage = StageTable(tables.owner, u - 1);
+    const std::int64_t row = FindLevelRow(stage, levels, R[u - 1]);
+    if (row != 0) L[u - 1] = ParseStored(CellAt(stage, 2, row));
+  }
+
+  int loaded = 0;
+  for (int u = 1; u <= N; ++u)
+    if (L[u - 1] != 0) ++loaded;
+
+  // Flows at the power points equal to the loads. With a single loaded unit
+  // the load goes to the unit of least flow at that point (the last of equal
+  // ones); the least flow and that unit carry over from column to column.
+  double Qmin = 1e14;
+  int chosen = 0;
+  for (int u = 1; u <= N; ++u) {
+    for (int c = 1; c <= M; ++c) {
+      if (ParseNumber(tables.SG_1.Cell(c, 0)) != static_cast<long double>(L[u - 1])) continue;
+      if (loaded != 1) {
+        Q[u - 1] = ParseStored(tables.SG_1.Cell(c, u));
+        continue;
+      }
+      if (L[u - 1] == 0) continue;
+      for (int w = 1; w <= N; ++w) {
+        const double v = ParseStored(tables.SG_1.Cell(c, w));
+        if (v <= Qmin) {
+          Qmin = v;
+          chosen = w;
+        }
+      }
+      // Flows above the starting Qmin choose no unit; the load then stays.
+      if (chosen == 0) continue;
+      const double load = L[u - 1];
+      for (int w = 1; w <= N; ++w) Q[w - 1] = L[w - 1] = 0;
+      Q[chosen - 1] = Qmin;
+      L[chosen - 1] = load;
+    }
+  }
+
+  for (int u = 1; u <= N; ++u) result.flowSum = StoreDouble(CheckedAdd(result.flowSum, Q[u - 1]));
+  return result;
+}
+
+void WriteDistribution(const Distribution& distribution, TextTable& SG_3) {
+  const int N = static_cast<int>(distribution.load.Length());
+  for (int u = 1; u <= N; ++u) {
+    SG_3.SetCell(1, u, NumberText(distribution.load[u - 1]));
+    SG_3.SetCell(2, u, NumberText(distribution.flow[u - 1]));
+  }
+  SG_3.SetCell(2, N + 1, NumberText(distribution.flowSum));
+}
+
+}  // namespace hydro
