@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "support/hand_tables.h"
+#include "support/test_window.h"
+
+namespace hydro {
+namespace {
+
+using testing::Descending;
+using testing::HandStageTable;
+using testing::TestWindow;
+using testing::WriteColumn;
+using testing::WriteRow;
+
+// Two units with limits, heads, characteristics and the results of a forward
+// pass: only Button2, Button3 and Button4 are available.
+void AfterAForwardPass(TForm1& f) {
+  f.SetSpinText(Spin::seNA, "2");
+  f.SetSpinText(Spin::seKRV, "4");
+  f.SetSpinText(Spin::seSHVC, "10");
+  f.ChooseLimitsMode(0);
+  WriteRow(f.SG_O, 1, 1, {"0", "30"});
+  WriteRow(f.SG_Nap, 1, 1, {"20"});
+  WriteRow(f.SG_1, 0, 1, {"0", "10", "20", "30"});
+  WriteRow(f.SG_1, 1, 1, {"1", "11", "21", "31"});
+  WriteRow(f.SG_1, 2, 1, {"2", "12", "22", "32"});
+  WriteColumn(f.SG_2, 0, 2, Descending(60, 10, 10));
+  HandStageTable(f.owner, 1, Descending(60, 10, 10), {"30", "30", "20", "20", "10", "10"});
+  f.buttons.ForwardPassDone();
+}
+
+struct Row {
+  const char* what;
+  std::function<void(TForm1&)> before;  // brings the window to the state
+  std::function<void(TForm1&)> event;   // the event under test
+  std::set<int> enabled;                // available afterwards
+};
+
+void Nothing(TForm1&) {}
+
+class AvailabilityTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(AvailabilityTable, EventLeavesTheseCommandsAvailable) {
+  TestWindow w;
+  GetParam().before(w.form);
+  w.Run([&] { GetParam().event(w.form); });
+  EXPECT_EQ(w.Enabled(), GetParam().enabled);
+}
+
+const Row kRows[] = {
+    {"start", Nothing, Nothing, {1}},
+    {"forward pass done", Nothing, AfterAForwardPass, {2, 3, 4}},
+    {"seNAChange", AfterAForwardPass, [](TForm1& f) { f.SetSpinText(Spin::seNA, "3"); },
+     {1, 2, 3, 4}},
+    {"seKRVChange", AfterAForwardPass, [](TForm1& f) { f.SetSpinText(Spin::seKRV, "5"); },
+     {1, 2, 3, 4}},
+    {"seSHVCChange", AfterAForwardPass, [](TForm1& f) { f.SetSpinText(Spin::seSHVC, "5"); },
+     {1, 2, 3, 4}},
+    {"leaving a spin edit unchanged", AfterAForwardPass,
+     [](TForm1& f) { f.LeaveSpin(Spin::seNA); }, {2, 3, 4}},
+    {"SG_1Exit", AfterAForwardPass, [](TForm1& f) { f.LeaveTable(InputTable::SG_1); },
+     {1, 2, 3, 4}},
+    {"SG_OExit", AfterAForwardPass, [](TForm1& f) { f.LeaveTable(InputTable::SG_O); },
+     {1, 2, 3, 4}},
+    {"SG_NapExit", AfterAForwardPass, [](TForm1& f) { f.LeaveTable(InputTable::SG_Nap); },
+     {1, 2, 3, 4}},
+    {"rbKOClick", AfterAForwardPass, [](TForm1& f) { f.ChooseLimitsMode(1); }, {2, 3, 4}},
+    {"page shows", AfterAForwardPass,
+     [](TForm1& f) {
+       f.ShowPage(TabSheet2);
+       f.ShowPage(TabSheet4);
+       f.ShowPage(TabSheet1);
+     },
+     {2, 3, 4}},
+    {"clock tick", AfterAForwardPass, [](TForm1& f) { f.TimerTimer(); }, {2, 3, 4}},
+    {"eRMChange to text, before any pass", Nothing, [](TForm1& f) { f.SetPowerText("5"); },
+     {1, 5}},
+    {"eRMChange to empty", [](TForm1& f) { f.SetPowerText("5"); },
+     [](TForm1& f) { f.SetPowerText(""); }, {1}},
+    {"Button5Click", AfterAForwardPass,
+     [](TForm1& f) {
+       f.SetPowerText("40");
+       f.Click(Button::Button5);
+     },
+     {2, 3, 4, 5, 6, 7}},
+    {"Button5Click stopping on an error", AfterAForwardPass,
+     [](TForm1& f) {
+       f.SetPowerText("4O");
+       f.Click(Button::Button5);
+     },
+     {2, 3, 4, 5}},
+    {"Button6Click",
+     [](TForm1& f) {
+       AfterAForwardPass(f);
+       f.SetPowerText("40");
+       f.Click(Button::Button5);
+     },
+     [](TForm1& f) { f.Click(Button::Button6); }, {2, 3, 4}},
+    {"Button2Click",
+     [](TForm1& f) {
+       AfterAForwardPass(f);
+       f.SetPowerText("40");
+       f.Click(Button::Button5);
+       f.buttons.ChartsDrawn();
+       f.buttons.ChartsShown();
+     },
+     [](TForm1& f) { f.Click(Button::Button2); }, {1}},
+    {"Button2Click keeps Button8",
+     [](TForm1& f) {
+       AfterAForwardPass(f);
+       f.SetCheckBox(true);
+     },
+     [](TForm1& f) { f.Click(Button::Button2); }, {1, 8}},
+    {"CheckBoxClick checked", AfterAForwardPass, [](TForm1& f) { f.SetCheckBox(true); },
+     {2, 3, 4, 8}},
+    {"CheckBoxClick unchecked", [](TForm1& f) { f.SetCheckBox(true); },
+     [](TForm1& f) { f.SetCheckBox(false); }, {1}},
+    {"seNAChange stopping at a negative count", AfterAForwardPass,
+     [](TForm1& f) { f.SetSpinText(Spin::seNA, "-1"); }, {2, 3, 4}},
+    {"seKRVChange stopping without units", [](TForm1& f) { f.buttons.ForwardPassDone(); },
+     [](TForm1& f) { f.SetSpinText(Spin::seKRV, "2"); }, {2, 3, 4}},
+    {"click on an unavailable button", Nothing, [](TForm1& f) { f.Click(Button::Button6); },
+     {1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, AvailabilityTable, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace hydro

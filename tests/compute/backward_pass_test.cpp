@@ -1,0 +1,229 @@
+#include "compute/backward_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/expect_error.h"
+#include "support/hand_tables.h"
+#include "support/table_compare.h"
+#include "tables/errors.h"
+
+namespace hydro {
+namespace {
+
+using testing::Descending;
+using testing::ExpectError;
+using testing::HandStageTable;
+using testing::WriteColumn;
+using testing::WriteRow;
+
+std::vector<double> Values(const massiv& a) { return a.Values(); }
+
+TextTable& NamedTable(Owner& owner, const char* name) {
+  TextTable& t = owner.CreateTable();
+  owner.SetName(t, name);
+  return t;
+}
+
+// Three units with Pmax 50, 40 and 60 (mode 1), step 10, power points 10 ... 60.
+// Unit u's flow at point column c reads u*100 + c, so every flow tells where it
+// came from. SG_2 holds the levels 150 ... 10 of stage 3; STG2 has no column 0
+// of its own, so only SG_2 can be searched for the last unit. STG1 holds the
+// levels 90 ... 10 of stage 2. Each stage table gives a distinctive load only
+// in the row that the walk must find.
+class ThreeUnits : public ::testing::Test {
+ protected:
+  ThreeUnits() {
+    WriteRow(SG_O, 1, 1, {"0", "50"});
+    WriteRow(SG_O, 2, 1, {"0", "40"});
+    WriteRow(SG_O, 3, 1, {"0", "60"});
+    WriteRow(SG_1, 0, 1, {"10", "20", "30", "40", "50", "60"});
+    for (int u = 1; u <= 3; ++u)
+      for (int c = 1; c <= 6; ++c) SG_1.SetCell(c, u, std::to_string(u * 100 + c));
+    WriteColumn(SG_2, 0, 2, Descending(150, 10, 10));
+    std::vector<std::string> lastLoads(15, "20");
+    lastLoads[5] = "40";  // row 7, the level 100
+    HandStageTable(owner, 2, {}, lastLoads);
+    std::vector<std::string> secondLoads(9, "10");
+    secondLoads[3] = "30";  // row 5, the level 60
+    HandStageTable(owner, 1, Descending(90, 10, 10), secondLoads);
+  }
+
+  Distribution Run(std::string_view P, int mode = 1, int M = 6) {
+    return DistributeLoad({N, M, 10, mode, P}, {owner, SG_O, SG_1, SG_2});
+  }
+
+  int N = 3;
+  Owner owner;
+  TextTable& SG_O = NamedTable(owner, "SG_O");
+  TextTable& SG_1 = NamedTable(owner, "SG_1");
+  TextTable& SG_2 = NamedTable(owner, "SG_2");
+};
+
+TEST_F(ThreeUnits, WalksFromTheLastUnitTowardsTheFirst) {
+  const Distribution d = Run("100");
+  EXPECT_EQ(Values(d.load), (std::vector<double>{30, 30, 40}));
+  // Loads 30, 30, 40 sit at point columns 3, 3 and 4.
+  EXPECT_EQ(Values(d.flow), (std::vector<double>{103, 203, 304}));
+  EXPECT_EQ(d.flowSum, 610);
+
+  TextTable SG_3;
+  SG_3.SetCell(1, 4, "kept");
+  WriteDistribution(d, SG_3);
+  EXPECT_TRUE(testing::CellsAre(SG_3, 1, 1,
+                                {{"30", "103"}, {"30", "203"}, {"40", "304"}, {"kept", "610"}}));
+}
+
+TEST_F(ThreeUnits, WithoutAModeNoTableIsSearchedAndUnitOneTakesAll) {
+  // Neither the limits nor the stage tables are read: mode -1 gives Pmax 0.
+  for (int r = 1; r <= 3; ++r) WriteRow(SG_O, r, 1, {"x", "x"});
+  owner.Free(owner.FindComponent("STG1"));
+  owner.Free(owner.FindComponent("STG2"));
+  const Distribution d = Run("30", -1);
+  // One unit loaded: the rule hands the load to the least flow at 30 (unit 1).
+  EXPECT_EQ(Values(d.load), (std::vector<double>{30, 0, 0}));
+  EXPECT_EQ(Values(d.flow), (std::vector<double>{103, 0, 0}));
+}
+
+struct SingleUnitCase {
+  std::vector<std::string> flowsAt20;  // units 1, 2, 3 at the point 20
+  std::vector<double> load;
+  std::vector<double> flow;
+};
+
+class SingleLoadedUnit : public ThreeUnits,
+                         public ::testing::WithParamInterface<SingleUnitCase> {};
+
+// P = 20 is found at row 15 of SG_2, where unit 3 takes all of it; nothing is
+// left for unit 2 (no level 0) and unit 1 gets 0: only unit 3 is loaded.
+TEST_P(SingleLoadedUnit, LoadGoesToTheLeastFlowHighestNumberOnTies) {
+  TextTable& STG2 = *owner.FindComponent("STG2");
+  STG2.SetCell(2, 15, "20");
+  WriteColumn(SG_1, 2, 1, GetParam().flowsAt20);
+  const Distribution d = Run("20");
+  EXPECT_EQ(Values(d.load), GetParam().load);
+  EXPECT_EQ(Values(d.flow), GetParam().flow);
+  EXPECT_EQ(d.flowSum, GetParam().flow[0] + GetParam().flow[1] + GetParam().flow[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, SingleLoadedUnit,
+    ::testing::Values(SingleUnitCase{{"22", "24", "26"}, {20, 0, 0}, {22, 0, 0}},
+                      SingleUnitCase{{"25", "24", "24"}, {0, 0, 20}, {0, 0, 24}},
+                      SingleUnitCase{{"21", "21", "21"}, {0, 0, 20}, {0, 0, 21}}));
+
+TEST_F(ThreeUnits, ZeroPowerPointTakesNoPartInTheSingleUnitRule) {
+  // Units 1 and 2 have load 0 and match the point 0, yet keep the flow 0.
+  SG_1.SetCell(1, 0, "0");
+  owner.FindComponent("STG2")->SetCell(2, 15, "20");
+  WriteColumn(SG_1, 2, 1, {"22", "24", "26"});
+  const Distribution d = Run("20");
+  EXPECT_EQ(Values(d.load), (std::vector<double>{20, 0, 0}));
+  EXPECT_EQ(Values(d.flow), (std::vector<double>{22, 0, 0}));
+}
+
+TEST_F(ThreeUnits, TheLastOfDuplicatePowerPointsGivesTheFlow) {
+  WriteRow(SG_1, 0, 1, {"10", "30", "20", "30", "40", "60"});
+  const Distribution d = Run("100");
+  EXPECT_EQ(Values(d.flow), (std::vector<double>{104, 204, 305}));
+}
+
+TEST_F(ThreeUnits, LoadsOffThePowerPointsOrNoPointsGiveFlowZero) {
+  WriteRow(SG_1, 0, 1, {"10", "20", "35", "40", "50", "60"});
+  EXPECT_EQ(Values(Run("100").flow), (std::vector<double>{0, 0, 304}));
+  const Distribution none = Run("100", 1, 0);
+  EXPECT_EQ(Values(none.load), (std::vector<double>{30, 30, 40}));
+  EXPECT_EQ(Values(none.flow), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(none.flowSum, 0);
+}
+
+TEST_F(ThreeUnits, ModeZeroReadsRowOneForEveryUnit) {
+  // Pmax 50 for all: S = 150 again, so the same rows are searched; unit 2's
+  // own table then covers 100 (10 levels), found at row 7 for the remainder 60.
+  WriteRow(SG_O, 2, 1, {"x", "x"});
+  WriteRow(SG_O, 3, 1, {"x", "x"});
+  TextTable& STG1 = *owner.FindComponent("STG1");
+  WriteColumn(STG1, 0, 2, Descending(100, 10, 10));
+  WriteColumn(STG1, 2, 2, std::vector<std::string>(10, "10"));
+  STG1.SetCell(2, 6, "25");
+  const Distribution d = Run("100", 0, 0);
+  EXPECT_EQ(Values(d.load), (std::vector<double>{35, 25, 40}));
+}
+
+// Only texts that spell a double exactly can equal the power.
+TEST(BackwardPassEquality, TwelveAndAHalfMatchesTwelvePointThreeNever) {
+  Owner owner;
+  TextTable& SG_O = NamedTable(owner, "SG_O");
+  TextTable& SG_1 = NamedTable(owner, "SG_1");
+  TextTable& SG_2 = NamedTable(owner, "SG_2");
+  WriteRow(SG_O, 1, 1, {"0", "10"});
+  std::vector<std::string> levels = Descending(20, 1, 1);
+  levels[7] = "12,3";  // row 9
+  levels[8] = "12,5";  // row 10
+  WriteColumn(SG_2, 0, 2, levels);
+  std::vector<std::string> loads(20, "1");
+  loads[7] = "6";
+  loads[8] = "7,5";
+  HandStageTable(owner, 1, {}, loads);
+  auto run = [&](std::string_view P) {
+    return Values(DistributeLoad({2, 0, 1, 0, P}, {owner, SG_O, SG_1, SG_2}).load);
+  };
+  EXPECT_EQ(run("12,5"), (std::vector<double>{5, 7.5}));
+  EXPECT_EQ(run("12,3"), (std::vector<double>{12.3, 0}));
+}
+
+TEST(BackwardPassEquality, CellTextIsComparedUnrounded) {
+  // 0,1 read at extended precision is not the double nearest to 0.1, even
+  // though the two print alike.
+  Owner owner;
+  TextTable& SG_O = NamedTable(owner, "SG_O");
+  TextTable& SG_1 = NamedTable(owner, "SG_1");
+  TextTable& SG_2 = NamedTable(owner, "SG_2");
+  WriteRow(SG_O, 1, 1, {"0", "1"});
+  WriteColumn(SG_2, 0, 2, {"0,1", "1"});
+  HandStageTable(owner, 1, {}, {"0,05", "0,5"});
+  const Distribution d = DistributeLoad({2, 0, 1, 0, "0,1"}, {owner, SG_O, SG_1, SG_2});
+  EXPECT_EQ(Values(d.load), (std::vector<double>{0.1, 0}));
+}
+
+TEST_F(ThreeUnits, StopsAtTheFirstTextThatIsNoNumber) {
+  ExpectError<EConvertError>([&] { Run("1OO"); }, "'1OO' is not a valid floating point value");
+  SG_O.SetCell(1, 2, " ");
+  ExpectError<EConvertError>([&] { Run("100"); }, "' ' is not a valid floating point value");
+  SG_O.SetCell(1, 2, "0");
+  // Before any forward pass SG_2 has no level rows: the first read is empty.
+  for (int r = 2; r <= 16; ++r) SG_2.ClearRow(r);
+  ExpectError<EConvertError>([&] { Run("100"); }, "'' is not a valid floating point value");
+}
+
+TEST_F(ThreeUnits, AStageTableTheWalkNeedsMustExist) {
+  owner.Free(owner.FindComponent("STG1"));
+  ExpectError<EStageTableMissing>(
+      [&] { Run("100"); },
+      "Нет таблицы этапа STG1: выполните прямой ход для текущего числа агрегатов");
+  // STG2 is read only where SG_2 holds the power.
+  owner.Free(owner.FindComponent("STG2"));
+  HandStageTable(owner, 1, Descending(90, 10, 10), {});
+  EXPECT_EQ(Values(Run("95").load), (std::vector<double>{95, 0, 0}));
+  ExpectError<EStageTableMissing>(
+      [&] { Run("100"); },
+      "Нет таблицы этапа STG2: выполните прямой ход для текущего числа агрегатов");
+}
+
+TEST_F(ThreeUnits, OneUnitHasNoStageTable) {
+  N = 1;
+  ExpectError<EStageTableMissing>(
+      [&] { Run("10"); },
+      "Для одного агрегата таблиц этапов нет: нагрузка распределяется между двумя и более "
+      "агрегатами");
+}
+
+TEST_F(ThreeUnits, NegativeUnitCountIsARangeError) {
+  N = -2;
+  ExpectError<ERangeError>([&] { Run("10"); }, "Range check error");
+}
+
+}  // namespace
+}  // namespace hydro
