@@ -104,7 +104,4 @@ class TForm1 {
   void RunSpinChange(Spin spin);
 };
 
-// The name of the stage tables' parent, the scroll box of "Результаты расчетов".
-inline constexpr std::string_view kScrollBox = "ScrollBox";
-
 }  // namespace hydro

@@ -9,6 +9,9 @@ namespace hydro {
 
 struct ForwardArrays;
 
+// Stage tables are shown side by side in the scroll box of "Результаты расчетов".
+inline constexpr std::string_view kStageTableParent = "ScrollBox";
+
 // The name of the stage table of stage k + 1: "STG" followed by k.
 std::string StageTableName(int k);
 

@@ -29,6 +29,8 @@ HYDRO_ERROR_KIND(ERangeError);
 HYDRO_ERROR_KIND(EInvalidGridOperation);
 HYDRO_ERROR_KIND(EComponentError);
 HYDRO_ERROR_KIND(EOutOfMemory);
+// A forward pass whose level count would not fit in memory.
+HYDRO_ERROR_KIND(ETooManyLevels);
 // The backward pass needs a stage table that does not exist.
 HYDRO_ERROR_KIND(EStageTableMissing);
 

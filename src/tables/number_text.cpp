@@ -1,6 +1,7 @@
 #include "tables/number_text.h"
 
-#include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,53 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The exponent stops taking digits once it reaches this value; any digit left
 // over makes the text invalid.
 constexpr int kExponentDigitStop = 500;
+
+// 10^0 ... 10^27 are exact in the extended format (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+const long double* ExactPowersOfTen() {
+  static const auto table = [] {
+    static long double p[kExactPowers + 1];
+    p[0] = 1;
+    for (int i = 1; i <= kExactPowers; ++i) p[i] = p[i - 1] * 10;
+    return p;
+  }();
+  return table;
+}
+
+// The value of the decimal digits (integer part, then fraction) times 10^scale.
+long double Scaled(const std::string_view (&parts)[2], long long scale, bool negative) {
+  const std::size_t total = parts[0].size() + parts[1].size();
+  auto digitAt = [&](std::size_t k) {
+    return k < parts[0].size() ? parts[0][k] : parts[1][k - parts[0].size()];
+  };
+  std::size_t first = 0;
+  while (first < total && digitAt(first) == '0') ++first;
+  if (first == total) return negative ? -0.0L : 0.0L;
+  std::size_t last = total - 1;
+  while (digitAt(last) == '0') --last;
+  scale += static_cast<long long>(total - 1 - last);
+  const std::size_t count = last - first + 1;
+
+  long double result;
+  if (count <= 19 && scale >= -kExactPowers && scale <= kExactPowers) {
+    // One exact integer and one exact power: a single rounding, so the
+    // nearest extended value, without the cost of a general conversion.
+    std::uint64_t integer = 0;
+    for (std::size_t k = first; k <= last; ++k)
+      integer = integer * 10 + static_cast<std::uint64_t>(digitAt(k) - '0');
+    const long double power = ExactPowersOfTen()[scale < 0 ? -scale : scale];
+    result = scale < 0 ? static_cast<long double>(integer) / power
+                       : static_cast<long double>(integer) * power;
+  } else {
+    std::string text;
+    text.reserve(count + 24);
+    for (std::size_t k = first; k <= last; ++k) text += digitAt(k);
+    text += 'e';
+    text += std::to_string(scale);
+    result = std::strtold(text.c_str(), nullptr);
+  }
+  return negative ? -result : result;
+}
 
 bool Parse(std::string_view text, long double& value) {
   size_t i = 0;
@@ -63,26 +111,10 @@ bool Parse(std::string_view text, long double& value) {
 
   // The digits form one integer scaled by 10^(exponent - fraction digits); the
   // result is the extended value nearest to that decimal number.
-  std::string digits;
-  digits.reserve(intDigits.size() + fracDigits.size() + 24);
-  digits.append(intDigits);
-  digits.append(fracDigits);
-  const size_t firstNonZero = digits.find_first_not_of('0');
-  if (firstNonZero == std::string::npos) {
-    value = negative ? -0.0L : 0.0L;
-    return true;
-  }
-  digits.erase(0, firstNonZero);
-  const long long scale = static_cast<long long>(exponent) -
-                          static_cast<long long>(fracDigits.size());
-  digits += 'e';
-  digits += std::to_string(scale);
-
-  errno = 0;
-  long double result = std::strtold(digits.c_str(), nullptr);
-  if (std::isinf(result)) return false;  // beyond the extended range
-  value = negative ? -result : result;
-  return true;
+  std::string_view digits[2] = {intDigits, fracDigits};
+  long long scale = static_cast<long long>(exponent) - static_cast<long long>(fracDigits.size());
+  value = Scaled(digits, scale, negative);
+  return !std::isinf(value);  // beyond the extended range: not a number
 }
 
 struct Decimal {
@@ -93,7 +125,16 @@ struct Decimal {
 // |x| rounded to 18 significant digits, an exact half going to even.
 Decimal EighteenDigits(long double x) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(x));
+  const long double magnitude = std::fabs(x);
+  const double asDouble = static_cast<double>(magnitude);
+  if (static_cast<long double>(asDouble) == magnitude) {
+    // Exactly a double: the same digits, from a much faster conversion.
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, asDouble,
+                                   std::chars_format::scientific, 17).ptr;
+    *end = '\0';
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
+  }
   Decimal d;
   for (const char* p = buffer; *p && *p != 'e'; ++p)
     if (IsDigit(*p)) d.digits += *p;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -118,6 +119,27 @@ TEST(ParseNumber, NearestExtendedValueForLongTexts) {
   EXPECT_EQ(ParseNumber("0,000000000000000000000000001"), 1e-27L);
   EXPECT_EQ(ParseNumber("1,23456789012346E-300"), 1.23456789012346e-300L);
   EXPECT_TRUE(std::signbit(ParseNumber("-0")));
+}
+
+// Short texts take an exact shortcut; it must give the nearest extended
+// value like the general conversion does.
+TEST(ParseNumber, ShortcutAgreesWithTheGeneralConversion) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int> length(1, 19);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  for (int i = 0; i < 200000; ++i) {
+    std::string digits;
+    const int n = length(random);
+    for (int k = 0; k < n; ++k) digits += static_cast<char>('0' + digit(random));
+    const int split = std::uniform_int_distribution<int>(0, n)(random);
+    const int e = exponent(random);
+    const std::string text = digits.substr(0, split) + "," + digits.substr(split) + "E" +
+                             std::to_string(e);
+    const std::string c_text = digits.substr(0, split) + "." + digits.substr(split) + "e" +
+                               std::to_string(e);
+    ASSERT_EQ(ParseNumber(text), std::strtold(c_text.c_str(), nullptr)) << text;
+  }
 }
 
 TEST(ParseNumber, StrangeTextsNeverCrash) {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "compute/forward_arrays.h"
+#include "compute/forward_pass.h"
+#include "tables/arrays.h"
+
+namespace hydro {
+
+// The steps of the forward pass that every engine shares.
+
+// Limits and head of each unit, read anew by every pass (all 0 when no limits
+// mode is chosen).
+struct UnitLimits {
+  massiv Pmin;
+  massiv Pmax;
+  massiv Head;
+};
+
+// Reads the flows (an empty flow cell becomes "0"), the power points and the
+// limits and heads; resizes UnitFlow and PowerPoint.
+UnitLimits ReadForwardInputs(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                             ForwardArrays& arrays);
+
+// Appends the row "КПД" with unit 1's efficiency at each power point.
+void AppendEfficiencyRow(const ForwardPassSettings& settings, TextTable& SG_1,
+                         const ForwardArrays& arrays, const UnitLimits& limits);
+
+// The efficiency in per cent, P / ((9.81 * H) * Q) * 100 at extended precision.
+long double Efficiency(long double power, double head, double flow);
+
+// The most levels one stage may have, and all stages of a pass together:
+// beyond them the tables would not fit in memory.
+inline constexpr std::int64_t kMaxStageLevels = 2'000'000;
+inline constexpr std::int64_t kMaxPassLevels = 20'000'000;
+
+// What a stage fixes before its levels are searched.
+struct StagePlan {
+  int n = 0;                // the stage: units 1..n
+  double sumPmax = 0;       // Pmax_1 + ... + Pmax_n, each partial sum a double
+  int levels = 0;           // r
+  long double dmax = 0;     // the greatest power units 1..n-1 can take
+  int slots = 0;            // ceil(r / 2) splits evaluated at most per level
+};
+
+// Sums the limits, fixes r, resizes the stage arrays and shapes SG_2.
+// `levelsSoFar` counts the levels of the earlier stages of this pass.
+StagePlan BeginStage(int n, const UnitLimits& limits, int h, std::int64_t levelsSoFar,
+                     ForwardArrays& arrays, TextTable& SG_2);
+
+// The text that fills a lookup-table column that no characteristic point
+// backs: it parses, and as a power it never equals a double.
+inline constexpr const char* kNoPointPower = "1E4000";
+inline constexpr const char* kNoPointFlow = "0";
+
+}  // namespace hydro

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compute/forward_pass.h"
+#include "compute/stage_tables.h"
+#include "support/station.h"
+#include "support/table_compare.h"
+#include "tables/errors.h"
+#include "tables/number_text.h"
+
+namespace hydro {
+namespace {
+
+using testing::CellsAre;
+using testing::ColumnTexts;
+using testing::StationInput;
+using testing::StationTables;
+
+struct ErrorSeen {
+  std::string kind;
+  std::string message;
+};
+
+ErrorSeen RunExpectingError(StationTables& s) {
+  auto tables = s.Tables();
+  try {
+    ForwardPassLiteral(s.Settings(), tables, s.arrays);
+  } catch (const Exception& e) {
+    return {e.Kind(), e.what()};
+  }
+  ADD_FAILURE() << "the pass ended without an error";
+  return {};
+}
+
+void RunPass(StationTables& s) {
+  auto tables = s.Tables();
+  ForwardPassLiteral(s.Settings(), tables, s.arrays);
+}
+
+std::vector<std::string> Descending(int from, int to, int step) {
+  std::vector<std::string> texts;
+  for (int v = from; v >= to; v -= step) texts.push_back(std::to_string(v));
+  return texts;
+}
+
+// Two units of 0..100 MW, h = 10. Unit 2 costs more the more it carries and
+// unit 1 is cheap, so carrying everything on unit 1 would be best.
+StationInput TwoUnits() {
+  StationInput in;
+  in.h = 10;
+  in.mode = 1;
+  for (int p = 0; p <= 100; p += 10) in.points.push_back(std::to_string(p));
+  std::vector<std::string> cheap, dear;
+  for (int p = 0; p <= 100; p += 10) {
+    cheap.push_back(std::to_string(1 + p / 10));   // 1 .. 11
+    dear.push_back(std::to_string(100 + 3 * p));   // 100 .. 400
+  }
+  in.flows = {cheap, dear};
+  in.pmin = {"0", "0"};
+  in.pmax = {"100", "100"};
+  in.heads = {"50", "50"};
+  return in;
+}
+
+TEST(ForwardPass, TwoUnitsLevelsAndTheHalfSlotLimit) {
+  StationTables s;
+  s.Fill(TwoUnits());
+  RunPass(s);
+
+  EXPECT_EQ(s.SG_2.RowCount(), 22);  // r = 20 levels
+  EXPECT_EQ(s.SG_2.FixedRows(), 2);
+  EXPECT_EQ(ColumnTexts(s.SG_2, 0, 2, 21), Descending(200, 10, 10));
+
+  // Level 200 has the one split C = 100, D = 100.
+  EXPECT_TRUE(CellsAre(s.SG_2, 0, 2, {{"200", "411", "100"}}));
+  // Level 100 (row 12): the eleven splits C = 100 ... 0 are valid but only
+  // ten slots exist, so C = 0, D = 100 (flow 100 + 11 = 111) is never tried;
+  // the best tried is C = 10, D = 90 (130 + 10 = 140).
+  EXPECT_TRUE(CellsAre(s.SG_2, 0, 12, {{"100", "140", "10"}}));
+  // Level 10 (the last): C = 10, D = 0 in slot 1 and C = 0, D = 10 in slot 2.
+  EXPECT_EQ(s.arrays.SplitFlow[0], 130 + 1);
+  EXPECT_EQ(s.arrays.SplitFlow[1], 100 + 2);
+  EXPECT_TRUE(CellsAre(s.SG_2, 0, 21, {{"10", "102", "0"}}));
+  // Efficiency of that level: 10 / (9.81 * 50 * 102) * 100.
+  EXPECT_EQ(std::string(s.SG_2.Cell(3, 21)), FixedText(10.0L / (9.81L * 50 * 102) * 100));
+
+  const TextTable* stg1 = FindStageTable(s.owner, 1);
+  ASSERT_NE(stg1, nullptr);
+  EXPECT_EQ(ColumnTexts(*stg1, 1, 2, 21), ColumnTexts(s.SG_2, 1, 2, 21));
+}
+
+TEST(ForwardPass, LevelCountRoundsHalvesToEven) {
+  for (const auto& [pmax, rows] : {std::pair{"12,5", 4}, std::pair{"17,5", 6}}) {
+    StationTables s;
+    StationInput in = TwoUnits();
+    in.pmax = {pmax, pmax};  // sums 25 and 35 with h = 10: r = 2 and r = 4
+    s.Fill(in);
+    // No power point is 12,5 or 17,5, so the pass stops later at a zero flow;
+    // the level count is fixed before that.
+    RunExpectingError(s);
+    EXPECT_EQ(s.SG_2.RowCount(), rows) << pmax;
+  }
+}
+
+TEST(ForwardPass, EfficiencyRowIsAppendedOnEveryPass) {
+  StationTables s;
+  s.Fill(TwoUnits());
+  RunPass(s);
+  const std::vector<std::string> firstSG2 = ColumnTexts(s.SG_2, 1, 2, 21);
+  RunPass(s);
+  EXPECT_EQ(s.SG_1.RowCount(), 5);  // two unit rows, two "КПД" rows
+  EXPECT_EQ(s.SG_1.Cell(0, 3), "КПД");
+  EXPECT_EQ(s.SG_1.Cell(0, 4), "КПД");
+  // P = 10, H = 50, Q = 2: 10 / (9.81 * 50 * 2) * 100 = 1.0194 ...
+  EXPECT_EQ(s.SG_1.Cell(2, 4), "1,019");
+  EXPECT_EQ(s.SG_1.Cell(1, 4), "0,000");  // P = 0 with a flow: 0 %
+  EXPECT_EQ(ColumnTexts(s.SG_2, 1, 2, 21), firstSG2);
+}
+
+TEST(ForwardPass, SingleUnitAndNoUnits) {
+  StationTables one;
+  StationInput in = TwoUnits();
+  in.flows.resize(1);
+  one.Fill(in);
+  RunPass(one);
+  EXPECT_EQ(one.SG_1.RowCount(), 3);
+  EXPECT_EQ(one.SG_1.Cell(0, 2), "КПД");
+  EXPECT_EQ(one.SG_2.RowCount(), 2);  // untouched
+  EXPECT_EQ(one.SG_2.FixedRows(), 1);
+  EXPECT_EQ(FindStageTable(one.owner, 1), nullptr);
+
+  StationTables none;
+  none.Fill(StationInput{});
+  RunPass(none);
+  EXPECT_EQ(none.SG_1.RowCount(), 2);
+  EXPECT_TRUE(CellsAre(none.SG_1, 0, 1, {{"КПД"}}));
+
+  // No unit but power points: the points are still read, the row gets only its label.
+  StationTables pointsOnly;
+  StationInput points;
+  points.points = {"0", "10"};
+  pointsOnly.Fill(points);
+  pointsOnly.SG_1.SetCell(1, 1, "stale");
+  RunPass(pointsOnly);
+  EXPECT_TRUE(CellsAre(pointsOnly.SG_1, 0, 1, {{"КПД", "", ""}}));
+}
+
+TEST(ForwardPass, FailuresStopWhereTheyOccur) {
+  struct Case {
+    const char* name;
+    void (*change)(StationInput&);
+    const char* kind;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no limits mode, P1 = 0", [](StationInput& in) { in.mode = -1; }, "EInvalidOp",
+       "Invalid floating point operation"},
+      {"no limits mode, P1 = 5",
+       [](StationInput& in) {
+         in.mode = -1;
+         in.points[0] = "5";
+       },
+       "EZeroDivide", "Floating point division by zero"},
+      {"flow of blanks", [](StationInput& in) { in.flows[1][3] = "  "; }, "EConvertError",
+       "'  ' is not a valid floating point value"},
+      {"empty power point", [](StationInput& in) { in.points[4] = ""; }, "EConvertError",
+       "'' is not a valid floating point value"},
+      {"limit with a point", [](StationInput& in) { in.pmin[1] = "1.5"; }, "EConvertError",
+       "'1.5' is not a valid floating point value"},
+      {"head not a number", [](StationInput& in) { in.heads[0] = "H"; }, "EConvertError",
+       "'H' is not a valid floating point value"},
+      {"negative limits", [](StationInput& in) { in.pmax = {"-100", "-100"}; }, "ERangeError",
+       "Range check error"},
+      {"limits sum to zero", [](StationInput& in) { in.pmax = {"-4", "4"}; },
+       "EInvalidGridOperation", "Fixed row count must be less than row count"},
+      {"huge limits, small step", [](StationInput& in) { in.pmax = {"1E9", "1E9"}; },
+       "ETooManyLevels", nullptr},
+      {"a flow beyond the double range", [](StationInput& in) { in.flows[0][2] = "1E400"; },
+       "EOverflow", "Floating point overflow"},
+  };
+  for (const Case& c : cases) {
+    StationTables s;
+    StationInput in = TwoUnits();
+    c.change(in);
+    s.Fill(in);
+    const ErrorSeen e = RunExpectingError(s);
+    EXPECT_EQ(e.kind, c.kind) << c.name;
+    if (c.message) EXPECT_EQ(e.message, c.message) << c.name;
+  }
+}
+
+TEST(ForwardPass, EmptyFlowOfUnitOneBecomesZeroThenStopsTheEfficiencyRow) {
+  StationTables s;
+  StationInput in = TwoUnits();
+  in.flows[0][3] = "";  // P = 30
+  in.flows[1][5] = "";
+  s.Fill(in);
+  const ErrorSeen e = RunExpectingError(s);
+  EXPECT_EQ(e.kind, "EZeroDivide");
+  EXPECT_EQ(s.SG_1.Cell(4, 1), "0");
+  EXPECT_EQ(s.SG_1.Cell(6, 2), "0");
+  // The row was appended and filled up to the bad point.
+  EXPECT_EQ(s.SG_1.RowCount(), 4);
+  EXPECT_TRUE(CellsAre(s.SG_1, 0, 3, {{"КПД", "0,000", "1,019", "1,359", ""}}));
+}
+
+TEST(ForwardPass, NoPointsWithTwoUnitsFailsAtTheFirstEfficiency) {
+  StationTables s;
+  StationInput in = TwoUnits();
+  in.points.clear();
+  in.flows = {{}, {}};
+  s.Fill(in);
+  const ErrorSeen e = RunExpectingError(s);
+  EXPECT_EQ(e.kind, "EZeroDivide");
+  EXPECT_EQ(FindStageTable(s.owner, 1), nullptr);
+  EXPECT_EQ(s.SG_2.RowCount(), 22);  // the stage had begun
+}
+
+TEST(ForwardPass, StageTablesOfThreeUnits) {
+  StationTables s;
+  s.Fill(testing::SmoothStation(3, 100, 10, 10));
+  RunPass(s);
+  const TextTable* stg1 = FindStageTable(s.owner, 1);
+  const TextTable* stg2 = FindStageTable(s.owner, 2);
+  ASSERT_TRUE(stg1 && stg2);
+  EXPECT_EQ(stg1->RowCount(), 22);
+  EXPECT_EQ(stg1->ColCount(), 4);
+  EXPECT_EQ(stg1->FixedRows(), 2);
+  EXPECT_EQ(stg1->FixedCols(), 0);
+  EXPECT_EQ(stg1->display.Left, 8);
+  EXPECT_EQ(stg1->display.Top, 8);
+  EXPECT_EQ(stg1->display.Width, 430);
+  EXPECT_EQ(stg1->display.Height, 440);
+  EXPECT_EQ(stg1->display.DefaultColWidth, 100);
+  EXPECT_EQ(stg1->display.DefaultRowHeight, 24);
+  EXPECT_EQ(stg1->display.Parent, "ScrollBox");
+  EXPECT_TRUE(CellsAre(*stg1, 0, 0, {{"P2э", "Q2э", "P2(P2э)", "КПД"}, {"МВт", "м3/с", "МВт", "Н (м)"}}));
+  EXPECT_EQ(ColumnTexts(*stg1, 0, 2, 21), Descending(200, 10, 10));
+  EXPECT_EQ(stg2->RowCount(), 32);
+  EXPECT_EQ(stg2->display.Left, 448);
+  EXPECT_TRUE(CellsAre(*stg2, 0, 0, {{"P3э", "Q3э", "P3(P3э)", "КПД"}}));
+  EXPECT_EQ(ColumnTexts(*stg2, 0, 2, 31), Descending(300, 10, 10));
+  // SG_2 shows the last stage, the stage table repeats it.
+  EXPECT_EQ(ColumnTexts(*stg2, 1, 2, 31), ColumnTexts(s.SG_2, 1, 2, 31));
+  for (int row = 2; row < 32; ++row) {
+    const std::string kpd(stg2->Cell(3, row));
+    ASSERT_GE(kpd.size(), 5u);
+    EXPECT_EQ(kpd[kpd.size() - 4], ',') << kpd;  // exactly three decimals
+  }
+}
+
+TEST(ForwardPass, FewerUnitsLeaveTheHigherStageTables) {
+  StationTables s;
+  s.Fill(testing::SmoothStation(6, 30, 10, 10));
+  RunPass(s);
+  const TextTable* old4 = FindStageTable(s.owner, 4);
+  const TextTable* old5 = FindStageTable(s.owner, 5);
+  s.Fill(testing::SmoothStation(4, 30, 10, 10));
+  RunPass(s);
+  EXPECT_EQ(FindStageTable(s.owner, 4), old4);
+  EXPECT_EQ(FindStageTable(s.owner, 5), old5);
+  EXPECT_EQ(FindStageTable(s.owner, 3)->RowCount(), 2 + 12);
+  EXPECT_EQ(s.owner.Components().size(), 6u + 5u);
+}
+
+TEST(ForwardPass, DuplicatePowerPointsTakeTheFirstColumn) {
+  StationTables s;
+  StationInput in;
+  in.h = 10;
+  in.points = {"0", "10", "10", "20"};
+  in.flows = {{"1", "5", "3", "9"}, {"2", "6", "4", "8"}};
+  in.pmax = {"20", "20"};
+  in.heads = {"40", "40"};
+  s.Fill(in);
+  RunPass(s);
+  // Level 20: C = 20, D = 0 (8 + 1 = 9); C = 10, D = 10 uses the first
+  // column of power 10 for both units (6 + 5 = 11); so 9 wins.
+  EXPECT_TRUE(CellsAre(s.SG_2, 0, 4, {{"20", "9", "20"}}));
+  EXPECT_EQ(s.SG_2.RowCount(), 6);
+}
+
+TEST(ForwardPass, AStageErrorKeepsWhatWasDone) {
+  StationTables s;
+  s.Fill(testing::SmoothStation(3, 40, 10, 10));
+  RunPass(s);
+  StationInput in = testing::SmoothStation(3, 40, 10, 10);
+  in.pmax[2] = "-200";  // stage 3 gets r < 0
+  s.Fill(in);
+  const ErrorSeen e = RunExpectingError(s);
+  EXPECT_EQ(e.kind, "ERangeError");
+  EXPECT_NE(FindStageTable(s.owner, 1), nullptr);  // stage 2 was finished anew
+  EXPECT_EQ(FindStageTable(s.owner, 2), nullptr);  // removed, not made again
+  EXPECT_EQ(s.SG_1.RowCount(), 5);
+  EXPECT_EQ(s.SG_1.Cell(0, 4), "КПД");
+}
+
+}  // namespace
+}  // namespace hydro
