@@ -3,33 +3,25 @@
 #include <functional>
 #include <set>
 
-#include "support/hand_tables.h"
+#include "support/small_station.h"
 #include "support/test_window.h"
 
 namespace hydro {
 namespace {
 
-using testing::Descending;
-using testing::HandStageTable;
 using testing::TestWindow;
-using testing::WriteColumn;
-using testing::WriteRow;
 
-// Two units with limits, heads, characteristics and the results of a forward
-// pass: only Button2, Button3 and Button4 are available.
+// The small station after a forward pass: only Button2, Button3 and Button4
+// are available.
 void AfterAForwardPass(TForm1& f) {
-  f.SetSpinText(Spin::seNA, "2");
-  f.SetSpinText(Spin::seKRV, "4");
-  f.SetSpinText(Spin::seSHVC, "10");
-  f.ChooseLimitsMode(0);
-  WriteRow(f.SG_O, 1, 1, {"0", "30"});
-  WriteRow(f.SG_Nap, 1, 1, {"20"});
-  WriteRow(f.SG_1, 0, 1, {"0", "10", "20", "30"});
-  WriteRow(f.SG_1, 1, 1, {"1", "11", "21", "31"});
-  WriteRow(f.SG_1, 2, 1, {"2", "12", "22", "32"});
-  WriteColumn(f.SG_2, 0, 2, Descending(60, 10, 10));
-  HandStageTable(f.owner, 1, Descending(60, 10, 10), {"30", "30", "20", "20", "10", "10"});
-  f.buttons.ForwardPassDone();
+  testing::EnterSmallStation(f);
+  f.Click(Button::Button1);
+}
+
+// A flow that is no number stops the forward pass at its read.
+void SpoilAFlow(TForm1& f) {
+  f.EditCell(InputTable::SG_1, 2, 2, "x");
+  f.LeaveTable(InputTable::SG_1);
 }
 
 struct Row {
@@ -53,6 +45,20 @@ TEST_P(AvailabilityTable, EventLeavesTheseCommandsAvailable) {
 const Row kRows[] = {
     {"start", Nothing, Nothing, {1}},
     {"forward pass done", Nothing, AfterAForwardPass, {2, 3, 4}},
+    {"Button1Click with no units and no points", Nothing,
+     [](TForm1& f) { f.Click(Button::Button1); }, {2, 3, 4}},
+    {"Button1Click stopping on a conversion error",
+     [](TForm1& f) {
+       testing::EnterSmallStation(f);
+       SpoilAFlow(f);
+     },
+     [](TForm1& f) { f.Click(Button::Button1); }, {1}},
+    {"Button1Click stopping on a conversion error after a pass",
+     [](TForm1& f) {
+       AfterAForwardPass(f);
+       SpoilAFlow(f);
+     },
+     [](TForm1& f) { f.Click(Button::Button1); }, {1, 2, 3, 4}},
     {"seNAChange", AfterAForwardPass, [](TForm1& f) { f.SetSpinText(Spin::seNA, "3"); },
      {1, 2, 3, 4}},
     {"seKRVChange", AfterAForwardPass, [](TForm1& f) { f.SetSpinText(Spin::seKRV, "5"); },
