@@ -17,7 +17,9 @@ void TForm1::TabSheet2Show() {
   SG_3.SetCell(0, N + 1, "Сумма:");
 }
 
-void TForm1::eRMChange() { buttons.PowerTextChanged(eRM.empty()); }
+void TForm1::eRMChange() {
+  buttons.PowerTextChanged(eRM.empty());
+}
 
 void TForm1::Button5Click() {
   const BackwardPassSettings settings{seNA.Value(), seKRV.Value(), seSHVC.Value(), rbKO, eRM};

@@ -73,7 +73,9 @@ void TForm1::seKRVChange() {
   buttons.InputChanged();
 }
 
-void TForm1::seSHVCChange() { buttons.InputChanged(); }
+void TForm1::seSHVCChange() {
+  buttons.InputChanged();
+}
 
 // Only the row counts change; the count rule lowers the fixed rows if needed.
 void TForm1::rbKOClick() {
@@ -87,8 +89,14 @@ void TForm1::rbKOClick() {
   }
 }
 
-void TForm1::SG_1Exit() { buttons.InputChanged(); }
-void TForm1::SG_OExit() { buttons.InputChanged(); }
-void TForm1::SG_NapExit() { buttons.InputChanged(); }
+void TForm1::SG_1Exit() {
+  buttons.InputChanged();
+}
+void TForm1::SG_OExit() {
+  buttons.InputChanged();
+}
+void TForm1::SG_NapExit() {
+  buttons.InputChanged();
+}
 
 }  // namespace hydro

@@ -5,7 +5,9 @@
 namespace hydro {
 namespace {
 
-bool IsDigit(char32_t key) { return key >= U'0' && key <= U'9'; }
+bool IsDigit(char32_t key) {
+  return key >= U'0' && key <= U'9';
+}
 
 }  // namespace
 

@@ -15,7 +15,9 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& what) { throw ScenarioError(what); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw ScenarioError(what);
+}
 
 // ---- dialogs answered from the scenario --------------------------------------
 
@@ -190,7 +192,8 @@ Action ReadEvent(const json& event) {
   }
   if (kind == "choose") {
     ExpectSize(event, 3);
-    if (StringAt(event, 1, "a control") != "rbKO") Fail("event " + event.dump() + ": rbKO expected");
+    if (StringAt(event, 1, "a control") != "rbKO")
+      Fail("event " + event.dump() + ": rbKO expected");
     const int item = IndexAt(event, 2, "the item");
     if (item > 1) Fail("event " + event.dump() + ": item 0 or 1 expected");
     return [item](TForm1& f) {
@@ -310,12 +313,14 @@ json RunScenario(const json& scenario) {
   if (scenario.contains("dialogs")) {
     if (!scenario["dialogs"].is_array()) Fail("\"dialogs\" must be an array of answers");
     for (const json& answer : scenario["dialogs"]) {
-      const bool fits = answer == "yes" || answer == "no" || answer == "cancel" ||
-                        (answer.is_object() && answer.contains("file") &&
-                         answer["file"].is_string() &&
-                         (!answer.contains("filter") || answer["filter"].is_number_integer()));
-      if (!fits) Fail("dialog answer " + answer.dump() + ": \"yes\", \"no\", \"cancel\" or "
-                      "{\"file\": NAME, \"filter\": K} expected");
+      const bool fits =
+          answer == "yes" || answer == "no" || answer == "cancel" ||
+          (answer.is_object() && answer.contains("file") && answer["file"].is_string() &&
+           (!answer.contains("filter") || answer["filter"].is_number_integer()));
+      if (!fits)
+        Fail("dialog answer " + answer.dump() +
+             ": \"yes\", \"no\", \"cancel\" or "
+             "{\"file\": NAME, \"filter\": K} expected");
       answers.push_back(answer);
     }
   }

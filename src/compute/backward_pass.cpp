@@ -18,7 +18,9 @@ std::string_view CellAt(const TextTable& table, int col, std::int64_t row) {
   return table.Cell(col, static_cast<int>(row));
 }
 
-double ParseStored(std::string_view text) { return StoreDouble(ParseNumber(text)); }
+double ParseStored(std::string_view text) {
+  return StoreDouble(ParseNumber(text));
+}
 
 // A cell equals a stored value only when its text, read at extended
 // precision and not rounded to a double, is that very value.

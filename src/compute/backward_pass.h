@@ -35,8 +35,7 @@ struct Distribution {
 // Splits the power between the units by walking the stage tables from the
 // last unit towards the first, then looks up each unit's flow in SG_1. Reads
 // only: it throws at the first error, before anything is written.
-Distribution DistributeLoad(const BackwardPassSettings& settings,
-                            const BackwardPassTables& tables);
+Distribution DistributeLoad(const BackwardPassSettings& settings, const BackwardPassTables& tables);
 
 // Loads into column 1 and flows into column 2 of rows 1 ... N of SG_3, the
 // sum into column 2 of row N + 1.

@@ -45,36 +45,55 @@ TEST_P(AvailabilityTable, EventLeavesTheseCommandsAvailable) {
 const Row kRows[] = {
     {"start", Nothing, Nothing, {1}},
     {"forward pass done", Nothing, AfterAForwardPass, {2, 3, 4}},
-    {"Button1Click with no units and no points", Nothing,
-     [](TForm1& f) { f.Click(Button::Button1); }, {2, 3, 4}},
+    {"Button1Click with no units and no points",
+     Nothing,
+     [](TForm1& f) { f.Click(Button::Button1); },
+     {2, 3, 4}},
     {"Button1Click stopping on a conversion error",
      [](TForm1& f) {
        testing::EnterSmallStation(f);
        SpoilAFlow(f);
      },
-     [](TForm1& f) { f.Click(Button::Button1); }, {1}},
+     [](TForm1& f) { f.Click(Button::Button1); },
+     {1}},
     {"Button1Click stopping on a conversion error after a pass",
      [](TForm1& f) {
        AfterAForwardPass(f);
        SpoilAFlow(f);
      },
-     [](TForm1& f) { f.Click(Button::Button1); }, {1, 2, 3, 4}},
-    {"seNAChange", AfterAForwardPass, [](TForm1& f) { f.SetSpinText(Spin::seNA, "3"); },
+     [](TForm1& f) { f.Click(Button::Button1); },
      {1, 2, 3, 4}},
-    {"seKRVChange", AfterAForwardPass, [](TForm1& f) { f.SetSpinText(Spin::seKRV, "5"); },
+    {"seNAChange",
+     AfterAForwardPass,
+     [](TForm1& f) { f.SetSpinText(Spin::seNA, "3"); },
      {1, 2, 3, 4}},
-    {"seSHVCChange", AfterAForwardPass, [](TForm1& f) { f.SetSpinText(Spin::seSHVC, "5"); },
+    {"seKRVChange",
+     AfterAForwardPass,
+     [](TForm1& f) { f.SetSpinText(Spin::seKRV, "5"); },
      {1, 2, 3, 4}},
-    {"leaving a spin edit unchanged", AfterAForwardPass,
-     [](TForm1& f) { f.LeaveSpin(Spin::seNA); }, {2, 3, 4}},
-    {"SG_1Exit", AfterAForwardPass, [](TForm1& f) { f.LeaveTable(InputTable::SG_1); },
+    {"seSHVCChange",
+     AfterAForwardPass,
+     [](TForm1& f) { f.SetSpinText(Spin::seSHVC, "5"); },
      {1, 2, 3, 4}},
-    {"SG_OExit", AfterAForwardPass, [](TForm1& f) { f.LeaveTable(InputTable::SG_O); },
+    {"leaving a spin edit unchanged",
+     AfterAForwardPass,
+     [](TForm1& f) { f.LeaveSpin(Spin::seNA); },
+     {2, 3, 4}},
+    {"SG_1Exit",
+     AfterAForwardPass,
+     [](TForm1& f) { f.LeaveTable(InputTable::SG_1); },
      {1, 2, 3, 4}},
-    {"SG_NapExit", AfterAForwardPass, [](TForm1& f) { f.LeaveTable(InputTable::SG_Nap); },
+    {"SG_OExit",
+     AfterAForwardPass,
+     [](TForm1& f) { f.LeaveTable(InputTable::SG_O); },
+     {1, 2, 3, 4}},
+    {"SG_NapExit",
+     AfterAForwardPass,
+     [](TForm1& f) { f.LeaveTable(InputTable::SG_Nap); },
      {1, 2, 3, 4}},
     {"rbKOClick", AfterAForwardPass, [](TForm1& f) { f.ChooseLimitsMode(1); }, {2, 3, 4}},
-    {"page shows", AfterAForwardPass,
+    {"page shows",
+     AfterAForwardPass,
      [](TForm1& f) {
        f.ShowPage(TabSheet2);
        f.ShowPage(TabSheet4);
@@ -82,17 +101,20 @@ const Row kRows[] = {
      },
      {2, 3, 4}},
     {"clock tick", AfterAForwardPass, [](TForm1& f) { f.TimerTimer(); }, {2, 3, 4}},
-    {"eRMChange to text, before any pass", Nothing, [](TForm1& f) { f.SetPowerText("5"); },
-     {1, 5}},
-    {"eRMChange to empty", [](TForm1& f) { f.SetPowerText("5"); },
-     [](TForm1& f) { f.SetPowerText(""); }, {1}},
-    {"Button5Click", AfterAForwardPass,
+    {"eRMChange to text, before any pass", Nothing, [](TForm1& f) { f.SetPowerText("5"); }, {1, 5}},
+    {"eRMChange to empty",
+     [](TForm1& f) { f.SetPowerText("5"); },
+     [](TForm1& f) { f.SetPowerText(""); },
+     {1}},
+    {"Button5Click",
+     AfterAForwardPass,
      [](TForm1& f) {
        f.SetPowerText("40");
        f.Click(Button::Button5);
      },
      {2, 3, 4, 5, 6, 7}},
-    {"Button5Click stopping on an error", AfterAForwardPass,
+    {"Button5Click stopping on an error",
+     AfterAForwardPass,
      [](TForm1& f) {
        f.SetPowerText("4O");
        f.Click(Button::Button5);
@@ -104,7 +126,8 @@ const Row kRows[] = {
        f.SetPowerText("40");
        f.Click(Button::Button5);
      },
-     [](TForm1& f) { f.Click(Button::Button6); }, {2, 3, 4}},
+     [](TForm1& f) { f.Click(Button::Button6); },
+     {2, 3, 4}},
     {"Button2Click",
      [](TForm1& f) {
        AfterAForwardPass(f);
@@ -113,23 +136,32 @@ const Row kRows[] = {
        f.buttons.ChartsDrawn();
        f.buttons.ChartsShown();
      },
-     [](TForm1& f) { f.Click(Button::Button2); }, {1}},
+     [](TForm1& f) { f.Click(Button::Button2); },
+     {1}},
     {"Button2Click keeps Button8",
      [](TForm1& f) {
        AfterAForwardPass(f);
        f.SetCheckBox(true);
      },
-     [](TForm1& f) { f.Click(Button::Button2); }, {1, 8}},
-    {"CheckBoxClick checked", AfterAForwardPass, [](TForm1& f) { f.SetCheckBox(true); },
+     [](TForm1& f) { f.Click(Button::Button2); },
+     {1, 8}},
+    {"CheckBoxClick checked",
+     AfterAForwardPass,
+     [](TForm1& f) { f.SetCheckBox(true); },
      {2, 3, 4, 8}},
-    {"CheckBoxClick unchecked", [](TForm1& f) { f.SetCheckBox(true); },
-     [](TForm1& f) { f.SetCheckBox(false); }, {1}},
-    {"seNAChange stopping at a negative count", AfterAForwardPass,
-     [](TForm1& f) { f.SetSpinText(Spin::seNA, "-1"); }, {2, 3, 4}},
-    {"seKRVChange stopping without units", [](TForm1& f) { f.buttons.ForwardPassDone(); },
-     [](TForm1& f) { f.SetSpinText(Spin::seKRV, "2"); }, {2, 3, 4}},
-    {"click on an unavailable button", Nothing, [](TForm1& f) { f.Click(Button::Button6); },
+    {"CheckBoxClick unchecked",
+     [](TForm1& f) { f.SetCheckBox(true); },
+     [](TForm1& f) { f.SetCheckBox(false); },
      {1}},
+    {"seNAChange stopping at a negative count",
+     AfterAForwardPass,
+     [](TForm1& f) { f.SetSpinText(Spin::seNA, "-1"); },
+     {2, 3, 4}},
+    {"seKRVChange stopping without units",
+     [](TForm1& f) { f.buttons.ForwardPassDone(); },
+     [](TForm1& f) { f.SetSpinText(Spin::seKRV, "2"); },
+     {2, 3, 4}},
+    {"click on an unavailable button", Nothing, [](TForm1& f) { f.Click(Button::Button6); }, {1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, AvailabilityTable, ::testing::ValuesIn(kRows),

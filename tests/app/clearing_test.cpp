@@ -13,7 +13,9 @@ using testing::TestWindow;
 using testing::WriteColumn;
 using testing::WriteRow;
 
-bool HasTable(const TForm1& f, const char* name) { return f.owner.FindComponent(name) != nullptr; }
+bool HasTable(const TForm1& f, const char* name) {
+  return f.owner.FindComponent(name) != nullptr;
+}
 
 // Three units with results everywhere: characteristics and an efficiency row
 // in SG_1, levels in SG_2 (with a cell beyond its columns), the stage tables
@@ -52,12 +54,9 @@ class Clearing : public ::testing::Test {
 TEST_F(Clearing, ClearAllEmptiesResultsAndCharacteristics) {
   ASSERT_EQ(w.Enabled(), (std::set<int>{2, 3, 4, 5, 6, 7, 9, 10, 11, 12}));
   EXPECT_TRUE(f.Click(Button::Button2));
-  EXPECT_TRUE(CellsAre(f.SG_1, 0, 0,
-                       {{"Номер агрегата", "", ""},
-                        {"1", "", ""},
-                        {"2", "", ""},
-                        {"3", "", ""},
-                        {"КПД", "", ""}}));
+  EXPECT_TRUE(CellsAre(
+      f.SG_1, 0, 0,
+      {{"Номер агрегата", "", ""}, {"1", "", ""}, {"2", "", ""}, {"3", "", ""}, {"КПД", "", ""}}));
   EXPECT_EQ(f.SG_1.RowCount(), 5);
   EXPECT_EQ(f.SG_1.ColCount(), 3);
   EXPECT_TRUE(CellsAre(f.SG_2, 0, 0,
@@ -92,8 +91,8 @@ TEST_F(Clearing, ClearAllKeepsTheLoadCommand) {
 
 TEST_F(Clearing, ClearDistributionKeepsTheStages) {
   EXPECT_TRUE(f.Click(Button::Button6));
-  EXPECT_TRUE(CellsAre(f.SG_3, 0, 1, {{"1", "", ""}, {"2", "", ""}, {"3", "", ""},
-                                      {"Сумма:", "", ""}}));
+  EXPECT_TRUE(
+      CellsAre(f.SG_3, 0, 1, {{"1", "", ""}, {"2", "", ""}, {"3", "", ""}, {"Сумма:", "", ""}}));
   EXPECT_EQ(f.eRM, "");
   EXPECT_EQ(w.Enabled(), (std::set<int>{2, 3, 4, 9, 10, 11, 12}));
   EXPECT_TRUE(HasTable(f, "STG1"));
@@ -106,9 +105,9 @@ TEST_F(Clearing, StageTablesFollowThePresentUnitCount) {
     const char* N;
     std::vector<bool> left;  // STG1 ... STG4 still there
   };
-  for (const Case& c : {Case{"0", {true, true, true, true}}, Case{"1", {true, true, true, true}},
-                        Case{"4", {false, false, false, true}},
-                        Case{"9", {false, false, false, false}}}) {
+  for (const Case& c :
+       {Case{"0", {true, true, true, true}}, Case{"1", {true, true, true, true}},
+        Case{"4", {false, false, false, true}}, Case{"9", {false, false, false, false}}}) {
     TestWindow fresh;
     for (int k = 1; k <= 4; ++k) HandStageTable(fresh.form.owner, k, {"1"}, {"1"});
     fresh.form.SetSpinText(Spin::seNA, c.N);

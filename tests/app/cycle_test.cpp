@@ -22,8 +22,9 @@ TEST(WholeCycle, ForwardBackwardAndClearing) {
   ASSERT_TRUE(f.Click(Button::Button1));
   ASSERT_TRUE(w.dialogs.errorReports.empty()) << w.dialogs.errorReports[0];
   EXPECT_EQ(w.Enabled(), (std::set<int>{2, 3, 4}));
-  EXPECT_TRUE(CellsAre(f.SG_2, 0, 2, {{"40", "36", "20"}, {"30", "26", "20"},
-                                      {"20", "21", "20"}, {"10", "15", "0"}}));
+  EXPECT_TRUE(
+      CellsAre(f.SG_2, 0, 2,
+               {{"40", "36", "20"}, {"30", "26", "20"}, {"20", "21", "20"}, {"10", "15", "0"}}));
   const TextTable* STG1 = f.owner.FindComponent("STG1");
   ASSERT_NE(STG1, nullptr);
   EXPECT_EQ(ColumnTexts(*STG1, 2, 2, 5), ColumnTexts(f.SG_2, 2, 2, 5));
@@ -55,7 +56,9 @@ TEST(WholeCycle, ForwardBackwardAndClearing) {
   ASSERT_TRUE(f.Click(Button::Button6));
   EXPECT_TRUE(CellsAre(f.SG_3, 0, 0,
                        {{"№", "Мощность N-го агрегата", "Расход N-го агрегата"},
-                        {"1", "", ""}, {"2", "", ""}, {"Сумма:", "", ""}}));
+                        {"1", "", ""},
+                        {"2", "", ""},
+                        {"Сумма:", "", ""}}));
   EXPECT_EQ(f.eRM, "");
   EXPECT_EQ(w.Enabled(), (std::set<int>{2, 3, 4}));
 
@@ -68,10 +71,9 @@ TEST(WholeCycle, ForwardBackwardAndClearing) {
   ASSERT_TRUE(f.Click(Button::Button2));
   EXPECT_EQ(w.Enabled(), (std::set<int>{1}));
   EXPECT_EQ(f.owner.FindComponent("STG1"), nullptr);
-  EXPECT_TRUE(CellsAre(f.SG_1, 0, 0, {{"Номер агрегата", "", "", ""},
-                                      {"1", "", "", ""},
-                                      {"2", "", "", ""},
-                                      {"КПД", "", "", ""}}));
+  EXPECT_TRUE(CellsAre(
+      f.SG_1, 0, 0,
+      {{"Номер агрегата", "", "", ""}, {"1", "", "", ""}, {"2", "", "", ""}, {"КПД", "", "", ""}}));
   EXPECT_EQ(f.SG_1.RowCount(), 4);
   EXPECT_TRUE(CellsAre(f.SG_2, 0, 2, {{"", "", "", ""}, {"", "", "", ""}}));
   EXPECT_EQ(f.SG_O.Cell(2, 1), "20");

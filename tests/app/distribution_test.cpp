@@ -75,9 +75,9 @@ TEST_F(SecondPage, NoUnitsWritesOnlyTheZeroSum) {
   f.ShowPage(TabSheet2);
   f.SetPowerText("25");
   EXPECT_FALSE(w.Run([&] { f.Click(Button::Button5); }));
-  EXPECT_TRUE(CellsAre(f.SG_3, 0, 0,
-                       {{"№", "Мощность N-го агрегата", "Расход N-го агрегата"},
-                        {"Сумма:", "x", "0"}}));
+  EXPECT_TRUE(
+      CellsAre(f.SG_3, 0, 0,
+               {{"№", "Мощность N-го агрегата", "Расход N-го агрегата"}, {"Сумма:", "x", "0"}}));
   EXPECT_TRUE(f.buttons.IsEnabled(Button::Button6));
   EXPECT_TRUE(f.buttons.IsEnabled(Button::Button7));
 }
@@ -103,7 +103,10 @@ TEST_F(SecondPage, AFailureWritesNothing) {
       {"stage table", [](TForm1& f) { f.owner.Free(f.owner.FindComponent("stg1")); },
        "EStageTableMissing",
        "Нет таблицы этапа STG1: выполните прямой ход для текущего числа агрегатов"},
-      {"no forward pass", [](TForm1& f) { WriteColumn(f.SG_2, 0, 2, {"", ""}); },
+      {"no forward pass",
+       [](TForm1& f) {
+         WriteColumn(f.SG_2, 0, 2, {"", ""});
+       },
        "EConvertError", "'' is not a valid floating point value"},
   };
   for (const Case& c : cases) {

@@ -16,7 +16,9 @@ struct Shape {
   int cols, rows, fixedCols, fixedRows;
   bool operator==(const Shape&) const = default;
 };
-Shape ShapeOf(const TextTable& t) { return {t.ColCount(), t.RowCount(), t.FixedCols(), t.FixedRows()}; }
+Shape ShapeOf(const TextTable& t) {
+  return {t.ColCount(), t.RowCount(), t.FixedCols(), t.FixedRows()};
+}
 void PrintTo(const Shape& s, std::ostream* os) {
   *os << s.cols << "x" << s.rows << " fixed " << s.fixedCols << "/" << s.fixedRows;
 }
@@ -26,18 +28,16 @@ class InputRules : public ::testing::Test {
   TestWindow w;
   TForm1& f = w.form;
 
-  void Type(Spin spin, const char* text) {
-    ASSERT_TRUE(f.SetSpinText(spin, text)) << text;
-  }
+  void Type(Spin spin, const char* text) { ASSERT_TRUE(f.SetSpinText(spin, text)) << text; }
 };
 
 TEST_F(InputRules, TheFirstPageShowsTheHeadings) {
   EXPECT_EQ(f.SG_1.Cell(0, 0), "Номер агрегата");
-  EXPECT_TRUE(CellsAre(f.SG_2, 0, 0,
-                       {{"P0э", "Q0э", "P0(P0э)", "КПД"}, {"МВт", "м3/с", "МВт", "Н (м)"}}));
+  EXPECT_TRUE(
+      CellsAre(f.SG_2, 0, 0, {{"P0э", "Q0э", "P0(P0э)", "КПД"}, {"МВт", "м3/с", "МВт", "Н (м)"}}));
   EXPECT_TRUE(CellsAre(f.SG_O, 0, 0, {{"Номер агрегата", "Pmin", "Pmax"}}));
   EXPECT_TRUE(CellsAre(f.SG_Nap, 0, 0, {{"№", "H (м)"}}));
-  EXPECT_EQ(f.SG_2.Cell(3, 1), "\u041d (м)");   // Cyrillic En
+  EXPECT_EQ(f.SG_2.Cell(3, 1), "\u041d (м)");    // Cyrillic En
   EXPECT_EQ(f.SG_Nap.Cell(1, 0), "\u0048 (м)");  // Latin H
   EXPECT_EQ(ShapeOf(f.SG_1), (Shape{1, 1, 0, 0}));
   EXPECT_EQ(ShapeOf(f.SG_O), (Shape{3, 1, 1, 0}));
@@ -74,9 +74,9 @@ TEST_F(InputRules, RaisingTheUnitCountBlanksTheUnitRows) {
                         {"1", "", "", ""},
                         {"2", "", "", ""},
                         {"3", "", "", ""}}));
-  EXPECT_TRUE(CellsAre(f.SG_O, 0, 0,
-                       {{"Номер агрегата", "Pmin", "Pmax"}, {"1", "", ""}, {"2", "", ""},
-                        {"3", "", ""}}));
+  EXPECT_TRUE(
+      CellsAre(f.SG_O, 0, 0,
+               {{"Номер агрегата", "Pmin", "Pmax"}, {"1", "", ""}, {"2", "", ""}, {"3", "", ""}}));
   EXPECT_TRUE(CellsAre(f.SG_Nap, 0, 0, {{"№", "H (м)"}, {"1", ""}, {"2", ""}, {"3", ""}}));
   EXPECT_EQ(ShapeOf(f.SG_1), (Shape{3, 4, 1, 0}));
   EXPECT_EQ(ShapeOf(f.SG_O), (Shape{3, 4, 1, 1}));

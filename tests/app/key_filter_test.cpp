@@ -39,10 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Control characters: Enter is refused by the spin edit,
                       // the others are dropped by the filter without a beep.
                       KeyCase{kEnter, none, none, true}, KeyCase{U'\t', none, none, false},
-                      KeyCase{27, none, none, false},
-                      KeyCase{U'a', none, none, true}, KeyCase{U'E', none, none, true},
-                      KeyCase{U' ', none, none, true}, KeyCase{U'б', none, none, true},
-                      KeyCase{127, none, none, true}));
+                      KeyCase{27, none, none, false}, KeyCase{U'a', none, none, true},
+                      KeyCase{U'E', none, none, true}, KeyCase{U' ', none, none, true},
+                      KeyCase{U'б', none, none, true}, KeyCase{127, none, none, true}));
 
 }  // namespace
 }  // namespace hydro

@@ -17,22 +17,23 @@ using nlohmann::json;
   if (expected.is_object()) {
     if (!actual.is_object()) return ::testing::AssertionFailure() << path << ": not an object";
     for (const auto& [key, value] : expected.items()) {
-      if (!actual.contains(key)) return ::testing::AssertionFailure() << path << "/" << key << ": missing";
+      if (!actual.contains(key))
+        return ::testing::AssertionFailure() << path << "/" << key << ": missing";
       if (auto r = Matches(actual[key], value, path + "/" + key); !r) return r;
     }
     return ::testing::AssertionSuccess();
   }
   if (expected.is_array()) {
     if (!actual.is_array() || actual.size() != expected.size())
-      return ::testing::AssertionFailure() << path << ": expected " << expected.dump()
-                                           << ", got " << actual.dump();
+      return ::testing::AssertionFailure()
+             << path << ": expected " << expected.dump() << ", got " << actual.dump();
     for (std::size_t i = 0; i < expected.size(); ++i)
       if (auto r = Matches(actual[i], expected[i], path + "/" + std::to_string(i)); !r) return r;
     return ::testing::AssertionSuccess();
   }
   if (actual != expected)
-    return ::testing::AssertionFailure() << path << ": expected " << expected.dump() << ", got "
-                                         << actual.dump();
+    return ::testing::AssertionFailure()
+           << path << ": expected " << expected.dump() << ", got " << actual.dump();
   return ::testing::AssertionSuccess();
 }
 
@@ -68,12 +69,12 @@ TEST(Scenario, StartsAsTheWindowStarts) {
   EXPECT_EQ(out["enabled"]["Button1"], true);
   EXPECT_EQ(out["enabled"]["Button12"], false);
   EXPECT_EQ(out["controls"], (json{{"seNA", "0"},
-                                  {"seKRV", "0"},
-                                  {"seSHVC", "1"},
-                                  {"eRM", ""},
-                                  {"rbKO", -1},
-                                  {"CheckBox", false},
-                                  {"ActivePage", "TabSheet1"}}));
+                                   {"seKRV", "0"},
+                                   {"seSHVC", "1"},
+                                   {"eRM", ""},
+                                   {"rbKO", -1},
+                                   {"CheckBox", false},
+                                   {"ActivePage", "TabSheet1"}}));
   EXPECT_EQ(out["dialogs"], json::array());
 }
 

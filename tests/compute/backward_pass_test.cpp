@@ -19,7 +19,9 @@ using testing::HandStageTable;
 using testing::WriteColumn;
 using testing::WriteRow;
 
-std::vector<double> Values(const massiv& a) { return a.Values(); }
+std::vector<double> Values(const massiv& a) {
+  return a.Values();
+}
 
 TextTable& NamedTable(Owner& owner, const char* name) {
   TextTable& t = owner.CreateTable();
@@ -93,8 +95,7 @@ struct SingleUnitCase {
   std::vector<double> flow;
 };
 
-class SingleLoadedUnit : public ThreeUnits,
-                         public ::testing::WithParamInterface<SingleUnitCase> {};
+class SingleLoadedUnit : public ThreeUnits, public ::testing::WithParamInterface<SingleUnitCase> {};
 
 // P = 20 is found at row 15 of SG_2, where unit 3 takes all of it; nothing is
 // left for unit 2 (no level 0) and unit 1 gets 0: only unit 3 is loaded.

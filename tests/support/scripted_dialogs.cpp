@@ -24,7 +24,9 @@ void ScriptedDialogs::Information(const std::string& text, const std::string& de
   informations.push_back({text, detail});
 }
 
-void ScriptedDialogs::ErrorReport(const std::string& text) { errorReports.push_back(text); }
+void ScriptedDialogs::ErrorReport(const std::string& text) {
+  errorReports.push_back(text);
+}
 
 std::optional<FileChoice> ScriptedDialogs::ChooseFile(FileDialog dialog) {
   fileDialogs.push_back(dialog);
