@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "app/form1.h"
+#include "tables/owner.h"
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTabWidget;
+class QTimer;
+
+namespace hydro {
+
+class GridView;
+class SpinEditWidget;
+
+// The main window on screen. It shows the model (TForm1) and hands every
+// event of the user to it; after each event it shows the model again. The
+// controls carry the model's names as object names.
+class Form1View : public QWidget, private OwnerObserver {
+  Q_OBJECT
+ public:
+  explicit Form1View(TForm1& model, QWidget* parent = nullptr);
+  ~Form1View() override;
+
+  // Runs one event of the user against the model (errors go to the error
+  // report) and shows the result.
+  void Dispatch(const std::function<void()>& event);
+  // Shows the model as it stands.
+  void Refresh();
+
+  TForm1& Model() { return model_; }
+  QTabWidget* Pages() const { return pages_; }
+  QTimer* ClockTimer() const { return timer_; }
+  QPushButton* ButtonWidget(Button b) const;
+  GridView* StageTableView(const TextTable& table) const;
+  QFrame* ChartArea() const { return panel4_; }
+  QFrame* ChartButtonArea() const { return panel6_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void TableFreeing(TextTable& table) override;
+  void BuildForwardPage(QWidget* page);
+  void BuildBackwardPage(QWidget* page);
+  void BuildResultsPage(QWidget* page);
+  void BuildChartsPage(QWidget* page);
+  void BuildStatusBar();
+  QPushButton* AddButton(Button b, const char* caption, QWidget* parent, QRect place);
+  GridView* AddInputTable(InputTable which, QWidget* parent);
+  SpinEditWidget* AddSpinEdit(Spin which, QWidget* parent, QRect place);
+  void SyncStageTables();
+  void WatchFocus(QWidget* old, QWidget* now);
+
+  TForm1& model_;
+  QTabWidget* pages_ = nullptr;
+  std::map<Button, QPushButton*> buttons_;
+  std::map<Spin, SpinEditWidget*> spins_;
+  std::map<InputTable, GridView*> inputTables_;
+  GridView* sg2_ = nullptr;
+  GridView* sg3_ = nullptr;
+  QRadioButton* limitsSame_ = nullptr;
+  QRadioButton* limitsEach_ = nullptr;
+  QCheckBox* checkBox_ = nullptr;
+  QLineEdit* eRM_ = nullptr;
+  QScrollArea* scrollBox_ = nullptr;
+  QWidget* stageHolder_ = nullptr;
+  std::map<const TextTable*, GridView*> stageViews_;
+  std::uint64_t ownerRevision_ = ~std::uint64_t{0};
+  QFrame* panel4_ = nullptr;
+  QFrame* panel6_ = nullptr;
+  QLabel* statusPanels_[4] = {};
+  QTimer* timer_ = nullptr;
+  bool centred_ = false;
+  bool refreshing_ = false;
+};
+
+// The application's title: the caption of its error report.
+inline constexpr const char* kApplicationTitle = "Распределение нагрузки ГЭС";
+// The maker's mark in the last panel of the status bar.
+inline constexpr const char* kMakersMark = "ГЭС";
+
+}  // namespace hydro

@@ -1,0 +1,109 @@
+#include "app/gui/grid_view.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QStyleOptionHeader>
+
+#include "app/gui/key_filter_object.h"
+
+namespace hydro {
+namespace {
+
+// Cell editors that pass what is typed through the numeric key filter.
+class FilteredDelegate : public QStyledItemDelegate {
+ public:
+  FilteredDelegate(KeyFilterObject::Filter filter, QObject* parent)
+      : QStyledItemDelegate(parent), filter_(std::move(filter)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (filter_ && editor) editor->installEventFilter(new KeyFilterObject(filter_, editor));
+    return editor;
+  }
+
+ private:
+  KeyFilterObject::Filter filter_;
+};
+
+}  // namespace
+
+GridView::GridView(const TextTable& table, TextTableModel::CellEditor edit, QWidget* parent,
+                   KeyFilterObject::Filter keyFilter, bool userSizing)
+    : QTableView(parent),
+      model_(new TextTableModel(table, std::move(edit), this)),
+      userSizing_(userSizing) {
+  setModel(model_);
+  setItemDelegate(new FilteredDelegate(std::move(keyFilter), this));
+  setTabKeyNavigation(true);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                  QAbstractItemView::EditKeyPressed);
+  setWordWrap(false);
+  horizontalHeader()->setHighlightSections(false);
+  verticalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  const auto mode = userSizing ? QHeaderView::Interactive : QHeaderView::Fixed;
+  horizontalHeader()->setSectionResizeMode(mode);
+  verticalHeader()->setSectionResizeMode(mode);
+  horizontalHeader()->setMinimumSectionSize(8);
+  verticalHeader()->setMinimumSectionSize(8);
+  if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+  ApplySettings();
+}
+
+void GridView::Refresh() {
+  model_->Refresh();
+  ApplySettings();
+}
+
+void GridView::ApplySettings() {
+  const TableDisplay& d = Table().display;
+  const int fixedRows = model_->FixedRows();
+  const int fixedCols = model_->FixedCols();
+  const bool sizesChanged =
+      d.DefaultColWidth != appliedColWidth_ || d.DefaultRowHeight != appliedRowHeight_;
+  if (sizesChanged) {
+    horizontalHeader()->setDefaultSectionSize(d.DefaultColWidth);
+    verticalHeader()->setDefaultSectionSize(d.DefaultRowHeight);
+  }
+  if (sizesChanged || fixedRows != appliedFixedRows_ || fixedCols != appliedFixedCols_) {
+    horizontalHeader()->setVisible(fixedRows > 0);
+    horizontalHeader()->setFixedHeight(d.DefaultRowHeight * fixedRows);
+    verticalHeader()->setVisible(fixedCols > 0);
+    verticalHeader()->setFixedWidth(d.DefaultColWidth * fixedCols);
+  }
+  appliedColWidth_ = d.DefaultColWidth;
+  appliedRowHeight_ = d.DefaultRowHeight;
+  appliedFixedRows_ = fixedRows;
+  appliedFixedCols_ = fixedCols;
+  const auto triggers = d.Editable ? (QAbstractItemView::AnyKeyPressed |
+                                      QAbstractItemView::DoubleClicked |
+                                      QAbstractItemView::EditKeyPressed)
+                                   : QAbstractItemView::NoEditTriggers;
+  if (editTriggers() != triggers) setEditTriggers(triggers);
+}
+
+// The corner above the heading column shows the heading cells it covers.
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched != viewport()) {
+    auto* corner = static_cast<QWidget*>(watched);
+    QPainter painter(corner);
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    option.rect = corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = model_->CornerText();
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+    return true;
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace hydro
