@@ -18,6 +18,14 @@ EComponentError DuplicateComponent(std::string_view name) {
   return EComponentError(message);
 }
 
+EFCreateError CannotCreateFile(std::string_view fullName, std::string_view reason) {
+  std::string message = "Cannot create file \"";
+  message += fullName;
+  message += "\". ";
+  message += reason;
+  return EFCreateError(message);
+}
+
 std::string ErrorReportText(std::string_view message) {
   std::string text(message);
   if (text.empty()) return text;
