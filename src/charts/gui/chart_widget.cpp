@@ -46,7 +46,9 @@ double NiceStep(double span, int target) {
 // length (one point, or none).
 std::pair<double, double> ShownRange(const ChartAxis& axis) {
   if (axis.Maximum() > axis.Minimum()) return {axis.Minimum(), axis.Maximum()};
-  return {axis.Minimum() - 1, axis.Maximum() + 1};
+  // Also ends crossed by a manual end below an automatic one.
+  return {std::min(axis.Minimum(), axis.Maximum()) - 1,
+          std::max(axis.Minimum(), axis.Maximum()) + 1};
 }
 
 void SetRange(QValueAxis* axis, std::pair<double, double> range, int targetSteps) {
