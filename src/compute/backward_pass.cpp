@@ -32,12 +32,6 @@ std::int64_t LevelCount(double powerSum, double h) {
   return RoundHalfEven(CheckedDiv(powerSum, h));
 }
 
-const TextTable& StageTable(const Owner& owner, int k) {
-  const TextTable* table = FindStageTable(owner, k);
-  if (table == nullptr) throw MissingStageTable(StageTableName(k));
-  return *table;
-}
-
 // The row of rows 2 ... levels + 1 whose column 0 equals the power, or 0.
 std::int64_t FindLevelRow(const TextTable& table, std::int64_t levels, double power) {
   for (std::int64_t row = 2; row <= levels + 1; ++row)
@@ -80,7 +74,7 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
   // The last unit: its level in SG_2, its load in the same row of its stage table.
   if (N == 1) throw SingleUnitDistribution();
   const std::int64_t lastRow = FindLevelRow(tables.SG_2, LevelCount(S, h), P);
-  if (lastRow != 0) L[N - 1] = ParseStored(CellAt(StageTable(tables.owner, N - 1), 2, lastRow));
+  if (lastRow != 0) L[N - 1] = ParseStored(CellAt(RequireStageTable(tables.owner, N - 1), 2, lastRow));
 
   // Towards unit 1: each unit searches what the later units left in its own
   // stage table; a remainder no table holds is carried on, unit 1 takes the rest.
@@ -94,7 +88,7 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
     }
     R[u - 1] = Remainder(P, L, N, u);
     if (levels < 1) continue;
-    const TextTable& stage = StageTable(tables.owner, u - 1);
+    const TextTable& stage = RequireStageTable(tables.owner, u - 1);
     const std::int64_t row = FindLevelRow(stage, levels, R[u - 1]);
     if (row != 0) L[u - 1] = ParseStored(CellAt(stage, 2, row));
   }

@@ -1,6 +1,7 @@
 #include "compute/stage_tables.h"
 
 #include "compute/forward_arrays.h"
+#include "tables/errors.h"
 #include "tables/number_text.h"
 
 namespace hydro {
@@ -9,6 +10,12 @@ std::string StageTableName(int k) { return "STG" + std::to_string(k); }
 
 TextTable* FindStageTable(const Owner& owner, int k) {
   return owner.FindComponent(StageTableName(k));
+}
+
+const TextTable& RequireStageTable(const Owner& owner, int k) {
+  const TextTable* table = FindStageTable(owner, k);
+  if (table == nullptr) throw MissingStageTable(StageTableName(k));
+  return *table;
 }
 
 void RemoveStageTables(Owner& owner, int unitCount) {

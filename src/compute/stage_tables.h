@@ -18,6 +18,10 @@ std::string StageTableName(int k);
 // The stage table STGk, or null when no table bears that name.
 TextTable* FindStageTable(const Owner& owner, int k);
 
+// The stage table STGk; throws EStageTableMissing when no table bears that
+// name (the unit count was raised after the last forward pass).
+const TextTable& RequireStageTable(const Owner& owner, int k);
+
 // Frees STG1 ... STG(unitCount - 1); names that no table bears are skipped.
 void RemoveStageTables(Owner& owner, int unitCount);
 

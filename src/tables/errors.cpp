@@ -31,6 +31,14 @@ EStageTableMissing SingleUnitDistribution() {
       "агрегатами");
 }
 
+EFCreateError CannotCreateFile(std::string_view fullName, std::string_view reason) {
+  std::string message = "Cannot create file \"";
+  message += fullName;
+  message += "\". ";
+  message += reason;
+  return EFCreateError(message);
+}
+
 std::string ErrorReportText(std::string_view message) {
   std::string text(message);
   if (text.empty()) return text;

@@ -33,6 +33,8 @@ HYDRO_ERROR_KIND(EOutOfMemory);
 HYDRO_ERROR_KIND(ETooManyLevels);
 // The backward pass needs a stage table that does not exist.
 HYDRO_ERROR_KIND(EStageTableMissing);
+HYDRO_ERROR_KIND(EFCreateError);
+HYDRO_ERROR_KIND(EChartException);
 
 #undef HYDRO_ERROR_KIND
 
@@ -46,6 +48,7 @@ inline constexpr std::string_view kFixedRows = "Fixed row count must be less tha
 inline constexpr std::string_view kFixedCols =
     "Fixed column count must be less than column count";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
+inline constexpr std::string_view kAxisMinMax = "Axis Minimum Value must be <= Maximum";
 }  // namespace messages
 
 // "'<text>' is not a valid floating point value"
@@ -56,6 +59,8 @@ EComponentError DuplicateComponent(std::string_view name);
 EStageTableMissing MissingStageTable(std::string_view name);
 // One unit has no stage table at all.
 EStageTableMissing SingleUnitDistribution();
+// "Cannot create file "<full name>". <reason>"
+EFCreateError CannotCreateFile(std::string_view fullName, std::string_view reason);
 
 // The text of the error report: the message, with a period added when its last
 // character sorts above "." in the Windows-1251 code page (letters and digits do,

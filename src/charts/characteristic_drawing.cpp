@@ -1,0 +1,41 @@
+#include "charts/characteristic_drawing.h"
+
+namespace hydro {
+
+void DrawMainCharts(Chart& flowChart, Chart& workingChart, SeriesColorDraw& colorDraw,
+                    int unitCount, const TextTable& SG_1, const Owner& owner) {
+  flowChart.ClearSeries();
+  workingChart.ClearSeries();
+  for (int j = 1; j <= unitCount; ++j) {
+    const Rgb color = colorDraw.Next();
+    for (auto [chart, family] :
+         {std::pair{&flowChart, Family::Flow}, std::pair{&workingChart, Family::Working}}) {
+      chart->Attach(ReadCharacteristic(family, j, SG_1, owner));
+      Series& series = chart->SeriesAt(j - 1);
+      series.SetTitle(SeriesTitle(j));
+      series.SetSeriesColor(color);
+    }
+  }
+  flowChart.Repaint();
+  workingChart.Repaint();
+}
+
+void DrawFamily(Chart& chart, Family family, int unitCount, const TextTable& SG_1,
+                const Owner& owner) {
+  chart.ClearSeries();
+  for (int j = 1; j <= unitCount; ++j) {
+    chart.Attach(ReadCharacteristic(family, j, SG_1, owner));
+    chart.SeriesAt(j - 1).SetTitle(SeriesTitle(j));
+  }
+}
+
+void WidenMainChartAxes(Chart& flowChart, Chart& workingChart) {
+  WidenAxis(flowChart.LeftAxis(), kAxisMargin);
+  WidenAxis(flowChart.BottomAxis(), kAxisMargin);
+  WidenAxis(workingChart.LeftAxis(), kAxisMargin);
+  WidenAxis(workingChart.BottomAxis(), kAxisMargin);
+  flowChart.Repaint();
+  workingChart.Repaint();
+}
+
+}  // namespace hydro

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/dialogs.h"
+#include "charts/chart.h"
+
+namespace hydro {
+
+// name + suffix + the extension that the filter entry of the picture dialogs
+// adds: entry 1 none, 2 ".jpg", 3 ".jpeg", 4 ".bmp" (any other entry none).
+// The extension is added whatever the name already ends with.
+std::string ChartImageName(std::string_view name, std::string_view suffix, int entry);
+
+// Writes the picture of a chart as it shows on screen; the windows provide it,
+// tests record the calls.
+class ChartPictures {
+ public:
+  virtual ~ChartPictures() = default;
+  // Throws EFCreateError when the file cannot be created or written.
+  virtual void SaveChartBitmap(const Chart& chart, const std::string& fileName) = 0;
+};
+
+// The main window's picture command: after the dialog SPDlg, flowChart goes to
+// the chosen name with "_1" and workingChart with "_2". Nothing is written when
+// the dialog is cancelled or the name is empty; when the first file fails the
+// second is not written.
+void SaveMainChartImages(Dialogs& dialogs, ChartPictures& pictures, const Chart& flowChart,
+                         const Chart& workingChart);
+
+// A chart window's picture command, with its own dialog (SD_2 or SD_3).
+void SaveWindowChartImage(Dialogs& dialogs, FileDialog dialog, ChartPictures& pictures,
+                          const Chart& chart);
+
+}  // namespace hydro

@@ -1,0 +1,39 @@
+#include "charts/gui/chart_bitmap.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <stdexcept>
+
+#include "tables/errors.h"
+
+namespace hydro {
+
+void SaveChartBitmap(ChartWidget& widget, const std::string& fileName) {
+  const QString name = QString::fromStdString(fileName);
+  const std::string fullName = QFileInfo(name).absoluteFilePath().toStdString();
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw CannotCreateFile(fullName, file.errorString().toStdString());
+  const QImage picture = widget.Picture().convertToFormat(QImage::Format_RGB888);
+  QImageWriter writer(&file, "BMP");
+  if (!writer.write(picture)) {
+    const std::string reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString().toStdString()
+                                   : writer.errorString().toStdString();
+    throw CannotCreateFile(fullName, reason);
+  }
+  if (!file.flush()) throw CannotCreateFile(fullName, file.errorString().toStdString());
+}
+
+void ChartPictureWriter::SaveChartBitmap(const Chart& chart, const std::string& fileName) {
+  for (ChartWidget* widget : widgets_) {
+    if (&widget->model() == &chart) {
+      hydro::SaveChartBitmap(*widget, fileName);
+      return;
+    }
+  }
+  throw std::logic_error("no widget shows this chart");
+}
+
+}  // namespace hydro

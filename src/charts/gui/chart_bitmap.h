@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "charts/chart_image_export.h"
+#include "charts/gui/chart_widget.h"
+
+namespace hydro {
+
+// Writes the chart as it shows, at the widget's size, as a Windows bitmap
+// (24 bits a pixel) under the name whatever its extension; an existing file
+// is replaced. Throws EFCreateError naming the file and the system's reason
+// when it cannot be created or written.
+void SaveChartBitmap(ChartWidget& widget, const std::string& fileName);
+
+// The pictures of the charts that have a widget.
+class ChartPictureWriter : public ChartPictures {
+ public:
+  void Add(ChartWidget& widget) { widgets_.push_back(&widget); }
+  // Throws std::logic_error for a chart that no added widget shows.
+  void SaveChartBitmap(const Chart& chart, const std::string& fileName) override;
+
+ private:
+  std::vector<ChartWidget*> widgets_;
+};
+
+}  // namespace hydro

@@ -1,0 +1,91 @@
+#include "charts/gui/chart_window_widget.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+
+#include "app/run_handler.h"
+
+namespace hydro {
+namespace {
+
+constexpr int kClientWidth = 987;
+constexpr int kClientHeight = 654;
+
+// A small diskette: the picture of the save button.
+QIcon SaveIcon() {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QColor(0, 0, 96));
+  p.setBrush(QColor(40, 60, 160));
+  p.drawRect(2, 2, 19, 19);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawRect(6, 3, 11, 7);  // label
+  p.setBrush(QColor(192, 192, 192));
+  p.drawRect(7, 14, 9, 7);  // shutter
+  p.setBrush(QColor(40, 60, 160));
+  p.drawRect(13, 15, 2, 5);
+  p.end();
+  return QIcon(pixmap);  // the unavailable image is derived by the style
+}
+
+}  // namespace
+
+ChartWindowWidget::ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      model_(model),
+      dialogs_(dialogs) {
+  setWindowTitle(QString::fromStdString(model_.Caption()));
+  setFixedSize(kClientWidth, kClientHeight);
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(19);
+  font.setBold(true);
+  setFont(font);
+
+  chart_ = new ChartWidget(model_.Chart1, ChartLook{model_.LegendFontPixels(), false}, this);
+  chart_->setGeometry(0, 0, kClientWidth, kClientHeight);
+  pictures_.Add(*chart_);
+
+  speedButton1_ = new QToolButton(this);
+  speedButton1_->setObjectName(QStringLiteral("SpeedButton1"));
+  speedButton1_->setGeometry(8, 8, 33, 33);
+  speedButton1_->setIcon(SaveIcon());
+  speedButton1_->setIconSize(QSize(24, 24));
+  speedButton1_->setAutoRaise(true);
+  connect(speedButton1_, &QToolButton::clicked, this, [this] {
+    RunHandler(dialogs_, [this] { model_.SpeedButton1Click(dialogs_, pictures_); });
+  });
+
+  model_.SetShowListener([this] { ShowOrRaise(); });
+}
+
+ChartWindowWidget::~ChartWindowWidget() {
+  model_.SetShowListener(nullptr);
+}
+
+void ChartWindowWidget::ShowOrRaise() {
+  if (!placed_) {
+    // Centred the first time; later where the user left it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+    placed_ = true;
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void ChartWindowWidget::closeEvent(QCloseEvent* event) {
+  model_.FormClose();
+  event->accept();  // the window hides; it lives on
+}
+
+}  // namespace hydro

@@ -1,0 +1,77 @@
+#include "charts/gui/chart_window_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tables/number_text.h"
+#include "tables/owner.h"
+
+namespace hydro {
+namespace {
+
+class AnsweringDialogs : public Dialogs {
+ public:
+  std::optional<FileChoice> answer;
+  std::vector<std::string> reports;
+
+  bool Confirm(const std::string&) override { return false; }
+  void Information(const std::string&, const std::string&) override {}
+  void ErrorReport(const std::string& text) override { reports.push_back(text); }
+  std::optional<FileChoice> ChooseFile(FileDialog) override { return answer; }
+  void SetBusyCursor(bool) override {}
+};
+
+struct ChartWindowOnScreen : ::testing::Test {
+  Owner owner;
+  TextTable& SG_1 = owner.CreateTable();
+  AnsweringDialogs dialogs;
+  TFORM2 form2;
+  ChartWindowWidget window{form2, dialogs};
+  QTemporaryDir dir;
+
+  void SetUp() override {
+    SG_1.SetColCount(4);
+    SG_1.SetRowCount(2);
+    for (int c = 1; c < 4; ++c) {
+      SG_1.SetCell(c, 0, NumberText(c * 10));
+      SG_1.SetCell(c, 1, NumberText(c * c));
+    }
+  }
+};
+
+TEST_F(ChartWindowOnScreen, OpeningShowsClosingEmptiesAndHides) {
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("График расходных характеристик"));
+  form2.Open(1, 10, SG_1, owner);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.size(), QSize(987, 654));
+  EXPECT_EQ(form2.Chart1.SeriesCount(), 1);
+  EXPECT_TRUE(window.close());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(form2.Visible());
+  EXPECT_EQ(form2.Chart1.SeriesCount(), 0);
+}
+
+TEST_F(ChartWindowOnScreen, ThePictureButtonSavesTheWindowChartOrReportsTheError) {
+  form2.Open(1, 10, SG_1, owner);
+  const QString base = dir.filePath(QStringLiteral("flow"));
+  dialogs.answer = FileChoice{base.toStdString(), 3};
+  window.SpeedButton1().click();
+  QImage picture;
+  ASSERT_TRUE(picture.load(base + ".jpeg", "BMP"));
+  EXPECT_EQ(picture.size(), QSize(987, 654));
+
+  dialogs.answer = FileChoice{dir.filePath(QStringLiteral("missing/flow")).toStdString(), 4};
+  window.SpeedButton1().click();
+  ASSERT_EQ(dialogs.reports.size(), 1u);
+  EXPECT_EQ(dialogs.reports[0].rfind("Cannot create file \"", 0), 0u) << dialogs.reports[0];
+}
+
+}  // namespace
+}  // namespace hydro
