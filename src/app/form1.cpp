@@ -153,6 +153,21 @@ bool TForm1::Click(Button button) {
     case Button::Button6:
       Button6Click();
       break;
+    case Button::Button4:
+      Button4Click();
+      break;
+    case Button::Button9:
+      Button9Click();
+      break;
+    case Button::Button10:
+      Button10Click();
+      break;
+    case Button::Button11:
+      Button11Click();
+      break;
+    case Button::Button12:
+      Button12Click();
+      break;
     default:
       break;
   }

@@ -8,6 +8,11 @@
 #include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/spin_edit.h"
+#include "charts/chart.h"
+#include "charts/chart_image_export.h"
+#include "charts/chart_window.h"
+#include "charts/characteristic_family.h"
+#include "charts/series_color_draw.h"
 #include "compute/forward_arrays.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
@@ -94,11 +99,27 @@ class TForm1 {
   void Button2Click();  // clear everything
   void Button5Click();  // backward pass
   void Button6Click();  // clear the distribution
+  void Button4Click();   // draw the characteristics
+  void Button9Click();   // save both chart pictures
+  void Button10Click();  // widen the chart axes
+  void Button11Click();  // window of the flow characteristics
+  void Button12Click();  // window of the working characteristics
   void TimerTimer();
 
   Dialogs& dialogs;
   Clock& clock;
   ForwardArrays arrays;  // the forward pass's arrays, kept between passes
+
+  // The charts of the page "Графики", and the colours drawn for their series
+  // all through the run.
+  Chart Chart1{FamilyTitles(Family::Flow)};
+  Chart Chart2{FamilyTitles(Family::Working)};
+  SeriesColorDraw colorDraw;
+  // The chart windows; they live as long as the main window.
+  TFORM2 FORM2;
+  TFORM3 FORM3;
+  // Writes chart pictures; the windows on screen provide it.
+  ChartPictures* pictures = nullptr;
 
  private:
   void RunSpinChange(Spin spin);

@@ -4,10 +4,13 @@
 #include "app/gui/form1_view.h"
 #include "app/gui/qt_dialogs.h"
 #include "app/gui/system_clock.h"
+#include "charts/gui/chart_window_widget.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("hydroload"));
+  // The chart windows only hide when closed; the main window ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
 
   hydro::Form1View* view = nullptr;
   hydro::QtDialogs dialogs(QString::fromUtf8(hydro::kApplicationTitle), [&view] {
@@ -18,6 +21,10 @@ int main(int argc, char* argv[]) {
   hydro::Form1View mainWindow(form1);
   view = &mainWindow;
   dialogs.SetParentWindow(&mainWindow);
+  // The chart windows come next, hidden until their buttons open them.
+  hydro::ChartWindowWidget form2(form1.FORM2, dialogs);
+  hydro::ChartWindowWidget form3(form1.FORM3, dialogs);
+  QObject::connect(&mainWindow, &hydro::Form1View::Closed, &app, &QApplication::quit);
 
   // The window shows with its first page, whose show handler writes the
   // input tables' headings.

@@ -162,6 +162,34 @@ const Row kRows[] = {
      [](TForm1& f) { f.SetSpinText(Spin::seKRV, "2"); },
      {2, 3, 4}},
     {"click on an unavailable button", Nothing, [](TForm1& f) { f.Click(Button::Button6); }, {1}},
+    {"Button4Click",
+     AfterAForwardPass,
+     [](TForm1& f) { f.Click(Button::Button4); },
+     {2, 3, 4, 9, 10, 11, 12}},
+    {"Button4Click stopping on a cell that is no number",
+     AfterAForwardPass,
+     [](TForm1& f) {
+       f.EditCell(InputTable::SG_1, 1, 0, "P");
+       f.Click(Button::Button4);
+     },
+     {2, 3, 4}},
+    {"Button10Click",
+     [](TForm1& f) {
+       AfterAForwardPass(f);
+       f.Click(Button::Button4);
+     },
+     [](TForm1& f) { f.Click(Button::Button10); },
+     {2, 3, 4, 9, 11, 12}},
+    {"Button11Click and Button12Click",
+     [](TForm1& f) {
+       AfterAForwardPass(f);
+       f.Click(Button::Button4);
+     },
+     [](TForm1& f) {
+       f.Click(Button::Button11);
+       f.Click(Button::Button12);
+     },
+     {2, 3, 4, 9, 10, 11, 12}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, AvailabilityTable, ::testing::ValuesIn(kRows),
@@ -171,6 +199,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, AvailabilityTable, ::testing::ValuesIn(kRows),
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
                          });
+
+TEST(Button4Click, SwitchesToTheChartsPageOnlyWhenTheDrawingSucceeds) {
+  TestWindow w;
+  AfterAForwardPass(w.form);
+  w.form.EditCell(InputTable::SG_1, 1, 0, "P");
+  w.Run([&] { w.form.Click(Button::Button4); });
+  EXPECT_EQ(w.form.ActivePage, TabSheet1);
+  w.form.EditCell(InputTable::SG_1, 1, 0, "0");
+  w.Run([&] { w.form.Click(Button::Button4); });
+  EXPECT_EQ(w.form.ActivePage, TabSheet4);
+  EXPECT_EQ(w.form.Chart1.SeriesCount(), w.form.seNA.Value());
+  EXPECT_EQ(w.form.Chart2.SeriesCount(), w.form.seNA.Value());
+}
 
 }  // namespace
 }  // namespace hydro

@@ -20,6 +20,8 @@
 #include "app/gui/spin_edit_widget.h"
 #include "app/key_filter.h"
 #include "app/run_handler.h"
+#include "charts/gui/chart_bitmap.h"
+#include "charts/gui/chart_widget.h"
 
 namespace hydro {
 namespace {
@@ -123,7 +125,10 @@ Form1View::Form1View(TForm1& model, QWidget* parent) : QWidget(parent), model_(m
   Refresh();
 }
 
-Form1View::~Form1View() { model_.owner.SetObserver(nullptr); }
+Form1View::~Form1View() {
+  model_.owner.SetObserver(nullptr);
+  model_.pictures = nullptr;
+}
 
 void Form1View::BuildForwardPage(QWidget* page) {
   QFrame* panel = LoweredPanel(page, "Panel1");
@@ -231,9 +236,19 @@ void Form1View::BuildResultsPage(QWidget* page) {
 void Form1View::BuildChartsPage(QWidget* page) {
   QFrame* panel = LoweredPanel(page, "Panel4");
   new FillFilter(panel, page);
-  panel4_ = panel;
-  panel6_ = LoweredPanel(panel, "Panel6");
-  panel6_->setFont(CourierNew(13));
+  chart1_ = new ChartWidget(model_.Chart1, ChartLook{13, true}, panel);
+  chart1_->setObjectName(QStringLiteral("Chart1"));
+  chart1_->setGeometry(2, 2, 638, 539);
+  chart2_ = new ChartWidget(model_.Chart2, ChartLook{13, false}, panel);
+  chart2_->setObjectName(QStringLiteral("Chart2"));
+  chart2_->setGeometry(2 + 638, 2, 638, 539);
+  pictures_ = std::make_unique<ChartPictureWriter>();
+  pictures_->Add(*chart1_);
+  pictures_->Add(*chart2_);
+  model_.pictures = pictures_.get();
+
+  QFrame* panel6 = LoweredPanel(panel, "Panel6");
+  panel6->setFont(CourierNew(13));
   // Along the bottom of the page, 41 pixels high.
   struct BottomFilter : QObject {
     BottomFilter(QWidget* bar, QWidget* parent) : QObject(bar), bar_(bar) {
@@ -250,11 +265,11 @@ void Form1View::BuildChartsPage(QWidget* page) {
     }
     QWidget* bar_;
   };
-  new BottomFilter(panel6_, panel);
-  AddButton(Button::Button9, "Сохранить график", panel6_, {13, 8, 180, 25});
-  AddButton(Button::Button10, "Настроить оси X и Y", panel6_, {208, 8, 180, 25});
-  AddButton(Button::Button11, "Расходные характеристики", panel6_, {408, 8, 205, 25});
-  AddButton(Button::Button12, "Рабочие характеристики", panel6_, {632, 8, 205, 25});
+  new BottomFilter(panel6, panel);
+  AddButton(Button::Button9, "Сохранить график", panel6, {13, 8, 180, 25});
+  AddButton(Button::Button10, "Настроить оси X и Y", panel6, {208, 8, 180, 25});
+  AddButton(Button::Button11, "Расходные характеристики", panel6, {408, 8, 205, 25});
+  AddButton(Button::Button12, "Рабочие характеристики", panel6, {632, 8, 205, 25});
 }
 
 void Form1View::BuildStatusBar() {
@@ -394,6 +409,11 @@ void Form1View::TableFreeing(TextTable& table) {
   if (it == stageViews_.end()) return;
   delete it->second;
   stageViews_.erase(it);
+}
+
+void Form1View::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit Closed();
 }
 
 void Form1View::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "app/form1.h"
 #include "tables/owner.h"
@@ -20,6 +21,8 @@ class QTimer;
 
 namespace hydro {
 
+class ChartWidget;
+class ChartPictureWriter;
 class GridView;
 class SpinEditWidget;
 
@@ -43,11 +46,16 @@ class Form1View : public QWidget, private OwnerObserver {
   QTimer* ClockTimer() const { return timer_; }
   QPushButton* ButtonWidget(Button b) const;
   GridView* StageTableView(const TextTable& table) const;
-  QFrame* ChartArea() const { return panel4_; }
-  QFrame* ChartButtonArea() const { return panel6_; }
+  ChartWidget* Chart1Widget() const { return chart1_; }
+  ChartWidget* Chart2Widget() const { return chart2_; }
+
+ signals:
+  // The user closed the main window: the program ends.
+  void Closed();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void TableFreeing(TextTable& table) override;
@@ -77,8 +85,9 @@ class Form1View : public QWidget, private OwnerObserver {
   QWidget* stageHolder_ = nullptr;
   std::map<const TextTable*, GridView*> stageViews_;
   std::uint64_t ownerRevision_ = ~std::uint64_t{0};
-  QFrame* panel4_ = nullptr;
-  QFrame* panel6_ = nullptr;
+  ChartWidget* chart1_ = nullptr;
+  ChartWidget* chart2_ = nullptr;
+  std::unique_ptr<ChartPictureWriter> pictures_;
   QLabel* statusPanels_[4] = {};
   QTimer* timer_ = nullptr;
   bool centred_ = false;
