@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
 #include <unordered_map>
 
 #include "workbook/biff8_records.h"
+#include "workbook/gsf_ready.h"
 #include "workbook/store_failure.h"
 #include "workbook/xlsx_writer.h"
 
@@ -238,8 +238,7 @@ void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedString
 }  // namespace
 
 void WriteXls(const SheetCells& cells, const std::string& path) {
-  static std::once_flag gsfReady;
-  std::call_once(gsfReady, [] { gsf_init(); });
+  EnsureGsf();
 
   const SharedStrings strings = CollectStrings(cells);
   RecordWriter globals;

@@ -1,0 +1,293 @@
+#include "workbook/package_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/import_interface.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "workbook/date_text.h"
+#include "workbook/reader_errors.h"
+#include "workbook/value_collector.h"
+
+namespace hydro {
+namespace {
+
+namespace ss = orcus::spreadsheet;
+namespace iface = orcus::spreadsheet::iface;
+
+// The reader takes the cells straight from orcus's import interface: only the
+// first sheet's values are kept, no formula model is built, and a value beyond
+// the load's bounds stops the read at once.
+
+class Strings : public iface::import_shared_strings {
+ public:
+  std::string_view Get(std::size_t id) const {
+    if (id >= strings_.size()) throw std::out_of_range("shared string index out of range");
+    return strings_[id];
+  }
+  std::size_t append(std::string_view s) override {
+    strings_.emplace_back(s);
+    return strings_.size() - 1;
+  }
+  std::size_t add(std::string_view s) override { return append(s); }
+  void set_segment_font(std::size_t) override {}
+  void set_segment_bold(bool) override {}
+  void set_segment_italic(bool) override {}
+  void set_segment_font_name(std::string_view) override {}
+  void set_segment_font_size(double) override {}
+  void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
+                              ss::color_elem_t) override {}
+  void append_segment(std::string_view s) override { segments_ += s; }
+  std::size_t commit_segments() override {
+    strings_.push_back(std::move(segments_));
+    segments_.clear();
+    return strings_.size() - 1;
+  }
+
+ private:
+  std::vector<std::string> strings_;
+  std::string segments_;
+};
+
+class GlobalSettings : public iface::import_global_settings {
+ public:
+  void set_origin_date(int, int, int) override {}
+  void set_default_formula_grammar(ss::formula_grammar_t grammar) override { grammar_ = grammar; }
+  ss::formula_grammar_t get_default_formula_grammar() const override { return grammar_; }
+  void set_character_set(orcus::character_set_t) override {}
+
+ private:
+  ss::formula_grammar_t grammar_ = ss::formula_grammar_t::xlsx;
+};
+
+// "A1", "$B$7", "Sheet1!C3": orcus asks for these while reading formulas.
+class ReferenceResolver : public iface::import_reference_resolver {
+ public:
+  ss::src_address_t resolve_address(std::string_view address) override {
+    const std::size_t bang = address.rfind('!');
+    if (bang != std::string_view::npos) address.remove_prefix(bang + 1);
+    long col = 0;
+    long row = 0;
+    std::size_t i = 0;
+    if (i < address.size() && address[i] == '$') ++i;
+    for (; i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])); ++i)
+      col = std::min(col * 26 + (std::toupper(static_cast<unsigned char>(address[i])) - 'A' + 1),
+                     1L << 24);
+    if (i < address.size() && address[i] == '$') ++i;
+    for (; i < address.size() && std::isdigit(static_cast<unsigned char>(address[i])); ++i)
+      row = std::min(row * 10 + (address[i] - '0'), 1L << 24);
+    if (i != address.size() || col == 0 || row == 0)
+      throw std::invalid_argument("unreadable cell address");
+    ss::src_address_t a{};
+    a.row = static_cast<ss::row_t>(row - 1);
+    a.column = static_cast<ss::col_t>(col - 1);
+    return a;
+  }
+  ss::src_range_t resolve_range(std::string_view range) override {
+    const std::size_t colon = range.find(':');
+    ss::src_range_t r;
+    r.first = resolve_address(range.substr(0, colon));
+    r.last = colon == std::string_view::npos ? r.first : resolve_address(range.substr(colon + 1));
+    return r;
+  }
+};
+
+// LibreOffice keeps a truth value in an .xlsx as the formula TRUE() or FALSE(),
+// whose saved result orcus does not hand on.
+std::optional<bool> TruthFormula(std::string_view formula) {
+  while (!formula.empty() && formula.front() == ' ') formula.remove_prefix(1);
+  if (formula.starts_with("of:")) formula.remove_prefix(3);
+  if (formula.starts_with("=")) formula.remove_prefix(1);
+  std::string upper(formula);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "TRUE()") return true;
+  if (upper == "FALSE()") return false;
+  return std::nullopt;
+}
+
+// A formula cell: its saved result goes in as the cell's value.
+class FormulaCell : public iface::import_formula {
+ public:
+  explicit FormulaCell(ValueCollector& values) : values_(values) {}
+  void set_position(ss::row_t row, ss::col_t col) override {
+    row_ = row;
+    col_ = col;
+    formula_.clear();
+    done_ = false;
+  }
+  void set_formula(ss::formula_grammar_t, std::string_view formula) override { formula_ = formula; }
+  void set_shared_formula_index(std::size_t) override {}
+  void set_result_string(std::string_view value) override {
+    values_.Text(row_, col_, CellKind::kText, value);
+    done_ = true;
+  }
+  void set_result_value(double value) override {
+    if (std::isnan(value)) return;  // no saved result
+    values_.Number(row_, col_, value);
+    done_ = true;
+  }
+  void set_result_bool(bool value) override {
+    values_.Boolean(row_, col_, value);
+    done_ = true;
+  }
+  void set_result_empty() override {
+    values_.Text(row_, col_, CellKind::kText, {});
+    done_ = true;
+  }
+  void commit() override {
+    if (done_) return;
+    if (const std::optional<bool> truth = TruthFormula(formula_)) {
+      values_.Boolean(row_, col_, *truth);
+      return;
+    }
+    throw FormulaWithoutValue(values_.FileName(), row_ + 1, col_ + 1);
+  }
+
+ private:
+  ValueCollector& values_;
+  ss::row_t row_ = 0;
+  ss::col_t col_ = 0;
+  std::string formula_;
+  bool done_ = false;
+};
+
+class ArrayFormula : public iface::import_array_formula {
+ public:
+  explicit ArrayFormula(ValueCollector& values) : values_(values) {}
+  void set_range(const ss::range_t&) override {}
+  void set_formula(ss::formula_grammar_t, std::string_view) override {}
+  void set_result_string(ss::row_t row, ss::col_t col, std::string_view value) override {
+    values_.Text(row, col, CellKind::kText, value);
+  }
+  void set_result_value(ss::row_t row, ss::col_t col, double value) override {
+    if (!std::isnan(value)) values_.Number(row, col, value);
+  }
+  void set_result_bool(ss::row_t row, ss::col_t col, bool value) override {
+    values_.Boolean(row, col, value);
+  }
+  void set_result_empty(ss::row_t row, ss::col_t col) override {
+    values_.Text(row, col, CellKind::kText, {});
+  }
+  void commit() override {}
+
+ private:
+  ValueCollector& values_;
+};
+
+// The first worksheet: every value goes to the collector.
+class FirstSheet : public iface::import_sheet {
+ public:
+  FirstSheet(ValueCollector& values, const Strings& strings)
+      : values_(values), strings_(strings), formula_(values), array_(values) {}
+  iface::import_formula* get_formula() override { return &formula_; }
+  iface::import_array_formula* get_array_formula() override { return &array_; }
+  void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
+    values_.Text(row, col, CellKind::kText, s);
+  }
+  void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override {
+    values_.Text(row, col, CellKind::kText, strings_.Get(id));
+  }
+  void set_value(ss::row_t row, ss::col_t col, double value) override {
+    values_.Number(row, col, value);
+  }
+  void set_bool(ss::row_t row, ss::col_t col, bool value) override {
+    values_.Boolean(row, col, value);
+  }
+  void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour,
+                     int minute, double second) override {
+    values_.Text(row, col, CellKind::kOther, DateTimeText(year, month, day, hour, minute, second));
+  }
+  void set_format(ss::row_t, ss::col_t, std::size_t) override {}
+  void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, std::size_t) override {}
+  void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t count) override {
+    values_.FillDown(row, col, count);
+  }
+  ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+
+ private:
+  ValueCollector& values_;
+  const Strings& strings_;
+  FormulaCell formula_;
+  ArrayFormula array_;
+};
+
+// Any later sheet: read past, nothing kept.
+class IgnoredSheet : public iface::import_sheet {
+ public:
+  void set_auto(ss::row_t, ss::col_t, std::string_view) override {}
+  void set_string(ss::row_t, ss::col_t, ss::string_id_t) override {}
+  void set_value(ss::row_t, ss::col_t, double) override {}
+  void set_bool(ss::row_t, ss::col_t, bool) override {}
+  void set_date_time(ss::row_t, ss::col_t, int, int, int, int, int, double) override {}
+  void set_format(ss::row_t, ss::col_t, std::size_t) override {}
+  void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, std::size_t) override {}
+  void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
+  ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+};
+
+class Factory : public iface::import_factory {
+ public:
+  explicit Factory(ValueCollector& values) : first_(values, strings_) {}
+  bool HasSheet() const { return !names_.empty(); }
+
+  iface::import_global_settings* get_global_settings() override { return &settings_; }
+  iface::import_shared_strings* get_shared_strings() override { return &strings_; }
+  iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override {
+    return &resolver_;
+  }
+  iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
+    names_.emplace_back(name);
+    return get_sheet(index);
+  }
+  iface::import_sheet* get_sheet(std::string_view name) override {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+      if (names_[i] == name) return get_sheet(static_cast<ss::sheet_t>(i));
+    return nullptr;
+  }
+  iface::import_sheet* get_sheet(ss::sheet_t index) override {
+    if (index < 0 || static_cast<std::size_t>(index) >= names_.size()) return nullptr;
+    return index == 0 ? static_cast<iface::import_sheet*>(&first_) : &ignored_;
+  }
+  void finalize() override {}
+
+ private:
+  Strings strings_;
+  GlobalSettings settings_;
+  ReferenceResolver resolver_;
+  FirstSheet first_;
+  IgnoredSheet ignored_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace
+
+SheetValues ReadPackage(std::string_view content, PackageFormat format,
+                        const std::string& fileName) {
+  ValueCollector values(fileName);
+  Factory factory(values);
+  try {
+    if (format == PackageFormat::kOds) {
+      orcus::orcus_ods filter(&factory);
+      filter.read_stream(content);
+    } else {
+      orcus::orcus_xlsx filter(&factory);
+      filter.read_stream(content);
+    }
+  } catch (const EWorkbookError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(std::string(messages::kOutOfMemory));
+  } catch (const std::exception& e) {
+    throw DamagedWorkbook(fileName, e.what());
+  }
+  if (!factory.HasSheet()) throw WorkbookWithoutSheets(fileName);
+  return values.Build();
+}
+
+}  // namespace hydro
