@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <ixion/model_context.hpp>
 #include <memory>
 #include <optional>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/document.hpp>
+#include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <stdexcept>
 #include <vector>
 
 #include "workbook/date_text.h"
+#include "workbook/ods_repeated_rows.h"
 #include "workbook/reader_errors.h"
 #include "workbook/value_collector.h"
 
@@ -21,82 +25,10 @@ namespace {
 namespace ss = orcus::spreadsheet;
 namespace iface = orcus::spreadsheet::iface;
 
-// The reader takes the cells straight from orcus's import interface: only the
-// first sheet's values are kept, no formula model is built, and a value beyond
-// the load's bounds stops the read at once.
-
-class Strings : public iface::import_shared_strings {
- public:
-  std::string_view Get(std::size_t id) const {
-    if (id >= strings_.size()) throw std::out_of_range("shared string index out of range");
-    return strings_[id];
-  }
-  std::size_t append(std::string_view s) override {
-    strings_.emplace_back(s);
-    return strings_.size() - 1;
-  }
-  std::size_t add(std::string_view s) override { return append(s); }
-  void set_segment_font(std::size_t) override {}
-  void set_segment_bold(bool) override {}
-  void set_segment_italic(bool) override {}
-  void set_segment_font_name(std::string_view) override {}
-  void set_segment_font_size(double) override {}
-  void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
-                              ss::color_elem_t) override {}
-  void append_segment(std::string_view s) override { segments_ += s; }
-  std::size_t commit_segments() override {
-    strings_.push_back(std::move(segments_));
-    segments_.clear();
-    return strings_.size() - 1;
-  }
-
- private:
-  std::vector<std::string> strings_;
-  std::string segments_;
-};
-
-class GlobalSettings : public iface::import_global_settings {
- public:
-  void set_origin_date(int, int, int) override {}
-  void set_default_formula_grammar(ss::formula_grammar_t grammar) override { grammar_ = grammar; }
-  ss::formula_grammar_t get_default_formula_grammar() const override { return grammar_; }
-  void set_character_set(orcus::character_set_t) override {}
-
- private:
-  ss::formula_grammar_t grammar_ = ss::formula_grammar_t::xlsx;
-};
-
-// "A1", "$B$7", "Sheet1!C3": orcus asks for these while reading formulas.
-class ReferenceResolver : public iface::import_reference_resolver {
- public:
-  ss::src_address_t resolve_address(std::string_view address) override {
-    const std::size_t bang = address.rfind('!');
-    if (bang != std::string_view::npos) address.remove_prefix(bang + 1);
-    long col = 0;
-    long row = 0;
-    std::size_t i = 0;
-    if (i < address.size() && address[i] == '$') ++i;
-    for (; i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])); ++i)
-      col = std::min(col * 26 + (std::toupper(static_cast<unsigned char>(address[i])) - 'A' + 1),
-                     1L << 24);
-    if (i < address.size() && address[i] == '$') ++i;
-    for (; i < address.size() && std::isdigit(static_cast<unsigned char>(address[i])); ++i)
-      row = std::min(row * 10 + (address[i] - '0'), 1L << 24);
-    if (i != address.size() || col == 0 || row == 0)
-      throw std::invalid_argument("unreadable cell address");
-    ss::src_address_t a{};
-    a.row = static_cast<ss::row_t>(row - 1);
-    a.column = static_cast<ss::col_t>(col - 1);
-    return a;
-  }
-  ss::src_range_t resolve_range(std::string_view range) override {
-    const std::size_t colon = range.find(':');
-    ss::src_range_t r;
-    r.first = resolve_address(range.substr(0, colon));
-    r.last = colon == std::string_view::npos ? r.first : resolve_address(range.substr(colon + 1));
-    return r;
-  }
-};
+// The reader takes the first sheet's cells as orcus imports them, through
+// orcus's own import factory for everything else (shared strings, styles,
+// names): no formula model is built, later sheets are read past, and a value
+// beyond the load's bounds stops the read at once.
 
 // LibreOffice keeps a truth value in an .xlsx as the formula TRUE() or FALSE(),
 // whose saved result orcus does not hand on.
@@ -183,15 +115,17 @@ class ArrayFormula : public iface::import_array_formula {
 // The first worksheet: every value goes to the collector.
 class FirstSheet : public iface::import_sheet {
  public:
-  FirstSheet(ValueCollector& values, const Strings& strings)
-      : values_(values), strings_(strings), formula_(values), array_(values) {}
+  FirstSheet(ValueCollector& values, const ixion::model_context& model)
+      : values_(values), model_(model), formula_(values), array_(values) {}
   iface::import_formula* get_formula() override { return &formula_; }
   iface::import_array_formula* get_array_formula() override { return &array_; }
   void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
     values_.Text(row, col, CellKind::kText, s);
   }
   void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override {
-    values_.Text(row, col, CellKind::kText, strings_.Get(id));
+    const std::string* s = model_.get_string(id);
+    if (!s) throw std::out_of_range("shared string index out of range");
+    values_.Text(row, col, CellKind::kText, *s);
   }
   void set_value(ss::row_t row, ss::col_t col, double value) override {
     values_.Number(row, col, value);
@@ -212,7 +146,7 @@ class FirstSheet : public iface::import_sheet {
 
  private:
   ValueCollector& values_;
-  const Strings& strings_;
+  const ixion::model_context& model_;
   FormulaCell formula_;
   ArrayFormula array_;
 };
@@ -231,38 +165,38 @@ class IgnoredSheet : public iface::import_sheet {
   ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
 };
 
-class Factory : public iface::import_factory {
+// orcus's document factory, with the sheets' cells sent to our collector.
+class Factory : public ss::import_factory {
  public:
-  explicit Factory(ValueCollector& values) : first_(values, strings_) {}
-  bool HasSheet() const { return !names_.empty(); }
+  Factory(ss::document& doc, ValueCollector& values)
+      : ss::import_factory(doc), first_(values, doc.get_model_context()) {}
+  bool HasSheet() const { return sheets_ > 0; }
 
-  iface::import_global_settings* get_global_settings() override { return &settings_; }
-  iface::import_shared_strings* get_shared_strings() override { return &strings_; }
-  iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override {
-    return &resolver_;
-  }
   iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
-    names_.emplace_back(name);
+    if (!ss::import_factory::append_sheet(index, name)) return nullptr;
+    ++sheets_;
     return get_sheet(index);
   }
   iface::import_sheet* get_sheet(std::string_view name) override {
-    for (std::size_t i = 0; i < names_.size(); ++i)
-      if (names_[i] == name) return get_sheet(static_cast<ss::sheet_t>(i));
-    return nullptr;
+    iface::import_sheet* sheet = ss::import_factory::get_sheet(name);
+    return sheet ? Ours(sheet) : nullptr;
   }
   iface::import_sheet* get_sheet(ss::sheet_t index) override {
-    if (index < 0 || static_cast<std::size_t>(index) >= names_.size()) return nullptr;
-    return index == 0 ? static_cast<iface::import_sheet*>(&first_) : &ignored_;
+    iface::import_sheet* sheet = ss::import_factory::get_sheet(index);
+    return sheet ? Ours(sheet) : nullptr;
   }
-  void finalize() override {}
 
  private:
-  Strings strings_;
-  GlobalSettings settings_;
-  ReferenceResolver resolver_;
+  // The document's first sheet stands for ours.
+  iface::import_sheet* Ours(iface::import_sheet* documentSheet) {
+    if (!firstSheet_) firstSheet_ = documentSheet;
+    return documentSheet == firstSheet_ ? static_cast<iface::import_sheet*>(&first_) : &ignored_;
+  }
+
   FirstSheet first_;
   IgnoredSheet ignored_;
-  std::vector<std::string> names_;
+  iface::import_sheet* firstSheet_ = nullptr;
+  int sheets_ = 0;
 };
 
 }  // namespace
@@ -270,11 +204,14 @@ class Factory : public iface::import_factory {
 SheetValues ReadPackage(std::string_view content, PackageFormat format,
                         const std::string& fileName) {
   ValueCollector values(fileName);
-  Factory factory(values);
+  // The document holds the strings and styles only; its sheets stay empty.
+  ss::document document{ss::range_size_t{1048576, 16384}};
+  Factory factory(document, values);
   try {
     if (format == PackageFormat::kOds) {
       orcus::orcus_ods filter(&factory);
       filter.read_stream(content);
+      for (const RepeatedRow& r : OdsRepeatedRows(content)) values.RepeatRow(r.row, r.count - 1);
     } else {
       orcus::orcus_xlsx filter(&factory);
       filter.read_stream(content);

@@ -67,14 +67,6 @@ EWorkbookError SheetTooLarge(const std::string& file, int row, int col) {
                         " столбцов (область A1:" + CellName(kMaxSheetRows, kMaxSheetCols) + ")");
 }
 
-EWorkbookError FormulasInXls(const std::string& file, int row, int col) {
-  return EWorkbookError(
-      "Первый лист книги " + Quoted(file) + " содержит формулы (первая — в ячейке " +
-      CellName(row, col) +
-      "), а значения формул из файлов .xls не читаются; сохраните книгу в формате "
-      ".xlsx или замените формулы их значениями");
-}
-
 EWorkbookError FormulaWithoutValue(const std::string& file, int row, int col) {
   return EWorkbookError("Значение формулы в ячейке " + CellName(row, col) + " книги " +
                         Quoted(file) +

@@ -14,7 +14,6 @@ EWorkbookError DamagedWorkbook(const std::string& file, const std::string& detai
 EWorkbookError EncryptedWorkbook(const std::string& file);
 EWorkbookError WorkbookWithoutSheets(const std::string& file);
 EWorkbookError SheetTooLarge(const std::string& file, int row, int col);
-EWorkbookError FormulasInXls(const std::string& file, int row, int col);
 EWorkbookError FormulaWithoutValue(const std::string& file, int row, int col);
 
 }  // namespace hydro

@@ -44,6 +44,19 @@ void ValueCollector::FillDown(int row, int col, int count) {
   }
 }
 
+void ValueCollector::RepeatRow(int row, int count) {
+  std::vector<Entry> source;
+  for (const Entry& e : entries_)
+    if (e.row == row) source.push_back(e);
+  if (source.empty()) return;
+  for (int r = row + 1; r <= row + count; ++r) {
+    for (Entry copy : source) {
+      copy.row = r;
+      Add(copy);
+    }
+  }
+}
+
 SheetValues ValueCollector::Build() const {
   SheetValues values(lastRow_, lastCol_);
   for (const Entry& e : entries_) {

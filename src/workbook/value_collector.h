@@ -22,6 +22,8 @@ class ValueCollector {
   void Text(int row, int col, CellKind kind, std::string_view text);
   // Repeats the value at (row, col) in the count cells below it.
   void FillDown(int row, int col, int count);
+  // Repeats every value of the row in the count rows below it.
+  void RepeatRow(int row, int count);
 
   const std::string& FileName() const { return fileName_; }
   SheetValues Build() const;

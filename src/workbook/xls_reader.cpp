@@ -1,11 +1,15 @@
 #include "workbook/xls_reader.h"
 
 #include <freexl.h>
+#include <gsf/gsf.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
-#include "workbook/biff_scan.h"
+#include "workbook/biff_first_sheet.h"
 #include "workbook/date_text.h"
+#include "workbook/gsf_ready.h"
 #include "workbook/reader_errors.h"
 #include "workbook/value_collector.h"
 
@@ -38,6 +42,42 @@ EWorkbookError OpenError(int code, const std::string& fileName) {
   }
 }
 
+// The cut-out sheet as an OLE2 file of its own for FreeXL, which reads only
+// files; removed again when done.
+class TemporaryXls {
+ public:
+  TemporaryXls(const BiffFirstSheet& sheet, const std::string& fileName) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hydro-xls-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) throw WorkbookUnreadable(fileName, errno);
+    path_ = pattern;
+    FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+      ::close(fd);
+      throw WorkbookUnreadable(fileName, errno);
+    }
+    EnsureGsf();
+    GsfOutput* sink = gsf_output_stdio_new_FILE(path_.c_str(), file, FALSE);
+    GsfOutfile* ole = gsf_outfile_msole_new(sink);
+    GsfOutput* stream = gsf_outfile_new_child(ole, sheet.streamName.c_str(), FALSE);
+    bool ok = gsf_output_write(stream, sheet.stream.size(), sheet.stream.data());
+    ok = gsf_output_close(stream) && ok;
+    ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
+    if (!gsf_output_is_closed(sink)) ok = gsf_output_close(sink) && ok;
+    g_object_unref(stream);
+    g_object_unref(ole);
+    g_object_unref(sink);
+    if (!ok) throw WorkbookUnreadable(fileName, ENOSPC);
+  }
+  ~TemporaryXls() { ::unlink(path_.c_str()); }
+  TemporaryXls(const TemporaryXls&) = delete;
+  TemporaryXls& operator=(const TemporaryXls&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // FreeXL writes dates as "2023-03-01", "2023-03-01 07:05:09" or "07:05:09".
 std::string DateText(const FreeXL_CellValue& cell) {
   int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
@@ -53,15 +93,13 @@ std::string DateText(const FreeXL_CellValue& cell) {
 }  // namespace
 
 SheetValues ReadXls(const std::string& path, const std::string& fileName) {
-  const BiffFacts facts = ScanBiff(path, fileName);
-  if (!facts.hasWorksheet) throw WorkbookWithoutSheets(fileName);
-  if (facts.firstFormula)
-    throw FormulasInXls(fileName, facts.firstFormula->row + 1, facts.firstFormula->col + 1);
-
+  const BiffFirstSheet sheet = ExtractFirstSheet(path, fileName);
+  const TemporaryXls file(sheet, fileName);
   FreeXlHandle handle;
-  const int opened = freexl_open(path.c_str(), handle.Out());
+  const int opened = freexl_open(file.Path().c_str(), handle.Out());
   if (opened != FREEXL_OK) throw OpenError(opened, fileName);
-  int result = freexl_select_active_worksheet(handle.Get(), facts.firstWorksheet);
+  if (!handle.Get()) throw DamagedWorkbook(fileName, "");  // FreeXL may fail without saying so
+  int result = freexl_select_active_worksheet(handle.Get(), 0);
   unsigned int rows = 0;
   unsigned short cols = 0;
   if (result == FREEXL_OK) result = freexl_worksheet_dimensions(handle.Get(), &rows, &cols);
@@ -97,13 +135,15 @@ SheetValues ReadXls(const std::string& path, const std::string& fileName) {
       }
     }
   }
-  for (const BiffFacts::BoolErr& b : facts.boolErrs) {
+  for (const BiffFirstSheet::BoolErr& b : sheet.boolErrs) {
     if (b.isError) {
       values.Text(b.row, b.col, CellKind::kError, BiffErrorText(b.value));
     } else {
       values.Boolean(b.row, b.col, b.value != 0);
     }
   }
+  for (const BiffFirstSheet::Cell& c : sheet.emptyTexts)
+    values.Text(c.row, c.col, CellKind::kText, {});
   return values.Build();
 }
 

@@ -193,6 +193,26 @@ BiffRecords& BiffRecords::BoolErr(int row, int col, std::uint8_t value, bool isE
 BiffRecords& BiffRecords::Formula(int row, int col, double cachedValue) {
   std::vector<std::uint8_t> d = CellHead(row, col);
   AppendDouble(d, cachedValue);
+  return FormulaTail(d);
+}
+
+BiffRecords& BiffRecords::Formula(int row, int col, std::uint8_t type, std::uint8_t value) {
+  std::vector<std::uint8_t> d = CellHead(row, col);
+  d.insert(d.end(), {type, 0, value, 0, 0, 0, 0xFF, 0xFF});
+  return FormulaTail(d);
+}
+
+BiffRecords& BiffRecords::String(const std::u16string& text) {
+  std::vector<std::uint8_t> d = {static_cast<std::uint8_t>(text.size()),
+                                 static_cast<std::uint8_t>(text.size() >> 8), 0x01};
+  for (const char16_t c : text) {
+    d.push_back(static_cast<std::uint8_t>(c));
+    d.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  return Record(0x0207, d);
+}
+
+BiffRecords& BiffRecords::FormulaTail(std::vector<std::uint8_t>& d) {
   // Options, chn, then the formula "=1+1": tInt 1, tInt 1, tAdd.
   d.insert(d.end(), {0x02, 0x00, 0, 0, 0, 0, 7, 0, 0x1E, 1, 0, 0x1E, 1, 0, 0x03});
   return Record(0x0006, d);

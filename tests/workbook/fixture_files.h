@@ -44,12 +44,19 @@ class BiffRecords {
   // Cells, rows and columns from 0.
   BiffRecords& Number(int row, int col, double value);
   BiffRecords& BoolErr(int row, int col, std::uint8_t value, bool isError);
+  // A formula "=1+1" whose saved result is a number, or, with the last two
+  // bytes 0xFFFF, a text (type 0, a STRING record follows), a truth value (1),
+  // an error (2) or the empty text (3), the value in byte 2.
   BiffRecords& Formula(int row, int col, double cachedValue);
+  BiffRecords& Formula(int row, int col, std::uint8_t type, std::uint8_t value);
+  // The STRING record with a text formula's result (ASCII or Cyrillic).
+  BiffRecords& String(const std::u16string& text);
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   std::size_t Size() const { return bytes_.size(); }
   void Patch32(std::size_t at, std::uint32_t v);
 
  private:
+  BiffRecords& FormulaTail(std::vector<std::uint8_t>& d);
   std::vector<std::uint8_t> bytes_;
 };
 
