@@ -30,6 +30,39 @@ namespace iface = orcus::spreadsheet::iface;
 // names): no formula model is built, later sheets are read past, and a value
 // beyond the load's bounds stops the read at once.
 
+// Cell addresses in the sheet ("A1", "$B$7", "Sheet1!C3"). orcus's own
+// resolver takes an address such as LOG10 for the function of that name.
+class ReferenceResolver : public iface::import_reference_resolver {
+ public:
+  ss::src_address_t resolve_address(std::string_view address) override {
+    const std::size_t bang = address.rfind('!');
+    if (bang != std::string_view::npos) address.remove_prefix(bang + 1);
+    long col = 0;
+    long row = 0;
+    std::size_t i = 0;
+    if (i < address.size() && address[i] == '$') ++i;
+    for (; i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])); ++i)
+      col = std::min(col * 26 + (std::toupper(static_cast<unsigned char>(address[i])) - 'A' + 1),
+                     1L << 24);
+    if (i < address.size() && address[i] == '$') ++i;
+    for (; i < address.size() && std::isdigit(static_cast<unsigned char>(address[i])); ++i)
+      row = std::min(row * 10 + (address[i] - '0'), 1L << 24);
+    if (i != address.size() || col == 0 || row == 0)
+      throw std::invalid_argument(std::string(address) + " is not a valid cell address");
+    ss::src_address_t a{};
+    a.row = static_cast<ss::row_t>(row - 1);
+    a.column = static_cast<ss::col_t>(col - 1);
+    return a;
+  }
+  ss::src_range_t resolve_range(std::string_view range) override {
+    const std::size_t colon = range.find(':');
+    ss::src_range_t r{};
+    r.first = resolve_address(range.substr(0, colon));
+    r.last = colon == std::string_view::npos ? r.first : resolve_address(range.substr(colon + 1));
+    return r;
+  }
+};
+
 // LibreOffice keeps a truth value in an .xlsx as the formula TRUE() or FALSE(),
 // whose saved result orcus does not hand on.
 std::optional<bool> TruthFormula(std::string_view formula) {
@@ -168,10 +201,16 @@ class IgnoredSheet : public iface::import_sheet {
 // orcus's document factory, with the sheets' cells sent to our collector.
 class Factory : public ss::import_factory {
  public:
-  Factory(ss::document& doc, ValueCollector& values)
-      : ss::import_factory(doc), first_(values, doc.get_model_context()) {}
+  Factory(ss::document& doc, ValueCollector& values, bool xlsx)
+      : ss::import_factory(doc), xlsx_(xlsx), first_(values, doc.get_model_context()) {}
   bool HasSheet() const { return sheets_ > 0; }
 
+  // Cell addresses of an .xlsx sheet go to ours; the rest stays with orcus.
+  iface::import_reference_resolver* get_reference_resolver(
+      ss::formula_ref_context_t context) override {
+    if (xlsx_ && context == ss::formula_ref_context_t::global) return &resolver_;
+    return ss::import_factory::get_reference_resolver(context);
+  }
   iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
     if (!ss::import_factory::append_sheet(index, name)) return nullptr;
     ++sheets_;
@@ -193,6 +232,8 @@ class Factory : public ss::import_factory {
     return documentSheet == firstSheet_ ? static_cast<iface::import_sheet*>(&first_) : &ignored_;
   }
 
+  bool xlsx_;
+  ReferenceResolver resolver_;
   FirstSheet first_;
   IgnoredSheet ignored_;
   iface::import_sheet* firstSheet_ = nullptr;
@@ -206,7 +247,7 @@ SheetValues ReadPackage(std::string_view content, PackageFormat format,
   ValueCollector values(fileName);
   // The document holds the strings and styles only; its sheets stay empty.
   ss::document document{ss::range_size_t{1048576, 16384}};
-  Factory factory(document, values);
+  Factory factory(document, values, format == PackageFormat::kXlsx);
   try {
     if (format == PackageFormat::kOds) {
       orcus::orcus_ods filter(&factory);

@@ -143,6 +143,20 @@ TEST_P(ReadOwnWorkbook, ASheetFarLargerThanTheTableIsRefused) {
   EXPECT_NE(message.find("202 строк и 20002 столбцов"), std::string::npos) << message;
 }
 
+// Column LOG and row 10 make the address LOG10, also a function's name.
+TEST_P(ReadOwnWorkbook, FarColumnsAreRead) {
+  const int col = std::string(GetParam()) == ".xls" ? 256 : 8509;
+  WorkbookWriter w;
+  w.Put(10, col, "3,5");
+  w.Put(11, col - 1, "Агрегат");
+  Store(w, Path());
+  const SheetValues values = ReadFirstSheet(Path());
+  EXPECT_EQ(values.LastRow(), 11);
+  EXPECT_EQ(values.LastCol(), col);
+  EXPECT_EQ(Describe(values.At(10, col)), "n:3,5");
+  EXPECT_EQ(Describe(values.At(11, col - 1)), "t:Агрегат");
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ReadOwnWorkbook, ::testing::Values(".xlsx", ".xls"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
