@@ -12,18 +12,51 @@
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "workbook/date_text.h"
-#include "workbook/ods_repeated_rows.h"
+#include "workbook/package_cell_facts.h"
 #include "workbook/reader_errors.h"
 #include "workbook/value_collector.h"
+#include "workbook/workbook_reader.h"
 
 namespace hydro {
 namespace {
 
 namespace ss = orcus::spreadsheet;
 namespace iface = orcus::spreadsheet::iface;
+
+// Cells whose values our own walk through the sheet found.
+using KnownCells = std::unordered_set<std::uint64_t>;
+std::uint64_t Key(int row, int col) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+         static_cast<std::uint32_t>(col);
+}
+
+KnownCells Known(const PackageCellFacts& facts) {
+  KnownCells known;
+  for (const PackageCellFacts::Value& v : facts.values)
+    for (int i = 0; i < std::min(v.count, kMaxSheetCols); ++i) known.insert(Key(v.row, v.col + i));
+  return known;
+}
+
+// The values orcus does not hand on, then the copies of repeated rows.
+void AddFacts(const PackageCellFacts& facts, ValueCollector& values) {
+  for (const PackageCellFacts::Value& v : facts.values) {
+    for (int i = 0; i < v.count; ++i) {
+      if (v.kind == CellKind::kBoolean) {
+        values.Boolean(v.row, v.col + i, v.truth);
+      } else if (v.kind == CellKind::kNumber) {
+        values.Number(v.row, v.col + i, v.number);
+      } else {
+        values.Text(v.row, v.col + i, v.kind, v.text);
+      }
+    }
+  }
+  for (const PackageCellFacts::RepeatedRow& r : facts.repeatedRows)
+    values.RepeatRow(r.row, r.count - 1);
+}
 
 // The reader takes the first sheet's cells as orcus imports them, through
 // orcus's own import factory for everything else (shared strings, styles,
@@ -63,30 +96,16 @@ class ReferenceResolver : public iface::import_reference_resolver {
   }
 };
 
-// LibreOffice keeps a truth value in an .xlsx as the formula TRUE() or FALSE(),
-// whose saved result orcus does not hand on.
-std::optional<bool> TruthFormula(std::string_view formula) {
-  while (!formula.empty() && formula.front() == ' ') formula.remove_prefix(1);
-  if (formula.starts_with("of:")) formula.remove_prefix(3);
-  if (formula.starts_with("=")) formula.remove_prefix(1);
-  std::string upper(formula);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper == "TRUE()") return true;
-  if (upper == "FALSE()") return false;
-  return std::nullopt;
-}
-
 // A formula cell: its saved result goes in as the cell's value.
 class FormulaCell : public iface::import_formula {
  public:
-  explicit FormulaCell(ValueCollector& values) : values_(values) {}
+  FormulaCell(ValueCollector& values, const KnownCells& known) : values_(values), known_(known) {}
   void set_position(ss::row_t row, ss::col_t col) override {
     row_ = row;
     col_ = col;
-    formula_.clear();
     done_ = false;
   }
-  void set_formula(ss::formula_grammar_t, std::string_view formula) override { formula_ = formula; }
+  void set_formula(ss::formula_grammar_t, std::string_view) override {}
   void set_shared_formula_index(std::size_t) override {}
   void set_result_string(std::string_view value) override {
     values_.Text(row_, col_, CellKind::kText, value);
@@ -105,20 +124,18 @@ class FormulaCell : public iface::import_formula {
     values_.Text(row_, col_, CellKind::kText, {});
     done_ = true;
   }
+  // A result orcus does not hand on (a truth value, an error) comes from our
+  // own walk through the sheet; any other missing result is not in the file.
   void commit() override {
-    if (done_) return;
-    if (const std::optional<bool> truth = TruthFormula(formula_)) {
-      values_.Boolean(row_, col_, *truth);
-      return;
-    }
-    throw FormulaWithoutValue(values_.FileName(), row_ + 1, col_ + 1);
+    if (!done_ && !known_.count(Key(row_, col_)))
+      throw FormulaWithoutValue(values_.FileName(), row_ + 1, col_ + 1);
   }
 
  private:
   ValueCollector& values_;
+  const KnownCells& known_;
   ss::row_t row_ = 0;
   ss::col_t col_ = 0;
-  std::string formula_;
   bool done_ = false;
 };
 
@@ -148,8 +165,8 @@ class ArrayFormula : public iface::import_array_formula {
 // The first worksheet: every value goes to the collector.
 class FirstSheet : public iface::import_sheet {
  public:
-  FirstSheet(ValueCollector& values, const ixion::model_context& model)
-      : values_(values), model_(model), formula_(values), array_(values) {}
+  FirstSheet(ValueCollector& values, const ixion::model_context& model, const KnownCells& known)
+      : values_(values), model_(model), formula_(values, known), array_(values) {}
   iface::import_formula* get_formula() override { return &formula_; }
   iface::import_array_formula* get_array_formula() override { return &array_; }
   void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
@@ -201,8 +218,8 @@ class IgnoredSheet : public iface::import_sheet {
 // orcus's document factory, with the sheets' cells sent to our collector.
 class Factory : public ss::import_factory {
  public:
-  Factory(ss::document& doc, ValueCollector& values, bool xlsx)
-      : ss::import_factory(doc), xlsx_(xlsx), first_(values, doc.get_model_context()) {}
+  Factory(ss::document& doc, ValueCollector& values, const KnownCells& known, bool xlsx)
+      : ss::import_factory(doc), xlsx_(xlsx), first_(values, doc.get_model_context(), known) {}
   bool HasSheet() const { return sheets_ > 0; }
 
   // Cell addresses of an .xlsx sheet go to ours; the rest stays with orcus.
@@ -244,19 +261,23 @@ class Factory : public ss::import_factory {
 
 SheetValues ReadPackage(std::string_view content, PackageFormat format,
                         const std::string& fileName) {
+  const bool xlsx = format == PackageFormat::kXlsx;
   ValueCollector values(fileName);
-  // The document holds the strings and styles only; its sheets stay empty.
-  ss::document document{ss::range_size_t{1048576, 16384}};
-  Factory factory(document, values, format == PackageFormat::kXlsx);
   try {
-    if (format == PackageFormat::kOds) {
-      orcus::orcus_ods filter(&factory);
-      filter.read_stream(content);
-      for (const RepeatedRow& r : OdsRepeatedRows(content)) values.RepeatRow(r.row, r.count - 1);
-    } else {
+    const PackageCellFacts facts = xlsx ? ScanXlsxCells(content) : ScanOdsCells(content);
+    const KnownCells known = Known(facts);
+    // The document holds the strings and styles only; its sheets stay empty.
+    ss::document document{ss::range_size_t{1048576, 16384}};
+    Factory factory(document, values, known, xlsx);
+    if (xlsx) {
       orcus::orcus_xlsx filter(&factory);
       filter.read_stream(content);
+    } else {
+      orcus::orcus_ods filter(&factory);
+      filter.read_stream(content);
     }
+    if (!factory.HasSheet()) throw WorkbookWithoutSheets(fileName);
+    AddFacts(facts, values);
   } catch (const EWorkbookError&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -264,7 +285,6 @@ SheetValues ReadPackage(std::string_view content, PackageFormat format,
   } catch (const std::exception& e) {
     throw DamagedWorkbook(fileName, e.what());
   }
-  if (!factory.HasSheet()) throw WorkbookWithoutSheets(fileName);
   return values.Build();
 }
 

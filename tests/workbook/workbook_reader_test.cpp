@@ -169,15 +169,21 @@ TEST(WorkbookReaderTest, XlsxValuesOfEveryKind) {
                         "<c r=\"B1\" t=\"b\"><v>1</v></c>"
                         "<c r=\"C1\" t=\"b\"><v>0</v></c>"
                         "<c r=\"D1\" t=\"b\"><f>TRUE()</f><v>1</v></c>"
-                        "<c r=\"E1\" t=\"b\"><f>FALSE()</f><v>0</v></c>"
+                        "<c r=\"E1\" t=\"b\"><f>A2&gt;7</f><v>0</v></c>"
                         "</row><row r=\"2\">"
                         "<c r=\"A2\"><f>2*3</f><v>6</v></c>"
                         "<c r=\"B2\" t=\"str\"><f>A1</f><v>Номер агрегата</v></c>"
                         "<c r=\"C2\"><v>12.5</v></c>"
+                        "<c r=\"D2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+                        "<c r=\"E2\" t=\"e\"><v>#N/A</v></c>"
+                        "</row><row r=\"3\">"
+                        "<c r=\"B3\" t=\"inlineStr\"><is><t>Расход</t></is></c>"
+                        "<c r=\"C3\" t=\"inlineStr\"><is><r><t>м3</t></r><r><t>/с</t></r></is></c>"
                         "</row>",
                         {"Номер агрегата"});
   const Grid expected = {{"t:Номер агрегата", "b:True", "b:False", "b:True", "b:False"},
-                         {"n:6", "t:Номер агрегата", "n:12,5", "", ""}};
+                         {"n:6", "t:Номер агрегата", "n:12,5", "e:#DIV/0!", "e:#N/A"},
+                         {"", "t:Расход", "t:м3/с", "", ""}};
   EXPECT_EQ(Cells(ReadFirstSheet(path)), expected);
 }
 
@@ -191,7 +197,7 @@ TEST(WorkbookReaderTest, AFormulaWithoutASavedValueIsRefused) {
   EXPECT_NE(message.find("«" + path + "»"), std::string::npos) << message;
 }
 
-TEST(WorkbookReaderTest, OdsValues) {
+TEST(WorkbookReaderTest, OdsValuesOfEveryKind) {
   ScratchDir dir;
   const std::string path = dir.Path("book.ods");
   testing::WriteRawOds(
@@ -201,14 +207,29 @@ TEST(WorkbookReaderTest, OdsValues) {
       "<table:table-cell office:value-type=\"string\"><text:p>Расход</text:p></table:table-cell>"
       "<table:table-cell office:value-type=\"date\" office:date-value=\"2023-03-01\"/>"
       "<table:table-cell office:value-type=\"date\" office:date-value=\"2023-03-01T07:05:09\"/>"
+      "<table:table-cell office:value-type=\"time\" office:time-value=\"PT07H05M09S\"/>"
       "</table:table-row>"
       "<table:table-row table:number-rows-repeated=\"2\">"
       "<table:table-cell/>"
-      "<table:table-cell table:formula=\"of:=2*3\" office:value-type=\"float\" office:value=\"6\"/>"
+      "<table:table-cell table:formula=\"of:=2*3\" office:value-type=\"float\" "
+      "office:value=\"6\"/>"
+      "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\" "
+      "table:number-columns-repeated=\"2\"/>"
+      "</table:table-row>"
+      "<table:table-row>"
+      "<table:table-cell table:formula=\"of:=1&gt;2\" office:value-type=\"boolean\" "
+      "office:boolean-value=\"false\"/>"
+      "<table:table-cell table:formula=\"of:=1/0\" office:value-type=\"string\" "
+      "office:string-value=\"\" calcext:value-type=\"error\"><text:p>#DIV/0!</text:p>"
+      "</table:table-cell>"
+      "<table:table-cell table:formula=\"of:=DATE(2023;3;1)\" office:value-type=\"date\" "
+      "office:date-value=\"2023-03-01\"/>"
       "</table:table-row>");
-  const Grid expected = {{"n:12,5", "t:Расход", "o:01.03.2023", "o:01.03.2023 7:05:09"},
-                         {"", "n:6", "", ""},
-                         {"", "n:6", "", ""}};
+  const Grid expected = {
+      {"n:12,5", "t:Расход", "o:01.03.2023", "o:01.03.2023 7:05:09", "o:7:05:09"},
+      {"", "n:6", "b:True", "b:True", ""},
+      {"", "n:6", "b:True", "b:True", ""},
+      {"b:False", "e:#DIV/0!", "o:01.03.2023", "", ""}};
   EXPECT_EQ(Cells(ReadFirstSheet(path)), expected);
 }
 
