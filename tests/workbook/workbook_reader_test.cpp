@@ -160,6 +160,26 @@ TEST_P(ReadOwnWorkbook, FarColumnsAreRead) {
 INSTANTIATE_TEST_SUITE_P(Formats, ReadOwnWorkbook, ::testing::Values(".xlsx", ".xls"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
+// Workbooks saved by a spreadsheet program: formulas of every result kind, a
+// chart in the first sheet, a second sheet full of errors.
+class ReadCalcWorkbook : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReadCalcWorkbook, ReadsTheFirstSheetsValues) {
+  const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+  const std::string ext = GetParam();
+  const SheetValues values = ReadFirstSheet((fixtures / ("calc_made" + ext)).string());
+  // A date formula gives a number in Excel files and a date in OpenDocument.
+  const std::string date = ext == ".ods" ? "o:01.03.2023" : "n:44986";
+  const Grid expected = {{"b:True", "b:False", "e:#DIV/0!", "n:6", "t:Текст", date},
+                         {"n:7,25", "n:8,25", "n:9,25", "", "", ""},
+                         {"n:7,25", "n:8,25", "n:9,25", "", "", ""},
+                         {"n:7,25", "n:8,25", "n:9,25", "", "", ""}};
+  EXPECT_EQ(Cells(values), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ReadCalcWorkbook, ::testing::Values(".xls", ".xlsx", ".ods"),
+                         [](const auto& info) { return std::string(info.param + 1); });
+
 TEST(WorkbookReaderTest, XlsxValuesOfEveryKind) {
   ScratchDir dir;
   const std::string path = dir.Path("kinds.xlsx");
