@@ -1,13 +1,11 @@
 #include "workbook/biff_first_sheet.h"
 
-#include <gsf/gsf.h>
-
 #include <algorithm>
 #include <array>
 #include <optional>
 
 #include "workbook/biff8_records.h"
-#include "workbook/gsf_ready.h"
+#include "workbook/biff_stream.h"
 #include "workbook/reader_errors.h"
 
 namespace hydro {
@@ -23,14 +21,6 @@ constexpr std::uint16_t kSharedFormula = 0x04BC;
 constexpr std::uint16_t kArray = 0x0221;
 constexpr std::uint16_t kTable = 0x0236;
 constexpr std::uint8_t kWorksheetType = 0x00;
-
-template <typename T>
-struct GObjectRef {
-  T* p = nullptr;
-  ~GObjectRef() {
-    if (p) g_object_unref(p);
-  }
-};
 
 unsigned U16(const std::uint8_t* b) {
   return b[0] | (b[1] << 8);
@@ -83,39 +73,6 @@ class Output {
     Put(type, data.data(), data.size());
   }
 };
-
-std::pair<std::string, std::vector<std::uint8_t>> ReadWorkbookStream(const std::string& path,
-                                                                     const std::string& fileName) {
-  EnsureGsf();
-  GError* error = nullptr;
-  GObjectRef<GsfInput> input{gsf_input_stdio_new(path.c_str(), &error)};
-  if (!input.p) {
-    const std::string detail = error && error->message ? error->message : "";
-    g_clear_error(&error);
-    throw DamagedWorkbook(fileName, detail);
-  }
-  GObjectRef<GsfInfile> ole{gsf_infile_msole_new(input.p, &error)};
-  if (!ole.p) {
-    g_clear_error(&error);
-    throw DamagedWorkbook(fileName, "");
-  }
-  std::string name = "Workbook";
-  GObjectRef<GsfInput> book{gsf_infile_child_by_name(ole.p, name.c_str())};
-  if (!book.p) {
-    name = "Book";
-    book.p = gsf_infile_child_by_name(ole.p, name.c_str());
-  }
-  if (!book.p) {
-    // An encrypted .xlsx is an OLE2 file holding the encrypted package.
-    GObjectRef<GsfInput> package{gsf_infile_child_by_name(ole.p, "EncryptedPackage")};
-    if (package.p) throw EncryptedWorkbook(fileName);
-    throw NotAWorkbook(fileName);
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(gsf_input_size(book.p)));
-  if (!bytes.empty() && !gsf_input_read(book.p, bytes.size(), bytes.data()))
-    throw DamagedWorkbook(fileName, "");
-  return {name, std::move(bytes)};
-}
 
 // The cell head of a record (row, column, format), 6 bytes, followed by more.
 std::vector<std::uint8_t> CellRecord(const Record& formula,
@@ -220,7 +177,7 @@ class SheetCopier {
 
 BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fileName) {
   BiffFirstSheet result;
-  auto [name, bytes] = ReadWorkbookStream(path, fileName);
+  auto [name, bytes] = ReadBiffStream(path, fileName);
   result.streamName = name;
 
   // The globals: find the sheets and the first worksheet among them.

@@ -60,11 +60,4 @@ void SheetValues::SetText(int row, int col, CellKind kind, std::string_view text
   texts_.append(text);
 }
 
-std::string CellName(int row, int col) {
-  std::string letters;
-  for (int c = col; c > 0; c = (c - 1) / 26)
-    letters.insert(letters.begin(), char('A' + (c - 1) % 26));
-  return letters + std::to_string(row);
-}
-
 }  // namespace hydro

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/cell_address.h"
 #include "workbook/cell_value.h"
 
 namespace hydro {
@@ -48,8 +49,5 @@ class SheetValues {
   std::vector<Slot> slots_;
   std::string texts_;
 };
-
-// The A1-style name of a cell: CellName(3, 28) is "AB3".
-std::string CellName(int row, int col);
 
 }  // namespace hydro

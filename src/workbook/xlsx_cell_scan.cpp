@@ -1,9 +1,9 @@
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <orcus/sax_ns_parser.hpp>
 #include <orcus/xml_namespace.hpp>
 
+#include "workbook/cell_address.h"
 #include "workbook/package_cell_facts.h"
 
 namespace hydro {
@@ -62,20 +62,6 @@ struct RelationshipTarget : NoHandler {
   }
 };
 
-// "B7" to row 6, column 1; false for anything else.
-bool CellAddress(std::string_view a, int& row, int& col) {
-  std::size_t i = 0;
-  long c = 0, r = 0;
-  for (; i < a.size() && std::isalpha(static_cast<unsigned char>(a[i])); ++i)
-    c = std::min(c * 26 + (std::toupper(static_cast<unsigned char>(a[i])) - 'A' + 1), 1L << 24);
-  for (; i < a.size() && std::isdigit(static_cast<unsigned char>(a[i])); ++i)
-    r = std::min(r * 10 + (a[i] - '0'), 1L << 24);
-  if (i != a.size() || c == 0 || r == 0) return false;
-  row = static_cast<int>(r - 1);
-  col = static_cast<int>(c - 1);
-  return true;
-}
-
 // Cells of the types b (truth value), e (error) and inlineStr.
 class CellWalker : public NoHandler {
  public:
@@ -98,7 +84,7 @@ class CellWalker : public NoHandler {
       col_ = -1;
     } else if (e.name == "c") {
       int row = row_, col = col_ + 1;
-      if (!r.empty()) CellAddress(r, row, col);
+      if (!r.empty()) ParseCellAddress(r, row, col);
       col_ = col;
       cell_ = -1;
       if (t == "b" || t == "e" || t == "inlineStr") {
