@@ -33,7 +33,6 @@ struct Record {
   std::uint16_t type;
   const std::uint8_t* data;
   std::size_t length;
-  std::size_t start;  // of the header, in the stream
 };
 
 // Steps through the records of a stream from a position; every record must
@@ -44,7 +43,7 @@ class Records {
       : bytes_(bytes), at_(at), fileName_(fileName) {}
   std::optional<Record> Next() {
     if (at_ + 4 > bytes_.size()) return std::nullopt;
-    Record r{static_cast<std::uint16_t>(U16(&bytes_[at_])), nullptr, U16(&bytes_[at_ + 2]), at_};
+    Record r{static_cast<std::uint16_t>(U16(&bytes_[at_])), nullptr, U16(&bytes_[at_ + 2])};
     if (at_ + 4 + r.length > bytes_.size())
       throw DamagedWorkbook(fileName_, "запись BIFF обрезана");
     r.data = bytes_.data() + at_ + 4;
@@ -92,17 +91,15 @@ class SheetCopier {
     if (pendingString_ && r.type != kString && r.type != kSharedFormula && r.type != kArray &&
         r.type != kTable)
       Unreadable(*pendingString_);
+    // A text result too long for one record runs on: not taken.
+    if (takenString_ && r.type == rt::kContinue) Unreadable(*takenString_);
+    takenString_.reset();
     switch (r.type) {
       case rt::kFormula:
         Formula(r);
         break;
       case kString:
-        if (pendingString_) {
-          std::vector<std::uint8_t> label(pendingString_->head.begin(), pendingString_->head.end());
-          label.insert(label.end(), r.data, r.data + r.length);
-          out_.Put(kLabel, label);
-          pendingString_.reset();
-        }
+        if (pendingString_) TakeString(r);
         break;
       case rt::kBoolErr:
         if (r.length >= 8) Note(r, r.data[6], r.data[7] != 0);
@@ -158,6 +155,21 @@ class SheetCopier {
     }
   }
 
+  // The text result becomes a LABEL record; FreeXL takes no empty label.
+  void TakeString(const Record& r) {
+    const Pending p = *pendingString_;
+    pendingString_.reset();
+    takenString_ = p;
+    if (r.length < 2 || U16(r.data) == 0) {
+      result_.emptyTexts.push_back({p.row, p.col});
+      return;
+    }
+    if (r.length + 6 > rt::kMaxRecordData) Unreadable(p);
+    std::vector<std::uint8_t> label(p.head.begin(), p.head.end());
+    label.insert(label.end(), r.data, r.data + r.length);
+    out_.Put(kLabel, label);
+  }
+
   void Note(const Record& r, std::uint8_t value, bool isError) {
     result_.boolErrs.push_back(
         {static_cast<int>(U16(r.data)), static_cast<int>(U16(r.data + 2)), isError, value});
@@ -170,7 +182,8 @@ class SheetCopier {
   Output& out_;
   BiffFirstSheet& result_;
   const std::string& fileName_;
-  std::optional<Pending> pendingString_;
+  std::optional<Pending> pendingString_;  // a text formula awaiting its STRING record
+  std::optional<Pending> takenString_;    // the one whose STRING was the last record
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gsf/gsf.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -43,39 +44,46 @@ EWorkbookError OpenError(int code, const std::string& fileName) {
 }
 
 // The cut-out sheet as an OLE2 file of its own for FreeXL, which reads only
-// files; removed again when done.
+// files; removed again when done, also when writing it fails.
 class TemporaryXls {
  public:
   TemporaryXls(const BiffFirstSheet& sheet, const std::string& fileName) {
     std::string pattern = (std::filesystem::temp_directory_path() / "hydro-xls-XXXXXX").string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) throw WorkbookUnreadable(fileName, errno);
-    path_ = pattern;
+    file_.path = pattern;
     FILE* file = ::fdopen(fd, "wb");
     if (!file) {
       ::close(fd);
       throw WorkbookUnreadable(fileName, errno);
     }
     EnsureGsf();
-    GsfOutput* sink = gsf_output_stdio_new_FILE(path_.c_str(), file, FALSE);
+    GsfOutput* sink = gsf_output_stdio_new_FILE(file_.path.c_str(), file, FALSE);
+    if (!sink) {
+      std::fclose(file);
+      throw WorkbookUnreadable(fileName, EIO);
+    }
     GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    GsfOutput* stream = gsf_outfile_new_child(ole, sheet.streamName.c_str(), FALSE);
-    bool ok = gsf_output_write(stream, sheet.stream.size(), sheet.stream.data());
-    ok = gsf_output_close(stream) && ok;
-    ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
+    GsfOutput* stream = ole ? gsf_outfile_new_child(ole, sheet.streamName.c_str(), FALSE) : nullptr;
+    bool ok = stream && gsf_output_write(stream, sheet.stream.size(), sheet.stream.data());
+    if (stream) ok = gsf_output_close(stream) && ok;
+    if (ole) ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
     if (!gsf_output_is_closed(sink)) ok = gsf_output_close(sink) && ok;
-    g_object_unref(stream);
-    g_object_unref(ole);
+    if (stream) g_object_unref(stream);
+    if (ole) g_object_unref(ole);
     g_object_unref(sink);
     if (!ok) throw WorkbookUnreadable(fileName, ENOSPC);
   }
-  ~TemporaryXls() { ::unlink(path_.c_str()); }
-  TemporaryXls(const TemporaryXls&) = delete;
-  TemporaryXls& operator=(const TemporaryXls&) = delete;
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return file_.path; }
 
  private:
-  std::string path_;
+  struct Removed {
+    std::string path;
+    ~Removed() {
+      if (!path.empty()) ::unlink(path.c_str());
+    }
+  };
+  Removed file_;
 };
 
 // FreeXL writes dates as "2023-03-01", "2023-03-01 07:05:09" or "07:05:09".

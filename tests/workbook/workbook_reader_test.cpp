@@ -280,9 +280,12 @@ TEST(WorkbookReaderTest, XlsFormulasGiveTheirSavedResults) {
       .Formula(0, 2, 1, 1)
       .Formula(1, 0, 1, 0)
       .Formula(1, 1, 2, 0x2A)
-      .Formula(1, 2, 3, 0);
-  testing::WriteOle2(path, {{"Workbook", testing::BiffWorkbook(cells, 2, 3)}});
-  const Grid expected = {{"n:2,5", "t:Расход", "b:True"}, {"b:False", "e:#N/A", "t:"}};
+      .Formula(1, 2, 3, 0)
+      .Formula(2, 0, 0, 0)
+      .String(u"");
+  testing::WriteOle2(path, {{"Workbook", testing::BiffWorkbook(cells, 3, 3)}});
+  const Grid expected = {
+      {"n:2,5", "t:Расход", "b:True"}, {"b:False", "e:#N/A", "t:"}, {"t:", "", ""}};
   EXPECT_EQ(Cells(ReadFirstSheet(path)), expected);
 
   BiffRecords lost;
