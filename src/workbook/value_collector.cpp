@@ -45,6 +45,7 @@ void ValueCollector::FillDown(int row, int col, int count) {
 }
 
 void ValueCollector::RepeatRow(int row, int count) {
+  if (row >= lastRow_) return;  // no value in that row
   std::vector<Entry> source;
   for (const Entry& e : entries_)
     if (e.row == row) source.push_back(e);
