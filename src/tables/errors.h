@@ -31,10 +31,16 @@ HYDRO_ERROR_KIND(EComponentError);
 HYDRO_ERROR_KIND(EOutOfMemory);
 // A forward pass whose level count would not fit in memory.
 HYDRO_ERROR_KIND(ETooManyLevels);
-// The backward pass needs a stage table that does not exist.
+// A command needs a stage table that does not exist.
 HYDRO_ERROR_KIND(EStageTableMissing);
+// A file that cannot be created or written.
 HYDRO_ERROR_KIND(EFCreateError);
+// A chart axis end set past the other.
 HYDRO_ERROR_KIND(EChartException);
+// A workbook value that has no text (an error value).
+HYDRO_ERROR_KIND(EVariantTypeCastError);
+// A workbook that cannot be read or written.
+HYDRO_ERROR_KIND(EWorkbookError);
 
 #undef HYDRO_ERROR_KIND
 
@@ -49,6 +55,8 @@ inline constexpr std::string_view kFixedCols =
     "Fixed column count must be less than column count";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 inline constexpr std::string_view kAxisMinMax = "Axis Minimum Value must be <= Maximum";
+inline constexpr std::string_view kErrorValueToText =
+    "Could not convert variant of type (Error) into type (String)";
 }  // namespace messages
 
 // "'<text>' is not a valid floating point value"

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace hydro {
+
+// Initialises libgsf once per process before its first use.
+void EnsureGsf();
+
+}  // namespace hydro

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "workbook/sheet_values.h"
+
+namespace hydro {
+
+enum class PackageFormat { kXlsx, kOds };
+
+// Reads the first worksheet of an .xlsx or .ods package whose bytes are
+// content; throws EWorkbookError naming fileName.
+SheetValues ReadPackage(std::string_view content, PackageFormat format,
+                        const std::string& fileName);
+
+}  // namespace hydro

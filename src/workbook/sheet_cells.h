@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hydro {
+
+// A cell as it goes into a file: a number or a non-empty text; rows and
+// columns from 1.
+struct SheetCell {
+  int row = 0;
+  int col = 0;
+  bool isNumber = false;
+  double number = 0;
+  std::string_view text;
+};
+
+// The cells put into one worksheet. Texts that read as numbers are kept as
+// their double value; the last text put at a position wins, and an empty text
+// leaves the position empty. Finish() brings the cells into row order (rows,
+// then columns) for the file writers.
+class SheetCells {
+ public:
+  void Put(int row, int col, std::string_view text);
+  void Finish();
+
+  // After Finish(): the cells in row order, and the extent they cover (0 when
+  // there is none).
+  std::size_t Size() const { return cells_.size(); }
+  SheetCell At(std::size_t i) const;
+  int LastRow() const { return lastRow_; }
+  int LastCol() const { return lastCol_; }
+
+ private:
+  struct Entry {
+    std::int32_t row;
+    std::int32_t col;
+    double number;
+    std::size_t textOffset;
+    std::uint32_t textLength;
+    bool isNumber;
+  };
+  std::vector<Entry> cells_;
+  std::string texts_;
+  bool ordered_ = true;  // positions put strictly increasing so far
+  bool finished_ = true;
+  int lastRow_ = 0;
+  int lastCol_ = 0;
+};
+
+// The length of a UTF-8 text in UTF-16 code units, as spreadsheet programs count
+// a cell text's characters.
+std::size_t Utf16Length(std::string_view utf8);
+
+}  // namespace hydro

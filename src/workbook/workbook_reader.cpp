@@ -1,0 +1,92 @@
+#include "workbook/workbook_reader.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <orcus/format_detection.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+#include "workbook/package_reader.h"
+#include "workbook/reader_errors.h"
+#include "workbook/xls_reader.h"
+
+namespace hydro {
+namespace {
+
+constexpr unsigned char kOle2Magic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The whole file, or only its first bytes when limit is given.
+std::string ReadBytes(const std::string& fileName, std::size_t limit = SIZE_MAX) {
+  struct stat info;
+  if (::stat(fileName.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) throw WorkbookNotFound(fileName);
+    throw WorkbookUnreadable(fileName, errno);
+  }
+  if (S_ISDIR(info.st_mode)) throw WorkbookUnreadable(fileName, EISDIR);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) throw WorkbookUnreadable(fileName, errno);
+  std::string bytes;
+  char buffer[1 << 16];
+  while (bytes.size() < limit) {
+    const std::size_t n =
+        std::fread(buffer, 1, std::min(sizeof buffer, limit - bytes.size()), file.get());
+    if (n == 0) break;
+    bytes.append(buffer, n);
+  }
+  if (std::ferror(file.get())) throw WorkbookUnreadable(fileName, errno);
+  return bytes;
+}
+
+bool IsZip(const std::string& bytes) {
+  return bytes.starts_with("PK\x03\x04");
+}
+
+// A zip package that is no workbook is told apart from a broken one.
+bool ZipIsIntact(const std::string& bytes) {
+  try {
+    orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                          bytes.size());
+    orcus::zip_archive archive(&stream);
+    archive.load();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+SheetValues ReadFirstSheet(const std::string& fileName) {
+  const std::string head = ReadBytes(fileName, sizeof kOle2Magic);
+  if (head.size() == sizeof kOle2Magic &&
+      std::memcmp(head.data(), kOle2Magic, sizeof kOle2Magic) == 0)
+    return ReadXls(fileName, fileName);
+
+  const std::string bytes = ReadBytes(fileName);
+  orcus::format_t format = orcus::format_t::unknown;
+  try {
+    format = orcus::detect(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  } catch (const std::exception&) {
+    format = orcus::format_t::unknown;
+  }
+  switch (format) {
+    case orcus::format_t::xlsx:
+      return ReadPackage(bytes, PackageFormat::kXlsx, fileName);
+    case orcus::format_t::ods:
+      return ReadPackage(bytes, PackageFormat::kOds, fileName);
+    default:
+      break;
+  }
+  if (IsZip(bytes) && !ZipIsIntact(bytes)) throw DamagedWorkbook(fileName, "");
+  throw NotAWorkbook(fileName);
+}
+
+}  // namespace hydro

@@ -1,0 +1,71 @@
+#include "workbook/workbook_writer.h"
+
+#include <new>
+
+#include "workbook/biff8_writer.h"
+#include "workbook/replacing_file.h"
+#include "workbook/store_failure.h"
+#include "workbook/xlsx_writer.h"
+
+namespace hydro {
+namespace {
+
+struct Format {
+  const char* name;
+  int maxRows;
+  int maxCols;
+  void (*write)(const SheetCells&, const std::string&);
+};
+
+constexpr Format kXls{".xls", 65536, 256, WriteXls};
+constexpr Format kXlsx{".xlsx", 1048576, 16384, WriteXlsx};
+
+// Longest cell text, in UTF-16 units, that spreadsheet programs take.
+constexpr std::size_t kMaxTextLength = 32767;
+
+void CheckFits(const SheetCells& cells, const Format& format) {
+  if (cells.LastRow() > format.maxRows || cells.LastCol() > format.maxCols) {
+    throw StoreFailure(std::string("лист формата ") + format.name + " вмещает не более " +
+                       std::to_string(format.maxRows) + " строк и " +
+                       std::to_string(format.maxCols) + " столбцов, а данные занимают " +
+                       std::to_string(cells.LastRow()) + " строк и " +
+                       std::to_string(cells.LastCol()) + " столбцов");
+  }
+  for (std::size_t i = 0; i < cells.Size(); ++i) {
+    const SheetCell c = cells.At(i);
+    if (!c.isNumber && Utf16Length(c.text) > kMaxTextLength) {
+      throw StoreFailure("текст ячейки в строке " + std::to_string(c.row) + ", столбце " +
+                         std::to_string(c.col) + " длиннее " + std::to_string(kMaxTextLength) +
+                         " знаков");
+    }
+  }
+}
+
+}  // namespace
+
+bool IsXlsName(std::string_view fileName) {
+  if (fileName.size() < 4) return false;
+  const std::string_view end = fileName.substr(fileName.size() - 4);
+  return end[0] == '.' && (end[1] | 0x20) == 'x' && (end[2] | 0x20) == 'l' &&
+         (end[3] | 0x20) == 's';
+}
+
+StoreResult WorkbookWriter::Store(const std::string& fileName) {
+  try {
+    const Format& format = IsXlsName(fileName) ? kXls : kXlsx;
+    cells_.Finish();
+    CheckFits(cells_, format);
+    ReplacingFile file(fileName);
+    format.write(cells_, file.TempPath());
+    file.Commit();
+    return {true, {}};
+  } catch (const StoreFailure& e) {
+    return {false, "Не удалось сохранить файл «" + fileName + "»: " + e.what() + "."};
+  } catch (const std::bad_alloc&) {
+    return {false, "Не удалось сохранить файл «" + fileName + "»: недостаточно памяти."};
+  } catch (const std::exception& e) {
+    return {false, "Не удалось сохранить файл «" + fileName + "»: " + e.what() + "."};
+  }
+}
+
+}  // namespace hydro

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "workbook/sheet_cells.h"
+
+namespace hydro {
+
+// The outcome of storing a workbook. A failed store leaves any file that was
+// under the name untouched; its reason is a sentence for the user, naming the
+// file.
+struct StoreResult {
+  bool ok = false;
+  std::string reason;
+};
+
+// A new workbook of one worksheet, filled cell by cell and stored under a file
+// name. A text that reads as a number (ParseNumber) becomes a number cell, any
+// other text a text cell, an empty text no cell.
+class WorkbookWriter {
+ public:
+  // Puts the text at (row, col), both counted from 1; a later text at the same
+  // cell replaces it. Throws EWorkbookError for a row or column below 1.
+  void Put(int row, int col, std::string_view text) { cells_.Put(row, col, text); }
+
+  // Stores the workbook. A name ending in ".xls" (any letter case) gets an
+  // Excel 97-2003 workbook, any other name an .xlsx workbook under the name as
+  // it is. Cells beyond the format's sheet size fail the store, writing
+  // nothing. Never throws.
+  StoreResult Store(const std::string& fileName);
+
+ private:
+  SheetCells cells_;
+};
+
+// Whether a file name asks for an Excel 97-2003 workbook.
+bool IsXlsName(std::string_view fileName);
+
+}  // namespace hydro

@@ -1,0 +1,70 @@
+#include "workbook/xlsx_writer.h"
+
+#include <locale.h>
+#include <xlsxwriter.h>
+
+#include "workbook/store_failure.h"
+
+namespace hydro {
+namespace {
+
+// The library prints numbers with the C library, which follows LC_NUMERIC: the
+// file must get a decimal point whatever the user's locale is.
+class CNumericLocale {
+ public:
+  CNumericLocale() : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0))) {
+    if (c_) old_ = uselocale(c_);
+  }
+  ~CNumericLocale() {
+    if (c_) {
+      uselocale(old_);
+      freelocale(c_);
+    }
+  }
+  CNumericLocale(const CNumericLocale&) = delete;
+  CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+ private:
+  locale_t c_;
+  locale_t old_ = static_cast<locale_t>(0);
+};
+
+[[noreturn]] void Fail(lxw_error error) {
+  throw StoreFailure(std::string("ошибка записи книги .xlsx (") + lxw_strerror(error) + ")");
+}
+
+}  // namespace
+
+void WriteXlsx(const SheetCells& cells, const std::string& path) {
+  const CNumericLocale cLocale;
+  // Not the library's constant-memory mode: that writes texts inline in the
+  // sheet, which not every reader takes; shared strings are read by all.
+  lxw_workbook* workbook = workbook_new(path.c_str());
+  if (!workbook) throw StoreFailure("не удалось начать книгу .xlsx");
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, kSheetName);
+  if (!sheet) {
+    workbook_close(workbook);
+    throw StoreFailure("не удалось добавить лист в книгу .xlsx");
+  }
+  for (std::size_t i = 0; i < cells.Size(); ++i) {
+    const SheetCell c = cells.At(i);
+    const auto row = static_cast<lxw_row_t>(c.row - 1);
+    const auto col = static_cast<lxw_col_t>(c.col - 1);
+    lxw_error error;
+    if (c.isNumber) {
+      error = worksheet_write_number(sheet, row, col, c.number, nullptr);
+    } else {
+      // The library wants a terminated string; a cell text is short.
+      const std::string text(c.text);
+      error = worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
+    }
+    if (error != LXW_NO_ERROR) {
+      workbook_close(workbook);
+      Fail(error);
+    }
+  }
+  const lxw_error error = workbook_close(workbook);
+  if (error != LXW_NO_ERROR) Fail(error);
+}
+
+}  // namespace hydro

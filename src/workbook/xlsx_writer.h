@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "workbook/sheet_cells.h"
+
+namespace hydro {
+
+// The worksheet name that both writers give the single worksheet.
+inline constexpr const char* kSheetName = "Лист1";
+
+// Writes the cells as a one-sheet .xlsx workbook at path (an existing file is
+// overwritten); throws StoreFailure. The cells must be finished and fit the
+// format.
+void WriteXlsx(const SheetCells& cells, const std::string& path);
+
+}  // namespace hydro

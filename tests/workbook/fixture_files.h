@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hydro::testing {
+
+// A fresh folder for the files of one test, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  const std::string& Dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// Zip members, name and content; the first one is stored uncompressed (an
+// OpenDocument file wants its "mimetype" so).
+using ZipEntries = std::vector<std::pair<std::string, std::string>>;
+void WriteZip(const std::string& path, const ZipEntries& entries);
+
+// A minimal .xlsx: one worksheet with the given <sheetData> content and shared
+// strings.
+void WriteRawXlsx(const std::string& path, const std::string& sheetData,
+                  const std::vector<std::string>& sharedStrings = {});
+
+// A minimal .ods: one table with the given <table:table-row> elements.
+void WriteRawOds(const std::string& path, const std::string& tableRows);
+
+// BIFF8 records built by hand, for files our writer never makes.
+class BiffRecords {
+ public:
+  BiffRecords& Record(std::uint16_t type, const std::vector<std::uint8_t>& data);
+  // Cells, rows and columns from 0.
+  BiffRecords& Number(int row, int col, double value);
+  BiffRecords& BoolErr(int row, int col, std::uint8_t value, bool isError);
+  // A formula "=1+1" whose saved result is a number, or, with the last two
+  // bytes 0xFFFF, a text (type 0, a STRING record follows), a truth value (1),
+  // an error (2) or the empty text (3), the value in byte 2.
+  BiffRecords& Formula(int row, int col, double cachedValue);
+  BiffRecords& Formula(int row, int col, std::uint8_t type, std::uint8_t value);
+  // The STRING record with a text formula's result (ASCII or Cyrillic).
+  BiffRecords& String(const std::u16string& text);
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+  std::size_t Size() const { return bytes_.size(); }
+  void Patch32(std::size_t at, std::uint32_t v);
+
+ private:
+  BiffRecords& FormulaTail(std::vector<std::uint8_t>& d);
+  std::vector<std::uint8_t> bytes_;
+};
+
+// A one-sheet BIFF8 workbook stream around the given sheet cell records.
+std::vector<std::uint8_t> BiffWorkbook(const BiffRecords& cells, int rows, int cols);
+
+// An OLE2 compound file with the given streams.
+void WriteOle2(const std::string& path,
+               const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& streams);
+
+}  // namespace hydro::testing
