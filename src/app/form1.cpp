@@ -115,14 +115,6 @@ void TForm1::SetCheckBox(bool checked) {
   CheckBoxClick();
 }
 
-// The caption names the mode that the next click selects; with input from a
-// file SG_1 can no longer be edited by hand.
-void TForm1::CheckBoxClick() {
-  buttons.InputModeChosen(CheckBox);
-  CheckBoxCaption = CheckBox ? "Ручной ввод" : "Загрузить из файла";
-  SG_1.display.Editable = !CheckBox;
-}
-
 void TForm1::ShowPage(int page) {
   if (page == ActivePage) return;
   ActivePage = page;
@@ -153,8 +145,17 @@ bool TForm1::Click(Button button) {
     case Button::Button6:
       Button6Click();
       break;
+    case Button::Button3:
+      Button3Click();
+      break;
     case Button::Button4:
       Button4Click();
+      break;
+    case Button::Button7:
+      Button7Click();
+      break;
+    case Button::Button8:
+      Button8Click();
       break;
     case Button::Button9:
       Button9Click();
@@ -167,8 +168,6 @@ bool TForm1::Click(Button button) {
       break;
     case Button::Button12:
       Button12Click();
-      break;
-    default:
       break;
   }
   return true;

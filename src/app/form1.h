@@ -99,6 +99,9 @@ class TForm1 {
   void Button2Click();  // clear everything
   void Button5Click();  // backward pass
   void Button6Click();  // clear the distribution
+  void Button3Click();   // save the forward results to a workbook
+  void Button7Click();   // save the distribution to a workbook
+  void Button8Click();   // load the characteristics from a workbook
   void Button4Click();   // draw the characteristics
   void Button9Click();   // save both chart pictures
   void Button10Click();  // widen the chart axes

@@ -1,0 +1,30 @@
+#include "app/form1.h"
+#include "workbook/characteristics_load.h"
+#include "workbook/results_save.h"
+
+namespace hydro {
+
+void TForm1::Button3Click() {
+  SaveForwardResults(dialogs, StaticText1, SG_1, owner, seNA.Value());
+  buttons.ForwardResultsSaveEnded();
+}
+
+void TForm1::Button7Click() {
+  SaveDistribution(dialogs, eRM, SG_3);
+  buttons.DistributionSaveEnded();
+}
+
+void TForm1::Button8Click() {
+  LoadCharacteristics(dialogs, SG_1);
+  buttons.InputChanged();
+}
+
+// The caption names the mode that the next click selects; with input from a
+// file SG_1 can no longer be edited by hand.
+void TForm1::CheckBoxClick() {
+  buttons.InputModeChosen(CheckBox);
+  CheckBoxCaption = CheckBox ? "Ручной ввод" : "Загрузить из файла";
+  SG_1.display.Editable = !CheckBox;
+}
+
+}  // namespace hydro

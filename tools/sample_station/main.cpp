@@ -1,0 +1,59 @@
+// Writes a small station for newcomers: four units on one head of 85 m, flow
+// characteristics at 0, 10 000, ..., 150 000 kW, as the workbook "Загрузить"
+// reads: row 1 the power points, row u + 1 the flows of unit u. Powers are in
+// kW so that КПД = P / (9.81 * H * Q) * 100 reads in per cent.
+//
+//   hydroload-sample-station examples/station4.xlsx
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "tables/number_text.h"
+#include "workbook/workbook_writer.h"
+
+namespace {
+
+struct Unit {
+  double noLoadFlow;  // м3/с spent at zero power
+  double bestLoad;    // MW of the best efficiency
+  double bestEfficiency;
+  double drop;        // how fast the efficiency falls away from the best load
+};
+
+// Flow of a unit at power P (MW) on head H: P = 9.81 * Q * H * η / 1000, with
+// the efficiency falling off on both sides of its best load, plus the no-load
+// flow.
+double Flow(const Unit& u, double P, double H) {
+  const double x = (P - u.bestLoad) / 150.0;
+  const double efficiency = u.bestEfficiency - u.drop * x * x;
+  return u.noLoadFlow + P * 1000.0 / (9.81 * H * efficiency);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FILE.xlsx\n", argv[0]);
+    return 2;
+  }
+  const double head = 85;
+  const Unit units[] = {{9.0, 120, 0.930, 0.55},
+                        {9.5, 115, 0.925, 0.60},
+                        {8.0, 100, 0.915, 0.70},
+                        {8.5, 105, 0.920, 0.65}};
+  hydro::WorkbookWriter book;
+  int col = 1;
+  for (int P = 0; P <= 150; P += 10, ++col) {
+    book.Put(1, col, std::to_string(P * 1000));
+    for (int u = 0; u < 4; ++u) {
+      const double q = std::round(Flow(units[u], P, head) * 100) / 100;
+      book.Put(u + 2, col, hydro::NumberText(q));
+    }
+  }
+  const hydro::StoreResult stored = book.Store(argv[1]);
+  if (!stored.ok) {
+    std::fprintf(stderr, "%s\n", stored.reason.c_str());
+    return 1;
+  }
+  return 0;
+}
