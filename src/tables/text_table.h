@@ -51,6 +51,10 @@ class TextTable {
   // Every stored cell of the row becomes empty, also beyond ColCount.
   void ClearRow(int row);
 
+  // The extent of the cell store: every cell at or beyond it reads empty.
+  int StoredColumns() const { return stride_; }
+  int StoredRows() const { return storedRows_; }
+
   void Repaint() {}
 
   // Changes whenever a cell or a count changes; views use it to refresh.

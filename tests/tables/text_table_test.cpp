@@ -70,6 +70,10 @@ TEST(TextTable, CellStoreIsIndependentOfTheCounts) {
 
   t.SetCell(7000, 0, "far column");  // the store grows sideways
   EXPECT_EQ(t.Cell(7000, 0), "far column");
+  // The stored extent takes in every written cell.
+  EXPECT_GT(t.StoredColumns(), 7000);
+  EXPECT_GT(t.StoredRows(), 10);
+  EXPECT_EQ(t.Cell(t.StoredColumns(), 0), "");
   EXPECT_EQ(t.Cell(1, 10), "beyond");
   EXPECT_EQ(t.Cell(4, 2), "kept");
 
