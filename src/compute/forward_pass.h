@@ -31,4 +31,10 @@ struct ForwardPassTables {
 void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
                         ForwardArrays& arrays);
 
+// The forward pass as the command runs it: the same tables, arrays and errors
+// as ForwardPassLiteral, with the lookups answered from the parsed lookup
+// tables and the levels of a stage searched on all cores.
+void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                 ForwardArrays& arrays);
+
 }  // namespace hydro
