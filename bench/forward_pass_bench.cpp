@@ -87,8 +87,8 @@ double PeakMemoryMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-template <void (*Pass)(const ForwardPassSettings&, ForwardPassTables&, ForwardArrays&)>
-void RunStation(benchmark::State& state) {
+template <typename Pass>
+void RunStation(benchmark::State& state, Pass pass) {
   const int units = static_cast<int>(state.range(0));
   const int pmax = static_cast<int>(state.range(1));
   for (auto _ : state) {
@@ -96,7 +96,7 @@ void RunStation(benchmark::State& state) {
     auto station = std::make_unique<Station>(units, pmax);
     ForwardPassTables tables = station->Tables();
     state.ResumeTiming();
-    Pass(station->settings, tables, station->arrays);
+    pass(station->settings, tables, station->arrays);
     state.PauseTiming();
     station.reset();
     state.ResumeTiming();
@@ -109,7 +109,7 @@ void RunStation(benchmark::State& state) {
 }
 
 void BM_ForwardPassLiteral(benchmark::State& state) {
-  RunStation<ForwardPassLiteral>(state);
+  RunStation(state, ForwardPassLiteral);
 }
 BENCHMARK(BM_ForwardPassLiteral)
     ->Args({4, 100})
@@ -118,7 +118,8 @@ BENCHMARK(BM_ForwardPassLiteral)
     ->UseRealTime();
 
 void BM_ForwardPass(benchmark::State& state) {
-  RunStation<ForwardPass>(state);
+  RunStation(state, [](const ForwardPassSettings& settings, ForwardPassTables& tables,
+                       ForwardArrays& arrays) { ForwardPass(settings, tables, arrays); });
 }
 BENCHMARK(BM_ForwardPass)
     ->Args({4, 100})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compute/forward_arrays.h"
+#include "compute/parallel_for.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -35,6 +36,6 @@ void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& 
 // as ForwardPassLiteral, with the lookups answered from the parsed lookup
 // tables and the levels of a stage searched on all cores.
 void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                 ForwardArrays& arrays);
+                 ForwardArrays& arrays, const WorkSharing& sharing = {});
 
 }  // namespace hydro

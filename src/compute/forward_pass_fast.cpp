@@ -27,9 +27,9 @@ namespace {
 constexpr std::int64_t kTextGrain = 4096;
 
 // The texts of the power points, the same at every stage of a pass.
-std::vector<CellText> PointTexts(const ForwardArrays& arrays, int M) {
+std::vector<CellText> PointTexts(const ForwardArrays& arrays, int M, const WorkSharing& sharing) {
   std::vector<CellText> texts(static_cast<std::size_t>(M));
-  ParallelFor(M, kTextGrain, [&](std::int64_t begin, std::int64_t end) {
+  ParallelFor(M, sharing.Grain(kTextGrain), sharing, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t c = begin; c < end; ++c) texts[c] = NumberText(arrays.PowerPoint[c]);
   });
   return texts;
@@ -38,12 +38,13 @@ std::vector<CellText> PointTexts(const ForwardArrays& arrays, int M) {
 // Writes the lookup tables as the literal pass does, cell by cell in the same
 // order, with the texts made beforehand on all cores.
 void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M,
-                      const std::vector<CellText>& pointTexts, TextTable& STG_P, TextTable& STG_Q) {
+                      const std::vector<CellText>& pointTexts, const WorkSharing& sharing,
+                      TextTable& STG_P, TextTable& STG_Q) {
   const int r = plan.levels;
   const int n = plan.n;
   // Per column: flow of row 0, power of row 0 (n >= 3), flow of row 1.
   std::vector<CellText> texts(static_cast<std::size_t>(r) * 3);
-  ParallelFor(r, kTextGrain / 2, [&](std::int64_t begin, std::int64_t end) {
+  ParallelFor(r, sharing.Grain(kTextGrain / 2), sharing, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t c = begin; c < end; ++c) {
       const bool point = c < M;
       CellText* column = &texts[static_cast<std::size_t>(c) * 3];
@@ -76,13 +77,14 @@ void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M,
 class StageRun {
  public:
   StageRun(const StagePlan& plan, const UnitLimits& limits, const ForwardPassSettings& settings,
-           ForwardArrays& arrays, ForwardPassTables& tables)
+           const WorkSharing& sharing, ForwardArrays& arrays, ForwardPassTables& tables)
       : plan_(plan),
         search_{plan, limits.Pmax[plan.n - 1], limits.Head[plan.n - 1], settings.h},
         columns_(plan.n == 2 ? settings.M : plan.levels),
+        sharing_(sharing),
         arrays_(arrays),
         tables_(tables) {
-    lookup_.Build(tables.STG_P, tables.STG_Q, columns_);
+    lookup_.Build(tables.STG_P, tables.STG_Q, columns_, sharing);
   }
 
   void Run() {
@@ -108,10 +110,11 @@ class StageRun {
     const double cost = search.LevelCost();
     const auto grain = static_cast<std::int64_t>(std::max(1.0, std::ceil(50000 / cost)));
     const std::int64_t piece = cost * plan_.levels < 300000 ? plan_.levels : grain;
-    ParallelFor(plan_.levels, piece, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t i = begin + 1; i <= end; ++i)
-        search.Evaluate(static_cast<int>(i), outcomes_[i - 1]);
-    });
+    ParallelFor(plan_.levels, sharing_.Grain(piece), sharing_,
+                [&](std::int64_t begin, std::int64_t end) {
+                  for (std::int64_t i = begin + 1; i <= end; ++i)
+                    search.Evaluate(static_cast<int>(i), outcomes_[i - 1]);
+                });
   }
 
   // Writes the levels in order. A level marked for the step-by-step search is
@@ -170,6 +173,7 @@ class StageRun {
   const StagePlan& plan_;
   const LevelSearch search_;
   const int columns_;
+  const WorkSharing& sharing_;
   ForwardArrays& arrays_;
   ForwardPassTables& tables_;
   StageLookup lookup_;
@@ -179,19 +183,19 @@ class StageRun {
 }  // namespace
 
 void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                 ForwardArrays& arrays) {
+                 ForwardArrays& arrays, const WorkSharing& sharing) {
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
 
   const std::vector<CellText> pointTexts =
-      settings.N >= 2 ? PointTexts(arrays, settings.M) : std::vector<CellText>{};
+      settings.N >= 2 ? PointTexts(arrays, settings.M, sharing) : std::vector<CellText>{};
   std::int64_t levelsSoFar = 0;
   for (int n = 2; n <= settings.N; ++n) {
     const StagePlan plan = BeginStage(n, limits, settings.h, levelsSoFar, arrays, tables.SG_2);
     levelsSoFar += plan.levels;
-    FillLookupTables(plan, arrays, settings.M, pointTexts, tables.STG_P, tables.STG_Q);
-    StageRun(plan, limits, settings, arrays, tables).Run();
+    FillLookupTables(plan, arrays, settings.M, pointTexts, sharing, tables.STG_P, tables.STG_Q);
+    StageRun(plan, limits, settings, sharing, arrays, tables).Run();
   }
 }
 

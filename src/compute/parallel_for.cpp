@@ -9,10 +9,12 @@
 
 namespace hydro {
 
-void ParallelFor(std::int64_t count, std::int64_t grain,
+void ParallelFor(std::int64_t count, std::int64_t grain, const WorkSharing& sharing,
                  const std::function<void(std::int64_t, std::int64_t)>& body) {
   if (count <= 0) return;
-  const std::int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+  grain = std::max<std::int64_t>(grain, 1);
+  const std::int64_t cores =
+      sharing.threads > 0 ? sharing.threads : std::max(1u, std::thread::hardware_concurrency());
   if (count <= grain || cores == 1) {
     body(0, count);
     return;

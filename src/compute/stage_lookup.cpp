@@ -69,7 +69,8 @@ int PowerIndex::Find(double power) const {
   return it == columns_.end() ? -1 : it->second;
 }
 
-void StageLookup::Build(const TextTable& STG_P, const TextTable& STG_Q, int columns) {
+void StageLookup::Build(const TextTable& STG_P, const TextTable& STG_Q, int columns,
+                        const WorkSharing& sharing) {
   columns_ = std::max(columns, 0);
   std::vector<long double> powers[2];
   std::vector<unsigned char> powerParsed[2];
@@ -79,7 +80,7 @@ void StageLookup::Build(const TextTable& STG_P, const TextTable& STG_Q, int colu
     flows_[row].assign(static_cast<std::size_t>(columns_), 0);
     flowParsed_[row].assign(static_cast<std::size_t>(columns_), 0);
   }
-  ParallelFor(columns_, 2048, [&](std::int64_t begin, std::int64_t end) {
+  ParallelFor(columns_, sharing.Grain(2048), sharing, [&](std::int64_t begin, std::int64_t end) {
     for (int c = static_cast<int>(begin); c < end; ++c) {
       for (int row = 0; row < 2; ++row) {
         long double value = 0;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compute/parallel_for.h"
 #include "tables/text_table.h"
 
 namespace hydro {
@@ -29,7 +30,8 @@ class PowerIndex {
 class StageLookup {
  public:
   // Reads columns 0..columns-1 of both tables.
-  void Build(const TextTable& STG_P, const TextTable& STG_Q, int columns);
+  void Build(const TextTable& STG_P, const TextTable& STG_Q, int columns,
+             const WorkSharing& sharing);
 
   // Row 0: the flow of units 1..n-1 at power D; row 1: the flow of unit n at
   // power C (0 when no column holds the power). False when the scan through

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
@@ -30,14 +31,14 @@ namespace {
 using testing::StationInput;
 using testing::StationTables;
 
-using Pass = void (*)(const ForwardPassSettings&, ForwardPassTables&, ForwardArrays&);
+using Pass = std::function<void(const ForwardPassSettings&, ForwardPassTables&, ForwardArrays&)>;
 
 struct Outcome {
   std::string kind;  // empty when the pass ended normally
   std::string message;
 };
 
-Outcome Run(Pass pass, StationTables& s) {
+Outcome RunPass(const Pass& pass, StationTables& s) {
   auto tables = s.Tables();
   try {
     pass(s.Settings(), tables, s.arrays);
@@ -95,12 +96,16 @@ Outcome Run(Pass pass, StationTables& s) {
 struct Twin {
   StationTables literal;
   StationTables fast;
+  WorkSharing sharing;  // of the fast pass
 
   ::testing::AssertionResult Pass(const StationInput& in, Outcome* seen = nullptr) {
     literal.Fill(in);
     fast.Fill(in);
-    const Outcome expected = Run(ForwardPassLiteral, literal);
-    const Outcome actual = Run(ForwardPass, fast);
+    const Outcome expected = RunPass(ForwardPassLiteral, literal);
+    const Outcome actual =
+        RunPass([this](const ForwardPassSettings& settings, ForwardPassTables& tables,
+                       ForwardArrays& arrays) { ForwardPass(settings, tables, arrays, sharing); },
+                fast);
     if (seen) *seen = expected;
     if (expected.kind != actual.kind || expected.message != actual.message)
       return ::testing::AssertionFailure()
@@ -261,6 +266,8 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
     const std::uint64_t seed = firstSeed + k;
     RandomStations random(seed);
     Twin twin;
+    // The fast pass on one to three threads, its work in small pieces or as usual.
+    twin.sharing = {static_cast<int>(seed % 3) + 1, seed % 2 == 0};
     if (random.Chance(0.3)) twin.Litter(random.Rng());
     // Later passes on the same tables meet the texts and arrays of earlier ones.
     const int passes = random.Chance(0.4) ? random.Int(2, 3) : 1;
@@ -276,11 +283,37 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
   // proves little.
   for (const char* kind : {"completed", "EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow",
                            "ERangeError", "EInvalidGridOperation", "ETooManyLevels"}) {
-    if (count >= 1000) EXPECT_GT(endings[kind], 0) << kind;
+    if (count >= 1000) {
+      EXPECT_GT(endings[kind], 0) << kind;
+    }
   }
   std::ostringstream summary;
   for (const auto& [kind, n] : endings) summary << kind << " " << n << "  ";
   std::cout << "[ stations ] " << count << " stations; passes ending: " << summary.str() << "\n";
+}
+
+// Stations with smooth curves and many splits per level, the fast pass on
+// one thread, on all cores and in small pieces: the same state every time.
+TEST(ForwardEngines, AgreeOnSmoothStations) {
+  const struct {
+    int units, pmax, step, h;
+  } stations[] = {{3, 40, 1, 1}, {4, 40, 2, 2}, {5, 60, 5, 5}};
+  for (const auto& st : stations) {
+    const StationInput in = testing::SmoothStation(st.units, st.pmax, st.step, st.h);
+    StationTables literal;
+    literal.Fill(in);
+    const Outcome expected = RunPass(ForwardPassLiteral, literal);
+    ASSERT_EQ(expected.kind, "") << expected.message;
+    for (const WorkSharing& sharing :
+         {WorkSharing{1, false}, WorkSharing{}, WorkSharing{2, true}}) {
+      StationTables fast;
+      fast.Fill(in);
+      auto tables = fast.Tables();
+      ForwardPass(fast.Settings(), tables, fast.arrays, sharing);
+      EXPECT_TRUE(SameState(literal, fast))
+          << st.units << " units, " << sharing.threads << " threads";
+    }
+  }
 }
 
 // Sums whose extended value rounds to a double other than the double sum:
