@@ -56,6 +56,7 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup)
   }
   // Totals that could overflow are left to the walk, which checks each one.
   if (largestA + largestB > 1e307) byFormula_ = false;
+  fallingA_.assign(A_.rbegin(), A_.rend());
 }
 
 double StageSearch::LevelCost() const {
@@ -95,21 +96,15 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out) const {
   out.splits = count;
   out.firstStep = tLo;
 
-  const double* b = B_.data() + tLo;
-  const double* a = A_.data() + eHi;
-  double best = 1e14;
-  int bestSlot = -1;
-  for (int m = 0; m < count; ++m) {
-    const double total = static_cast<double>(static_cast<long double>(b[m]) + a[-m]);
-    if (total <= best) {
-      best = total;
-      bestSlot = m;
-    }
-  }
-  if (bestSlot < 0) return;
+  // Along the slots t rises and e falls.
+  const LeastSplit least =
+      FindLeastSplit(B_.data() + tLo, fallingA_.data() + (A_.size() - 1 - eHi), count, 1e14);
+  if (least.slot < 0) return;
+  const int bestSlot = least.slot;
+  const double best = least.total;
   const std::int64_t t = tLo + bestSlot;
   const double C = StoreDouble(search_.pmax - static_cast<long double>((t - 1) * search_.h));
-  const bool tied = bestSlot >= 1 && SplitTotal(t - 1, i - t + 1) == best && C != 0;
+  const bool tied = bestSlot >= 1 && TotalAt(t - 1, i - t + 1) == best && C != 0;
   out.best = best;
   Finish(C, tied, out);
 }
@@ -168,7 +163,7 @@ void StageSearch::WriteSplitFlows(int i, const LevelOutcome& out, int from, int 
   if (byFormula_) {
     for (int j = from; j <= to; ++j) {
       const std::int64_t t = out.firstStep + j - 1;
-      SplitFlow[j - 1] = SplitTotal(t, i - t);
+      SplitFlow[j - 1] = TotalAt(t, i - t);
     }
     return;
   }

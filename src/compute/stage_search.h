@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compute/forward_level.h"
+#include "compute/least_split.h"
 #include "compute/stage_lookup.h"
 #include "tables/arrays.h"
 #include "tables/cell_text.h"
@@ -50,9 +51,7 @@ class StageSearch {
   void SearchByFormula(int i, LevelOutcome& out) const;
   void SearchByWalk(LevelOutcome& out) const;
   void Finish(double C, bool tied, LevelOutcome& out) const;
-  double SplitTotal(std::int64_t t, std::int64_t e) const {
-    return static_cast<double>(static_cast<long double>(B_[t]) + A_[e]);
-  }
+  double TotalAt(std::int64_t t, std::int64_t e) const { return SplitTotal(B_[t], A_[e]); }
 
   const LevelSearch& search_;
   const StageLookup& lookup_;
@@ -63,6 +62,7 @@ class StageSearch {
   std::int64_t spareSteps_ = -1;  // floor((SumPmax - Pmax_n) / h), -1 when negative
   std::int64_t loadSteps_ = 0;    // the last t with C >= 0
   std::vector<double> A_;         // by e
+  std::vector<double> fallingA_;  // by e from the last: runs with t
   std::vector<double> B_;         // by t (entry 0 unused)
   std::vector<int> unsureA_;      // running count of lookups only the scan answers
   std::vector<int> unsureB_;
