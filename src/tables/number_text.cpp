@@ -360,6 +360,14 @@ std::string FixedTextGeneral(long double x) {
 }
 
 std::string NumberText(long double x) {
+  // A whole number below 10^15 keeps all its digits: its text is the integer.
+  if (x > -1e15L && x < 1e15L && x != 0) {
+    const auto whole = static_cast<std::int64_t>(x);
+    if (static_cast<long double>(whole) == x) {
+      char buffer[24];
+      return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);
+    }
+  }
   std::uint64_t digits = 0;
   int X = 0;
   if (!ExactEighteenDigits(x, digits, X)) return NumberTextGeneral(x);
