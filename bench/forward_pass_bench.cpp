@@ -1,9 +1,11 @@
 // The forward pass on generated stations with smooth flow curves: the large
-// stations with the fast engine, and a small one with both engines.
+// stations with the fast engine, and a small one with both engines. Each
+// benchmark reports the splits it evaluates per second and the peak memory of
+// the process so far (run one benchmark per process for its own peak).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -108,14 +110,50 @@ void RunStation(benchmark::State& state, Pass pass) {
   state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 
-void BM_ForwardPassLiteral(benchmark::State& state) {
-  RunStation(state, ForwardPassLiteral);
+double Seconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-BENCHMARK(BM_ForwardPassLiteral)
+
+// The literal pass against the fast one on the same station: the time of each
+// (the fast one averaged over many passes) and their ratio, in elapsed and in
+// processor time.
+void BM_LiteralOverFast(benchmark::State& state) {
+  const int units = static_cast<int>(state.range(0));
+  const int pmax = static_cast<int>(state.range(1));
+  constexpr int kFastPasses = 50;
+  double literal[2] = {0, 0};  // elapsed, processor
+  double fast[2] = {0, 0};
+  auto timed = [&](auto pass, double(&sum)[2]) {
+    auto station = std::make_unique<Station>(units, pmax);
+    ForwardPassTables tables = station->Tables();
+    const double wall = Seconds(CLOCK_MONOTONIC);
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    pass(station->settings, tables, station->arrays);
+    sum[0] += Seconds(CLOCK_MONOTONIC) - wall;
+    sum[1] += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+  };
+  for (auto _ : state) {
+    timed(ForwardPassLiteral, literal);
+    for (int k = 0; k < kFastPasses; ++k) {
+      timed([](const ForwardPassSettings& settings, ForwardPassTables& tables,
+               ForwardArrays& arrays) { ForwardPass(settings, tables, arrays); },
+            fast);
+    }
+    state.SetIterationTime(literal[0]);
+  }
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["literal_ms"] = literal[0] / passes * 1e3;
+  state.counters["fast_ms"] = fast[0] / (passes * kFastPasses) * 1e3;
+  state.counters["ratio"] = literal[0] / (fast[0] / kFastPasses);
+  state.counters["ratio_cpu"] = literal[1] / (fast[1] / kFastPasses);
+}
+BENCHMARK(BM_LiteralOverFast)
     ->Args({4, 100})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ForwardPass(benchmark::State& state) {
   RunStation(state, [](const ForwardPassSettings& settings, ForwardPassTables& tables,
