@@ -26,11 +26,16 @@ inline double LevelPower(const LevelSearch& s, int i) {
 
 // Steps t on to the next valid split of a level of power T: unit n takes C,
 // units 1..n-1 take D. False when the level has no further split.
+// The split of step t: unit n takes C, units 1..n-1 take D.
+inline void SplitAt(const LevelSearch& s, double T, std::int64_t t, double& C, double& D) {
+  C = StoreDouble(s.pmax - static_cast<long double>((t - 1) * s.h));
+  D = StoreDouble(static_cast<long double>(T) - C);
+}
+
 inline bool NextSplit(const LevelSearch& s, double T, std::int64_t& t, double& C, double& D) {
   for (;;) {
     ++t;
-    C = StoreDouble(s.pmax - static_cast<long double>((t - 1) * s.h));
-    D = StoreDouble(static_cast<long double>(T) - C);
+    SplitAt(s, T, t, C, D);
     if (C < 0 || D > s.plan.dmax) return false;
     if (C <= s.pmax && D >= 0 && static_cast<long double>(C) + static_cast<long double>(D) == T)
       return true;

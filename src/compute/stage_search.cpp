@@ -16,6 +16,31 @@ bool IsWhole(double x) {
   return std::trunc(x) == x && std::fabs(x) < kExactWhole;
 }
 
+// The step before the first one at which the level ends or leaves units
+// 1..n-1 a power of at least 0; the steps up to it are passed over as
+// invalid (D < 0). C falls and D rises with the step, so the steps are
+// halved rather than walked.
+std::int64_t StepsPassedOver(const LevelSearch& s, double T) {
+  auto reached = [&](std::int64_t t) {
+    double C = 0;
+    double D = 0;
+    SplitAt(s, T, t, C, D);
+    return C < 0 || D > s.plan.dmax || D >= 0;
+  };
+  if (reached(1)) return 0;
+  std::int64_t before = 1;  // not reached
+  std::int64_t at = 2;
+  while (!reached(at)) {
+    before = at;
+    at *= 2;
+  }
+  while (at - before > 1) {
+    const std::int64_t middle = before + (at - before) / 2;
+    (reached(middle) ? at : before) = middle;
+  }
+  return before;
+}
+
 }  // namespace
 
 StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup)
@@ -110,7 +135,7 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out) const {
 }
 
 void StageSearch::SearchByWalk(LevelOutcome& out) const {
-  std::int64_t t = 0;
+  std::int64_t t = StepsPassedOver(search_, out.T);
   double best = 1e14;
   double previous = 0;
   double bestC = 0;
@@ -167,7 +192,7 @@ void StageSearch::WriteSplitFlows(int i, const LevelOutcome& out, int from, int 
     }
     return;
   }
-  std::int64_t t = 0;
+  std::int64_t t = StepsPassedOver(search_, out.T);
   for (int j = 1; j <= to; ++j) {
     double C = 0;
     double D = 0;

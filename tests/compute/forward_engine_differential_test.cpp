@@ -399,6 +399,13 @@ TEST(ForwardEngines, AgreeWhereTheShortcutsEnd) {
                 {"1", "3", "3", "3", "4", "5"}},
                {"12,5", "7,5", "2,5"}, {"50", "60", "70"}, 1),
        {}},
+      // One unit far larger than the other, limits fractional: at most
+      // levels the search passes over many loads before the first valid one.
+      {"a large unit beside a small one",
+       station({"0", "5", "10", "10,5", "150", "300"},
+               {{"1", "2", "3", "4", "5", "6"}, {"2", "3", "4", "5", "6", "7"}}, {"10,5", "300"},
+               {"50", "50"}, 1),
+       {}},
       // Every total ties: the load is that of the last-but-one split.
       {"ties everywhere",
        station({"0", "10", "20", "30"},
