@@ -24,14 +24,14 @@ inline double LevelPower(const LevelSearch& s, int i) {
                      static_cast<long double>(static_cast<std::int64_t>(i - 1) * s.h));
 }
 
-// Steps t on to the next valid split of a level of power T: unit n takes C,
-// units 1..n-1 take D. False when the level has no further split.
-// The split of step t: unit n takes C, units 1..n-1 take D.
+// The split of step t of a level of power T: unit n takes C, units 1..n-1 take D.
 inline void SplitAt(const LevelSearch& s, double T, std::int64_t t, double& C, double& D) {
   C = StoreDouble(s.pmax - static_cast<long double>((t - 1) * s.h));
   D = StoreDouble(static_cast<long double>(T) - C);
 }
 
+// Steps t on to the next valid split of the level (an invalid one is passed
+// over). False when the level has no further split.
 inline bool NextSplit(const LevelSearch& s, double T, std::int64_t& t, double& C, double& D) {
   for (;;) {
     ++t;

@@ -30,10 +30,11 @@ struct LevelOutcome {
 };
 
 // The split search of one stage over parsed lookup tables. A level's outcome
-// equals what the step-by-step search leaves once the level is done, unless it
-// is marked splitBySplit: a lookup whose scan could stop with an error, a sum
-// or efficiency that could fail or whose intermediate best could fail, are
-// left to the step-by-step search.
+// is what the step-by-step search leaves once the level is done. A level where
+// that search could stop with an error, or where only it knows the answer, is
+// marked splitBySplit instead: a lookup that only the scan through the texts
+// answers, a total that could overflow, an efficiency that could fail for the
+// last best or for an earlier one.
 class StageSearch {
  public:
   StageSearch(const LevelSearch& search, const StageLookup& lookup);
