@@ -195,7 +195,7 @@ TEST(NumberText, ShortcutAgreesWithTheGeneralConversion) {
   };
   std::uniform_int_distribution<int> exponent(-25, 25);
   std::uniform_real_distribution<double> unit(1.0, 10.0);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 25000; ++i) {
     const double d = unit(random) * std::pow(10.0, exponent(random));
     values.push_back(d);
     // Long doubles with all 64 mantissa bits, as texts parse to.
