@@ -11,6 +11,7 @@ namespace hydro {
 namespace {
 
 constexpr double kExactWhole = 4503599627370496.0;  // 2^52
+constexpr int kFinestScale = 30;                    // powers down to 2^-30
 
 bool IsWhole(double x) {
   return std::trunc(x) == x && std::fabs(x) < kExactWhole;
@@ -49,14 +50,20 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup)
   const double pmax = search.pmax;
   const double sum = plan.sumPmax;
   const int h = search.h;
-  // With whole powers below 2^52 every C, D and T is exact, C + D == T always
-  // holds, and D > Dmax exactly when t > i.
-  byFormula_ = IsWhole(pmax) && IsWhole(sum) && plan.dmax == static_cast<long double>(sum) - pmax;
+  // With SumPmax and Pmax_n whole multiples of 2^-k below 2^52 in those units
+  // (whole numbers, halves, quarters ...), every T, C and D is exact, C + D ==
+  // T always holds, and D > Dmax exactly when t > i.
+  int k = 0;
+  while (k <= kFinestScale && !(IsWhole(std::ldexp(sum, k)) && IsWhole(std::ldexp(pmax, k)))) ++k;
+  byFormula_ = k <= kFinestScale && plan.dmax == static_cast<long double>(sum) - pmax;
   if (!byFormula_) return;
 
-  const std::int64_t spare = static_cast<std::int64_t>(sum) - static_cast<std::int64_t>(pmax);
-  spareSteps_ = spare >= 0 ? spare / h : -1;
-  loadSteps_ = pmax >= 0 ? static_cast<std::int64_t>(pmax) / h + 1 : 0;
+  const auto scaledSum = static_cast<std::int64_t>(std::ldexp(sum, k));
+  const auto scaledPmax = static_cast<std::int64_t>(std::ldexp(pmax, k));
+  const std::int64_t scaledStep = static_cast<std::int64_t>(h) << k;
+  const std::int64_t spare = scaledSum - scaledPmax;  // SumPmax - Pmax_n
+  spareSteps_ = spare >= 0 ? spare / scaledStep : -1;
+  loadSteps_ = scaledPmax >= 0 ? scaledPmax / scaledStep + 1 : 0;
   const std::int64_t r = plan.levels;
   const std::int64_t eCount = spareSteps_ >= 0 ? std::min(spareSteps_, r - 1) + 1 : 0;
   const std::int64_t tCount = std::min(loadSteps_, r);
@@ -66,7 +73,7 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup)
   A_.assign(static_cast<std::size_t>(eCount), 0);
   unsureA_.assign(static_cast<std::size_t>(eCount) + 1, 0);
   for (std::int64_t e = 0; e < eCount; ++e) {
-    const double D = static_cast<double>(spare - e * h);
+    const double D = std::ldexp(static_cast<double>(spare - e * scaledStep), -k);
     const bool sure = lookup.Flow(0, D, A_[e]);
     unsureA_[e + 1] = unsureA_[e] + (sure ? 0 : 1);
     if (sure) largestA = std::max(largestA, std::fabs(A_[e]));

@@ -57,8 +57,8 @@ class StageSearch {
   const LevelSearch& search_;
   const StageLookup& lookup_;
 
-  // Whole powers: D = spare - e * h with e = i - t, so the flows of units
-  // 1..n-1 come from a table by e and those of unit n from a table by t.
+  // Exact powers: D = (SumPmax - Pmax_n) - e * h with e = i - t, so the flows
+  // of units 1..n-1 come from a table by e and those of unit n from one by t.
   bool byFormula_ = false;
   std::int64_t spareSteps_ = -1;  // floor((SumPmax - Pmax_n) / h), -1 when negative
   std::int64_t loadSteps_ = 0;    // the last t with C >= 0

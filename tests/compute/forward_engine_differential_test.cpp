@@ -199,9 +199,10 @@ class RandomStations {
 
   std::string Limit(int steps, int h) {
     if (Chance(0.04)) return std::to_string(steps * h + Int(1, std::max(1, h - 1)));
-    if (Chance(0.04)) return std::to_string(steps * h) + ",5";
+    if (Chance(0.04)) return std::to_string(steps * h) + Pick<std::string>({",5", ",25", ",3"});
     if (Chance(0.03)) return "-" + std::to_string(steps * h);
-    if (Chance(0.01)) return Pick<std::string>({"1E9", "abc", "-0", "1E-5"});
+    if (Chance(0.005)) return "1E9";  // more levels than a pass may have
+    if (Chance(0.01)) return Pick<std::string>({"abc", "-0", "1E-5"});
     return std::to_string(steps * h);
   }
 
