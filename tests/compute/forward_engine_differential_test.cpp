@@ -419,6 +419,12 @@ TEST(ForwardEngines, AgreeWhereTheShortcutsEnd) {
                {{"3", "3", "3", "3", "3"}, {"3", "3", "3", "3", "3"}}, {"32,5", "20"}, {"50", "50"},
                10),
        {}},
+      // The same with limits in tenths, which no double holds: found step by step.
+      {"ties down to no load, limits in tenths",
+       station({"0", "2,3", "10", "12,3", "20"},
+               {{"3", "3", "3", "3", "3"}, {"3", "3", "3", "3", "3"}}, {"32,3", "20"}, {"50", "50"},
+               10),
+       {}},
   };
   for (const Case& c : cases) {
     Twin twin;
