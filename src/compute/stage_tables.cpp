@@ -41,6 +41,7 @@ TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays
   table.display.Width = 430;
   table.display.DefaultColWidth = 100;
   table.display.DefaultRowHeight = 24;
+  table.ReserveRows(levels + 2);
 
   const std::string headings[2][4] = {
       {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД"},

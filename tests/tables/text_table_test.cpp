@@ -118,6 +118,27 @@ TEST(TextTable, LargeTablesKeepEveryCell) {
   EXPECT_EQ(tall.Cell(2, 99999), "");
 }
 
+TEST(TextTable, RoomReservedChangesNoCell) {
+  TextTable t;
+  t.SetColCount(4);
+  t.SetCell(2, 1, "kept");
+  t.ReserveRows(1000);
+  EXPECT_EQ(t.Cell(2, 1), "kept");
+  for (int row = 0; row < 1000; ++row) EXPECT_EQ(t.Cell(0, row), "") << row;
+  for (int row = 0; row < 1000; ++row) t.SetCell(row % 4, row, std::to_string(row));
+  t.SetCell(9, 5, "wider");  // beyond the reserved columns
+  EXPECT_EQ(t.Cell(2, 1), "kept");
+  EXPECT_EQ(t.Cell(3, 999), "999");
+  EXPECT_EQ(t.Cell(9, 5), "wider");
+  EXPECT_EQ(t.Cell(1, 999), "");
+
+  TextTable fresh;  // nothing stored yet
+  fresh.ReserveRows(10);
+  fresh.SetCell(4, 9, "last");
+  EXPECT_EQ(fresh.Cell(4, 9), "last");
+  EXPECT_EQ(fresh.Cell(0, 0), "");
+}
+
 TEST(Owner, NamesAreUniqueAndFoundIgnoringLatinCase) {
   Owner owner;
   TextTable& a = owner.CreateTable();
