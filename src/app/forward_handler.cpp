@@ -6,7 +6,7 @@ namespace hydro {
 void TForm1::Button1Click() {
   const ForwardPassSettings settings{seNA.Value(), seKRV.Value(), seSHVC.Value(), rbKO};
   ForwardPassTables tables{owner, SG_1, SG_O, SG_Nap, SG_2, STG_P, STG_Q};
-  ForwardPassLiteral(settings, tables, arrays);
+  ForwardPass(settings, tables, arrays);
   buttons.ForwardPassDone();
   SG_1.Repaint();
   SG_2.Repaint();

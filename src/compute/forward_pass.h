@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compute/forward_arrays.h"
+#include "compute/parallel_for.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -30,5 +31,11 @@ struct ForwardPassTables {
 // STG_Q. Throws at the first error, leaving what was written so far.
 void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
                         ForwardArrays& arrays);
+
+// The forward pass as the command runs it: the same tables, arrays and errors
+// as ForwardPassLiteral, with the lookups answered from the parsed lookup
+// tables and the levels of a stage searched on all cores.
+void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                 ForwardArrays& arrays, const WorkSharing& sharing = {});
 
 }  // namespace hydro

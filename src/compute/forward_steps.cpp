@@ -77,6 +77,25 @@ void AppendEfficiencyRow(const ForwardPassSettings& settings, TextTable& SG_1,
   }
 }
 
+void LookUpFlows(int columns, double C, double D, const TextTable& STG_P, const TextTable& STG_Q,
+                 double& A, double& B) {
+  A = 0;
+  B = 0;
+  bool foundA = false;
+  bool foundB = false;
+  for (int c = 0; c < columns; ++c) {
+    if (ParseNumber(STG_Q.Cell(c, 0)) == D && !foundA) {
+      A = StoreDouble(ParseNumber(STG_P.Cell(c, 0)));
+      foundA = true;
+    }
+    if (ParseNumber(STG_Q.Cell(c, 1)) == C && !foundB) {
+      B = StoreDouble(ParseNumber(STG_P.Cell(c, 1)));
+      foundB = true;
+    }
+    if (foundA && foundB) return;
+  }
+}
+
 StagePlan BeginStage(int n, const UnitLimits& limits, int h, std::int64_t levelsSoFar,
                      ForwardArrays& arrays, TextTable& SG_2) {
   StagePlan plan;

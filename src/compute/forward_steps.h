@@ -49,6 +49,14 @@ struct StagePlan {
 StagePlan BeginStage(int n, const UnitLimits& limits, int h, std::int64_t levelsSoFar,
                      ForwardArrays& arrays, TextTable& SG_2);
 
+// The lookup through the tables: A, the flow of units 1..n-1 at power D, from
+// row 0, and B, the flow of unit n at power C, from row 1, scanning columns
+// 0..columns-1 of STG_Q for the powers and taking the flows from STG_P. The
+// first matching column wins; every visited power cell is parsed; a value not
+// found stays 0.
+void LookUpFlows(int columns, double C, double D, const TextTable& STG_P, const TextTable& STG_Q,
+                 double& A, double& B);
+
 // The text that fills a lookup-table column that no characteristic point
 // backs: it parses, and as a power it never equals a double.
 inline constexpr const char* kNoPointPower = "1E4000";

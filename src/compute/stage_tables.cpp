@@ -30,6 +30,11 @@ std::string UnitLoadHeading(int n) {
 
 TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays& arrays,
                             const TextTable& SG_2) {
+  return CreateStageTable(owner, n, levels, arrays, SG_2, KnownStageRow{});
+}
+
+TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays& arrays,
+                            const TextTable& SG_2, const KnownStageRow& known) {
   TextTable& table = owner.CreateTable();
   owner.SetName(table, StageTableName(n - 1));
   table.SetRowCount(levels + 2);
@@ -43,6 +48,7 @@ TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays
   table.display.Width = 430;
   table.display.DefaultColWidth = 100;
   table.display.DefaultRowHeight = 24;
+  table.ReserveRows(levels + 2);
 
   const std::string headings[2][4] = {
       {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД"},
@@ -52,6 +58,11 @@ TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays
     for (int col = 0; col < 4; ++col) table.SetCell(col, row, headings[row][col]);
 
   for (int i = 1; i <= levels; ++i) {
+    std::string_view texts[4];
+    if (known && known(i, texts)) {
+      for (int col = 0; col < 4; ++col) table.SetCell(col, i + 1, texts[col]);
+      continue;
+    }
     table.SetCell(0, i + 1, NumberText(arrays.StagePower[i - 1]));
     table.SetCell(1, i + 1, NumberText(ParseNumber(SG_2.Cell(1, i + 1))));
     table.SetCell(2, i + 1, NumberText(arrays.StageLoad[i - 1]));

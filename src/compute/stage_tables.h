@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "tables/owner.h"
 #include "tables/text_table.h"
@@ -29,6 +31,13 @@ void RemoveStageTables(Owner& owner, int unitCount);
 // column 1 of SG_2, as the forward pass does at the end of the stage.
 TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays& arrays,
                             const TextTable& SG_2);
+
+// The four texts of the data row of level i when the caller holds them
+// already (they must be those the row gets from the arrays and SG_2); false
+// to have the row made from the arrays and SG_2.
+using KnownStageRow = std::function<bool(int i, std::string_view (&texts)[4])>;
+TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays& arrays,
+                            const TextTable& SG_2, const KnownStageRow& known);
 
 // The heading texts of a stage (also those of SG_2 for stage N).
 std::string PowerHeading(int n);        // "P3э"

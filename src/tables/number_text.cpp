@@ -1,13 +1,16 @@
 #include "tables/number_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "tables/errors.h"
+#include "tables/number_text_general.h"
 
 namespace hydro {
 namespace {
@@ -168,6 +171,110 @@ void DropTrailingZeros(Decimal& d) {
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
 }
 
+constexpr std::uint64_t kPowers[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+
+using Wide = unsigned __int128;
+
+// 10^k for k = 0 ... 38, and the number of bits each takes.
+struct WidePowers {
+  Wide value[39];
+  int bits[39];
+  WidePowers() {
+    Wide p = 1;
+    for (int k = 0; k < 39; ++k) {
+      value[k] = p;
+      int b = 0;
+      for (Wide q = p; q != 0; q >>= 1) ++b;
+      bits[k] = b;
+      p *= 10;
+    }
+  }
+};
+const WidePowers& TenPowers() {
+  static const WidePowers powers;
+  return powers;
+}
+
+// |x| rounded to 18 significant digits (an exact half to even) by integer
+// arithmetic: |x| = m * 2^e exactly, and m * 10^k * 2^e is rounded to an
+// integer in 128 bits. |x| ~ digits * 10^(X - 18) with 10^17 <= digits < 10^18.
+// False where 128 bits do not hold the product; the general conversion then
+// gives the digits.
+bool ExactEighteenDigits(long double x, std::uint64_t& digits, int& X) {
+  // The extended format: 64 mantissa bits with the leading bit explicit, then
+  // 15 exponent bits and the sign.
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &x, sizeof x);
+  std::uint64_t m = 0;
+  std::uint16_t top = 0;
+  std::memcpy(&m, bytes, 8);
+  std::memcpy(&top, bytes + 8, 2);
+  const int biased = top & 0x7FFF;
+  if (biased == 0 || biased == 0x7FFF || (m >> 63) == 0) return false;  // 0, tiny, INF, NAN
+  const int binaryExponent = biased - 16383 + 1;  // |x| = 0.1m (binary) * 2^binaryExponent
+  int e = binaryExponent - 64;
+  const int zeros = std::countr_zero(m);
+  m >>= zeros;
+  e += zeros;
+  const int mBits = 64 - std::countl_zero(m);
+  // 10^(X-1) <= |x| < 10^X; first guess from the binary exponent (78913 / 2^18
+  // is log10(2) from below).
+  X = static_cast<int>((static_cast<std::int64_t>(binaryExponent - 1) * 78913) >> 18) + 1;
+  const WidePowers& powers = TenPowers();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 18 - X;
+    if (k < 0 || k > 38 || mBits + powers.bits[k] > 127) return false;
+    const Wide product = static_cast<Wide>(m) * powers.value[k];
+    Wide whole;
+    bool roundUp = false;
+    if (e >= 0) {
+      if (mBits + powers.bits[k] + e > 127) return false;
+      whole = product << e;
+    } else {
+      const int shift = -e;
+      if (shift > 126) return false;
+      whole = product >> shift;
+      const Wide rest = product - (whole << shift);
+      const Wide half = static_cast<Wide>(1) << (shift - 1);
+      roundUp = rest > half || (rest == half && (whole & 1) != 0);
+    }
+    if (whole < kPowers[17]) {
+      --X;
+      continue;
+    }
+    if (whole >= kPowers[18]) {
+      ++X;
+      continue;
+    }
+    digits = static_cast<std::uint64_t>(whole) + (roundUp ? 1 : 0);
+    if (digits == kPowers[18]) {  // the rounding carried into a new decade
+      digits = kPowers[17];
+      ++X;
+    }
+    return true;
+  }
+  return false;
+}
+
 std::string SpecialText(long double x) {
   if (std::isnan(x)) return "NAN";
   return x > 0 ? "INF" : "-INF";
@@ -215,7 +322,7 @@ long double ParseNumber(std::string_view text) {
   return value;
 }
 
-std::string NumberText(long double x) {
+std::string NumberTextGeneral(long double x) {
   if (!std::isfinite(x)) return SpecialText(x);
   if (x == 0) return "0";
   Decimal d = EighteenDigits(x);
@@ -225,7 +332,7 @@ std::string NumberText(long double x) {
   return GeneralText(x < 0, d, 15);
 }
 
-std::string FixedText(long double x) {
+std::string FixedTextGeneral(long double x) {
   if (!std::isfinite(x)) return SpecialText(x);
   if (x == 0) return "0,000";
   Decimal d = EighteenDigits(x);
@@ -250,6 +357,84 @@ std::string FixedText(long double x) {
     text += (index >= 0 && index < count) ? d.digits[index] : '0';
   }
   return text;
+}
+
+std::string NumberText(long double x) {
+  // A whole number below 10^15 keeps all its digits: its text is the integer.
+  if (x > -1e15L && x < 1e15L && x != 0) {
+    const auto whole = static_cast<std::int64_t>(x);
+    if (static_cast<long double>(whole) == x) {
+      char buffer[24];
+      return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);
+    }
+  }
+  std::uint64_t digits = 0;
+  int X = 0;
+  if (!ExactEighteenDigits(x, digits, X)) return NumberTextGeneral(x);
+  // Half up to 15 digits, trailing zeros dropped.
+  std::uint64_t fifteen = digits / 1000 + (digits % 1000 >= 500 ? 1 : 0);
+  if (fifteen == kPowers[15]) {
+    fifteen = kPowers[14];
+    ++X;
+  }
+  char d[16];
+  std::to_chars(d, d + 15, fifteen);
+  int count = 15;
+  while (d[count - 1] == '0') --count;
+
+  char buffer[40];
+  char* p = buffer;
+  if (x < 0) *p++ = '-';
+  if (X >= -3 && X <= 15) {
+    if (X <= 0) {
+      *p++ = '0';
+      *p++ = kDecimalSeparator;
+      for (int k = 0; k < -X; ++k) *p++ = '0';
+      p = std::copy(d, d + count, p);
+    } else {
+      for (int k = 0; k < X; ++k) *p++ = k < count ? d[k] : '0';
+      if (count > X) {
+        *p++ = kDecimalSeparator;
+        p = std::copy(d + X, d + count, p);
+      }
+    }
+  } else {
+    *p++ = d[0];
+    if (count > 1) {
+      *p++ = kDecimalSeparator;
+      p = std::copy(d + 1, d + count, p);
+    }
+    *p++ = 'E';
+    const int e = X - 1;
+    if (e < 0) *p++ = '-';
+    p = std::to_chars(p, buffer + sizeof buffer, e < 0 ? -e : e).ptr;
+  }
+  return std::string(buffer, p);
+}
+
+std::string FixedText(long double x) {
+  std::uint64_t digits = 0;
+  int X = 0;
+  // Up to 10^15 the text has at most 18 digits and no exponent.
+  if (!ExactEighteenDigits(x, digits, X) || X > 15) return FixedTextGeneral(x);
+  const int keep = X + 3;  // digits up to the third decimal
+  std::uint64_t thousandths = 0;
+  if (keep >= 0) {
+    const int drop = 18 - keep;
+    thousandths = digits / kPowers[drop];
+    if (drop > 0 && digits % kPowers[drop] >= 5 * kPowers[drop - 1]) ++thousandths;
+  }
+  if (thousandths == 0) return "0,000";
+  char buffer[32];
+  char* p = buffer;
+  if (x < 0) *p++ = '-';
+  p = std::to_chars(p, buffer + sizeof buffer, thousandths / 1000).ptr;
+  *p++ = kDecimalSeparator;
+  const auto decimals = static_cast<unsigned>(thousandths % 1000);
+  *p++ = static_cast<char>('0' + decimals / 100);
+  *p++ = static_cast<char>('0' + decimals / 10 % 10);
+  *p++ = static_cast<char>('0' + decimals % 10);
+  return std::string(buffer, p);
 }
 
 }  // namespace hydro

@@ -95,6 +95,17 @@ void TextTable::Reserve(int col, int row) {
   storedRows_ = rows;
 }
 
+void TextTable::ReserveRows(int rows) {
+  const int stride = std::max(stride_, colCount_);
+  if (rows <= storedRows_ || static_cast<std::int64_t>(stride) * rows > kMaxStoredCells) return;
+  if (stride != stride_) Reserve(stride - 1, std::max(storedRows_ - 1, 0));
+  try {
+    cells_.reserve(static_cast<std::size_t>(stride_) * rows);
+  } catch (const std::bad_alloc&) {
+    // Only room asked for in advance: the cells are stored as they come.
+  }
+}
+
 void TextTable::ClearColumn(int col) {
   if (col < 0) IndexOutOfRange();
   if (col < stride_) {

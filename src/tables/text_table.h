@@ -51,6 +51,15 @@ class TextTable {
   // Every stored cell of the row becomes empty, also beyond ColCount.
   void ClearRow(int row);
 
+  // Makes room in the cell store for `rows` rows of the counted columns at
+  // once, so that a large table filled row by row is not moved again and
+  // again. No cell changes.
+  void ReserveRows(int rows);
+
+  // The extent of the cell store: every cell at or beyond it reads empty.
+  int StoredColumns() const { return stride_; }
+  int StoredRows() const { return storedRows_; }
+
   void Repaint() {}
 
   // Changes whenever a cell or a count changes; views use it to refresh.

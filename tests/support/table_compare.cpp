@@ -1,5 +1,7 @@
 #include "support/table_compare.h"
 
+#include <algorithm>
+
 namespace hydro::testing {
 
 ::testing::AssertionResult CellsAre(const TextTable& table, int col0, int row0,
@@ -13,6 +15,36 @@ namespace hydro::testing {
         return ::testing::AssertionFailure()
                << table.Name() << " cell (col " << col << ", row " << row << "): expected \""
                << expected[r][c] << "\", got \"" << actual << "\"";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SameTable(const TextTable& expected, const TextTable& actual) {
+  auto differs = [&](const char* what) {
+    return ::testing::AssertionFailure() << "table " << expected.Name() << ": " << what;
+  };
+  if (expected.Name() != actual.Name())
+    return differs("name") << " (\"" << expected.Name() << "\" vs \"" << actual.Name() << "\")";
+  if (expected.ColCount() != actual.ColCount()) return differs("ColCount");
+  if (expected.RowCount() != actual.RowCount()) return differs("RowCount");
+  if (expected.FixedCols() != actual.FixedCols()) return differs("FixedCols");
+  if (expected.FixedRows() != actual.FixedRows()) return differs("FixedRows");
+  const TableDisplay& a = expected.display;
+  const TableDisplay& b = actual.display;
+  if (a.Left != b.Left || a.Top != b.Top || a.Width != b.Width || a.Height != b.Height ||
+      a.DefaultColWidth != b.DefaultColWidth || a.DefaultRowHeight != b.DefaultRowHeight ||
+      a.Editable != b.Editable || a.Parent != b.Parent)
+    return differs("display settings");
+  const int cols = std::max(expected.StoredColumns(), actual.StoredColumns());
+  const int rows = std::max(expected.StoredRows(), actual.StoredRows());
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      if (expected.Cell(col, row) != actual.Cell(col, row)) {
+        return differs("cell") << " (col " << col << ", row " << row << "): expected \""
+                               << expected.Cell(col, row) << "\", got \"" << actual.Cell(col, row)
+                               << "\"";
       }
     }
   }

@@ -17,6 +17,10 @@ using Rows = std::vector<std::vector<std::string>>;
 ::testing::AssertionResult CellsAre(const TextTable& table, int col0, int row0,
                                     const Rows& expected);
 
+// Compares everything a table holds: name, counts, display settings and every
+// stored cell, also those outside the counts.
+::testing::AssertionResult SameTable(const TextTable& expected, const TextTable& actual);
+
 // The cells of one column, rows from..to inclusive.
 std::vector<std::string> ColumnTexts(const TextTable& table, int col, int from, int to);
 // The cells of one row, columns from..to inclusive.

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tables/errors.h"
 #include "tables/number_text.h"
+#include "tables/number_text_general.h"
 
 namespace hydro {
 namespace {
@@ -178,6 +180,41 @@ TEST(NumberText, RoundTripsThroughParseNumber) {
     const std::string text = NumberText(ParseNumber(decimal));
     ASSERT_EQ(NumberText(ParseNumber(text)), text) << decimal;
     ASSERT_EQ(ParseNumber(text), ParseNumber(decimal)) << decimal;
+  }
+}
+
+// Both formats take an integer shortcut for most values; it must give the
+// texts of the general conversion for every value, halves and carries too.
+TEST(NumberText, ShortcutAgreesWithTheGeneralConversion) {
+  std::mt19937_64 random(20261217);
+  std::vector<long double> values = {
+      999999999999999.5L, 999999999999999.4L, 9999999999999999.0L, 0.99999999999999999L,
+      99.9995L,           99.9996L,           0.0005L,             0.00049999999999999999L,
+      1e15L,              1e15L - 1,          1e18L,               1e18L - 1,
+      123456789012345678.0L, 0.001L,          1e-4L,               1e-5L,
+  };
+  std::uniform_int_distribution<int> exponent(-25, 25);
+  std::uniform_real_distribution<double> unit(1.0, 10.0);
+  for (int i = 0; i < 25000; ++i) {
+    const double d = unit(random) * std::pow(10.0, exponent(random));
+    values.push_back(d);
+    // Long doubles with all 64 mantissa bits, as texts parse to.
+    values.push_back(std::ldexp(static_cast<long double>(random() | (1ULL << 63)),
+                                exponent(random) * 3 - 64));
+    // Hundredths and thousandths as measured, their halves, and whole numbers.
+    const long long k = static_cast<long long>(random() % 100000000);
+    values.push_back(k / 100.0L);
+    values.push_back(static_cast<double>(k / 1000.0L));
+    values.push_back((2 * k + 1) / 2000.0L);
+    values.push_back(std::nextafter(static_cast<double>((2 * k + 1) / 2000.0L), 0.0));
+    values.push_back(static_cast<long double>(k));
+    values.push_back(static_cast<long double>(k) * 1e9L);
+  }
+  for (long double v : values) {
+    for (long double x : {v, -v}) {
+      ASSERT_EQ(NumberText(x), NumberTextGeneral(x)) << static_cast<double>(x);
+      ASSERT_EQ(FixedText(x), FixedTextGeneral(x)) << static_cast<double>(x);
+    }
   }
 }
 

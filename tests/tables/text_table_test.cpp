@@ -70,6 +70,10 @@ TEST(TextTable, CellStoreIsIndependentOfTheCounts) {
 
   t.SetCell(7000, 0, "far column");  // the store grows sideways
   EXPECT_EQ(t.Cell(7000, 0), "far column");
+  // The stored extent takes in every written cell.
+  EXPECT_GT(t.StoredColumns(), 7000);
+  EXPECT_GT(t.StoredRows(), 10);
+  EXPECT_EQ(t.Cell(t.StoredColumns(), 0), "");
   EXPECT_EQ(t.Cell(1, 10), "beyond");
   EXPECT_EQ(t.Cell(4, 2), "kept");
 
@@ -112,6 +116,27 @@ TEST(TextTable, LargeTablesKeepEveryCell) {
   for (int r = 0; r < 100000; ++r) tall.SetCell(r % 4, r, "123456,789012345");
   EXPECT_EQ(tall.Cell(3, 99999), "123456,789012345");
   EXPECT_EQ(tall.Cell(2, 99999), "");
+}
+
+TEST(TextTable, RoomReservedChangesNoCell) {
+  TextTable t;
+  t.SetColCount(4);
+  t.SetCell(2, 1, "kept");
+  t.ReserveRows(1000);
+  EXPECT_EQ(t.Cell(2, 1), "kept");
+  for (int row = 0; row < 1000; ++row) EXPECT_EQ(t.Cell(0, row), "") << row;
+  for (int row = 0; row < 1000; ++row) t.SetCell(row % 4, row, std::to_string(row));
+  t.SetCell(9, 5, "wider");  // beyond the reserved columns
+  EXPECT_EQ(t.Cell(2, 1), "kept");
+  EXPECT_EQ(t.Cell(3, 999), "999");
+  EXPECT_EQ(t.Cell(9, 5), "wider");
+  EXPECT_EQ(t.Cell(1, 999), "");
+
+  TextTable fresh;  // nothing stored yet
+  fresh.ReserveRows(10);
+  fresh.SetCell(4, 9, "last");
+  EXPECT_EQ(fresh.Cell(4, 9), "last");
+  EXPECT_EQ(fresh.Cell(0, 0), "");
 }
 
 TEST(Owner, NamesAreUniqueAndFoundIgnoringLatinCase) {

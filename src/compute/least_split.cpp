@@ -1,0 +1,115 @@
+#include "compute/least_split.h"
+
+#include <immintrin.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace hydro {
+namespace {
+
+// Every total lies next to its double sum b[m] + a[m]: both are one of the
+// two doubles around the exact sum. So the least total is at most the double
+// after the least double sum, and every slot holding it has a double sum at
+// most one double above that: only those slots need their total.
+
+struct Search {
+  const double* b;
+  const double* a;
+  double best;
+  int slot = -1;
+
+  void Consider(int m) {
+    const double total = SplitTotal(b[m], a[m]);
+    if (total <= best) {
+      best = total;
+      slot = m;
+    }
+  }
+};
+
+double Bound(double leastSum) {
+  constexpr double kUp = std::numeric_limits<double>::infinity();
+  return std::nextafter(std::nextafter(leastSum, kUp), kUp);
+}
+
+void SearchSse2(Search& s, int count) {
+  const double* b = s.b;
+  const double* a = s.a;
+  __m128d least0 = _mm_set1_pd(std::numeric_limits<double>::infinity());
+  __m128d least1 = least0;
+  int m = 0;
+  for (; m + 4 <= count; m += 4) {
+    least0 = _mm_min_pd(least0, _mm_add_pd(_mm_loadu_pd(b + m), _mm_loadu_pd(a + m)));
+    least1 = _mm_min_pd(least1, _mm_add_pd(_mm_loadu_pd(b + m + 2), _mm_loadu_pd(a + m + 2)));
+  }
+  double lanes[2];
+  _mm_storeu_pd(lanes, _mm_min_pd(least0, least1));
+  double least = std::fmin(lanes[0], lanes[1]);
+  for (int k = m; k < count; ++k) least = std::fmin(least, b[k] + a[k]);
+
+  const double bound = Bound(least);
+  const __m128d bounds = _mm_set1_pd(bound);
+  m = 0;
+  for (; m + 2 <= count; m += 2) {
+    const __m128d sums = _mm_add_pd(_mm_loadu_pd(b + m), _mm_loadu_pd(a + m));
+    for (int mask = _mm_movemask_pd(_mm_cmple_pd(sums, bounds)); mask != 0; mask &= mask - 1)
+      s.Consider(m + std::countr_zero(static_cast<unsigned>(mask)));
+  }
+  for (; m < count; ++m)
+    if (b[m] + a[m] <= bound) s.Consider(m);
+}
+
+__attribute__((target("avx2"))) void SearchAvx2(Search& s, int count) {
+  const double* b = s.b;
+  const double* a = s.a;
+  __m256d least0 = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+  __m256d least1 = least0;
+  int m = 0;
+  for (; m + 8 <= count; m += 8) {
+    least0 = _mm256_min_pd(least0, _mm256_add_pd(_mm256_loadu_pd(b + m), _mm256_loadu_pd(a + m)));
+    least1 = _mm256_min_pd(least1,
+                           _mm256_add_pd(_mm256_loadu_pd(b + m + 4), _mm256_loadu_pd(a + m + 4)));
+  }
+  double lanes[4];
+  _mm256_storeu_pd(lanes, _mm256_min_pd(least0, least1));
+  double least = std::fmin(std::fmin(lanes[0], lanes[1]), std::fmin(lanes[2], lanes[3]));
+  for (int k = m; k < count; ++k) least = std::fmin(least, b[k] + a[k]);
+
+  const double bound = Bound(least);
+  const __m256d bounds = _mm256_set1_pd(bound);
+  m = 0;
+  for (; m + 4 <= count; m += 4) {
+    const __m256d sums = _mm256_add_pd(_mm256_loadu_pd(b + m), _mm256_loadu_pd(a + m));
+    for (int mask = _mm256_movemask_pd(_mm256_cmp_pd(sums, bounds, _CMP_LE_OQ)); mask != 0;
+         mask &= mask - 1)
+      s.Consider(m + std::countr_zero(static_cast<unsigned>(mask)));
+  }
+  for (; m < count; ++m)
+    if (b[m] + a[m] <= bound) s.Consider(m);
+}
+
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+}  // namespace
+
+LeastSplit FindLeastSplit(const double* b, const double* a, int count, double ceiling) {
+  Search s{b, a, ceiling};
+  if (count > 0) {
+    if (HasAvx2()) {
+      SearchAvx2(s, count);
+    } else {
+      SearchSse2(s, count);
+    }
+  }
+  LeastSplit found;
+  found.slot = s.slot;
+  found.total = s.best;
+  return found;
+}
+
+}  // namespace hydro

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "compute/parallel_for.h"
+#include "tables/text_table.h"
+
+namespace hydro {
+
+// The first column holding each power of one row of STG_Q, for powers that a
+// double holds exactly (no other parsed value can equal a double).
+class PowerIndex {
+ public:
+  void Build(const std::vector<long double>& powers, int count);
+  // The first column whose power equals `power`, or -1.
+  int Find(double power) const;
+
+ private:
+  bool dense_ = false;  // whole powers kept by offset from low_
+  std::int64_t low_ = 0;
+  std::vector<int> denseColumns_;
+  std::unordered_map<double, int> columns_;
+};
+
+// The lookup tables of one stage, parsed once: answers the lookups of the
+// split search without scanning the texts, where the scan would give the same
+// flow without an error.
+class StageLookup {
+ public:
+  // Reads columns 0..columns-1 of both tables.
+  void Build(const TextTable& STG_P, const TextTable& STG_Q, int columns,
+             const WorkSharing& sharing);
+
+  // Row 0: the flow of units 1..n-1 at power D; row 1: the flow of unit n at
+  // power C (0 when no column holds the power). False when the scan through
+  // the texts could stop with an error on the way: then only the scan knows.
+  bool Flow(int row, double power, double& flow) const {
+    const int c = index_[row].Find(power);
+    if (c < 0) {
+      flow = 0;
+      return firstBad_ == columns_;
+    }
+    flow = flows_[row][c];
+    return flowParsed_[row][c] != 0;
+  }
+
+ private:
+  int columns_ = 0;
+  int firstBad_ = 0;  // first column with a power cell that does not parse
+  PowerIndex index_[2];
+  std::vector<double> flows_[2];
+  std::vector<unsigned char> flowParsed_[2];
+};
+
+}  // namespace hydro

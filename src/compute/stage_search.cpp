@@ -1,0 +1,216 @@
+#include "compute/stage_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tables/errors.h"
+#include "tables/float_ops.h"
+#include "tables/number_text.h"
+
+namespace hydro {
+namespace {
+
+constexpr double kExactWhole = 4503599627370496.0;  // 2^52
+constexpr int kFinestScale = 30;                    // powers down to 2^-30
+
+bool IsWhole(double x) {
+  return std::trunc(x) == x && std::fabs(x) < kExactWhole;
+}
+
+// The step before the first one at which the level ends or leaves units
+// 1..n-1 a power of at least 0; the steps up to it are passed over as
+// invalid (D < 0). C falls and D rises with the step, so the steps are
+// halved rather than walked.
+std::int64_t StepsPassedOver(const LevelSearch& s, double T) {
+  auto reached = [&](std::int64_t t) {
+    double C = 0;
+    double D = 0;
+    SplitAt(s, T, t, C, D);
+    return C < 0 || D > s.plan.dmax || D >= 0;
+  };
+  if (reached(1)) return 0;
+  std::int64_t before = 1;  // not reached
+  std::int64_t at = 2;
+  while (!reached(at)) {
+    before = at;
+    at *= 2;
+  }
+  while (at - before > 1) {
+    const std::int64_t middle = before + (at - before) / 2;
+    (reached(middle) ? at : before) = middle;
+  }
+  return before;
+}
+
+}  // namespace
+
+StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup)
+    : search_(search), lookup_(lookup) {
+  const StagePlan& plan = search.plan;
+  const double pmax = search.pmax;
+  const double sum = plan.sumPmax;
+  const int h = search.h;
+  // With SumPmax and Pmax_n whole multiples of 2^-k below 2^52 in those units
+  // (whole numbers, halves, quarters ...), every T, C and D is exact, C + D ==
+  // T always holds, and D > Dmax exactly when t > i.
+  int k = 0;
+  while (k <= kFinestScale && !(IsWhole(std::ldexp(sum, k)) && IsWhole(std::ldexp(pmax, k)))) ++k;
+  byFormula_ = k <= kFinestScale && plan.dmax == static_cast<long double>(sum) - pmax;
+  if (!byFormula_) return;
+
+  const auto scaledSum = static_cast<std::int64_t>(std::ldexp(sum, k));
+  const auto scaledPmax = static_cast<std::int64_t>(std::ldexp(pmax, k));
+  const std::int64_t scaledStep = static_cast<std::int64_t>(h) << k;
+  const std::int64_t spare = scaledSum - scaledPmax;  // SumPmax - Pmax_n
+  spareSteps_ = spare >= 0 ? spare / scaledStep : -1;
+  loadSteps_ = scaledPmax >= 0 ? scaledPmax / scaledStep + 1 : 0;
+  const std::int64_t r = plan.levels;
+  const std::int64_t eCount = spareSteps_ >= 0 ? std::min(spareSteps_, r - 1) + 1 : 0;
+  const std::int64_t tCount = std::min(loadSteps_, r);
+
+  double largestA = 0;
+  double largestB = 0;
+  A_.assign(static_cast<std::size_t>(eCount), 0);
+  unsureA_.assign(static_cast<std::size_t>(eCount) + 1, 0);
+  for (std::int64_t e = 0; e < eCount; ++e) {
+    const double D = std::ldexp(static_cast<double>(spare - e * scaledStep), -k);
+    const bool sure = lookup.Flow(0, D, A_[e]);
+    unsureA_[e + 1] = unsureA_[e] + (sure ? 0 : 1);
+    if (sure) largestA = std::max(largestA, std::fabs(A_[e]));
+  }
+  B_.assign(static_cast<std::size_t>(tCount) + 1, 0);
+  unsureB_.assign(static_cast<std::size_t>(tCount) + 2, 0);
+  for (std::int64_t t = 1; t <= tCount; ++t) {
+    const double C = StoreDouble(pmax - static_cast<long double>((t - 1) * h));
+    const bool sure = lookup.Flow(1, C, B_[t]);
+    unsureB_[t + 1] = unsureB_[t] + (sure ? 0 : 1);
+    if (sure) largestB = std::max(largestB, std::fabs(B_[t]));
+  }
+  // Totals that could overflow are left to the walk, which checks each one.
+  if (largestA + largestB > 1e307) byFormula_ = false;
+  fallingA_.assign(A_.rbegin(), A_.rend());
+}
+
+double StageSearch::LevelCost() const {
+  const double loads =
+      std::clamp(search_.pmax / search_.h + 1, 1.0, static_cast<double>(search_.plan.slots));
+  return 400 + loads * (byFormula_ ? 1.5 : 40);
+}
+
+void StageSearch::Evaluate(int i, LevelOutcome& out) const {
+  out = LevelOutcome{};
+  out.T = LevelPower(search_, i);
+  out.powerText = NumberText(out.T);
+  try {
+    if (byFormula_) {
+      SearchByFormula(i, out);
+    } else {
+      SearchByWalk(out);
+    }
+  } catch (const Exception&) {
+    out.splitBySplit = true;
+  }
+}
+
+void StageSearch::SearchByFormula(int i, LevelOutcome& out) const {
+  if (spareSteps_ < 0) return;  // D < 0 for every load: no split
+  const std::int64_t tEnd = std::min<std::int64_t>(i, loadSteps_);
+  const std::int64_t tLo = std::max<std::int64_t>(1, i - spareSteps_);
+  if (tLo > tEnd) return;
+  const int count = static_cast<int>(std::min<std::int64_t>(tEnd - tLo + 1, search_.plan.slots));
+  const std::int64_t tHi = tLo + count - 1;
+  const std::int64_t eLo = i - tHi;
+  const std::int64_t eHi = i - tLo;
+  if (unsureB_[tHi + 1] != unsureB_[tLo] || unsureA_[eHi + 1] != unsureA_[eLo]) {
+    out.splitBySplit = true;
+    return;
+  }
+  out.splits = count;
+  out.firstStep = tLo;
+
+  // Along the slots t rises and e falls.
+  const LeastSplit least =
+      FindLeastSplit(B_.data() + tLo, fallingA_.data() + (A_.size() - 1 - eHi), count, 1e14);
+  if (least.slot < 0) return;
+  const int bestSlot = least.slot;
+  const double best = least.total;
+  const std::int64_t t = tLo + bestSlot;
+  const double C = StoreDouble(search_.pmax - static_cast<long double>((t - 1) * search_.h));
+  const bool tied = bestSlot >= 1 && TotalAt(t - 1, i - t + 1) == best && C != 0;
+  out.best = best;
+  Finish(C, tied, out);
+}
+
+void StageSearch::SearchByWalk(LevelOutcome& out) const {
+  std::int64_t t = StepsPassedOver(search_, out.T);
+  double best = 1e14;
+  double previous = 0;
+  double bestC = 0;
+  bool tied = false;
+  bool accepted = false;
+  for (int j = 1; j <= search_.plan.slots; ++j) {
+    double C = 0;
+    double D = 0;
+    if (!NextSplit(search_, out.T, t, C, D)) break;
+    double A = 0;
+    double B = 0;
+    if (!lookup_.Flow(0, D, A) || !lookup_.Flow(1, C, B)) {
+      out.splitBySplit = true;
+      return;
+    }
+    const double total = StoreDouble(static_cast<long double>(B) + A);
+    if (total <= best) {
+      best = total;
+      bestC = C;
+      tied = j >= 2 && total == previous && C != 0;
+      accepted = true;
+    }
+    previous = total;
+    out.splits = j;
+  }
+  if (!accepted) return;
+  out.best = best;
+  Finish(bestC, tied, out);
+}
+
+void StageSearch::Finish(double C, bool tied, LevelOutcome& out) const {
+  // Every accepted best is at least the last one; while that is positive the
+  // efficiency of an earlier best is smaller in size and cannot fail where
+  // the last one does not. Other levels go split by split.
+  if (!(out.best > 0) || search_.head == 0) {
+    out.splitBySplit = true;
+    return;
+  }
+  out.load = tied ? StoreDouble(static_cast<long double>(C) + search_.h) : C;
+  out.kpd = StoreDouble(Efficiency(out.T, search_.head, out.best));
+  out.updated = true;
+  out.flowText = NumberText(out.best);
+  out.loadText = NumberText(out.load);
+  out.kpdText = FixedText(out.kpd);
+  out.stageFlowText = NumberText(ParseNumber(out.flowText.View()));
+}
+
+void StageSearch::WriteSplitFlows(int i, const LevelOutcome& out, int from, int to,
+                                  massiv& SplitFlow) const {
+  if (byFormula_) {
+    for (int j = from; j <= to; ++j) {
+      const std::int64_t t = out.firstStep + j - 1;
+      SplitFlow[j - 1] = TotalAt(t, i - t);
+    }
+    return;
+  }
+  std::int64_t t = StepsPassedOver(search_, out.T);
+  for (int j = 1; j <= to; ++j) {
+    double C = 0;
+    double D = 0;
+    NextSplit(search_, out.T, t, C, D);
+    if (j < from) continue;
+    double A = 0;
+    double B = 0;
+    lookup_.Flow(0, D, A);
+    lookup_.Flow(1, C, B);
+    SplitFlow[j - 1] = StoreDouble(static_cast<long double>(B) + A);
+  }
+}
+
+}  // namespace hydro

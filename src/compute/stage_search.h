@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "compute/forward_level.h"
+#include "compute/least_split.h"
+#include "compute/stage_lookup.h"
+#include "tables/arrays.h"
+#include "tables/cell_text.h"
+
+namespace hydro {
+
+// What the search of one level leaves, computed apart from the tables so that
+// levels can be searched side by side and their results written in order.
+struct LevelOutcome {
+  double T = 0;
+  int splits = 0;              // slots evaluated
+  std::int64_t firstStep = 0;  // t of slot 1, for stages searched by formula
+  bool splitBySplit = false;   // only the step-by-step search gives this level exactly
+  bool updated = false;        // some split was accepted as best
+  double best = 0;
+  double load = 0;
+  double kpd = 0;
+  CellText powerText;      // NumberText(T)
+  CellText flowText;       // NumberText(best)
+  CellText loadText;       // NumberText(load)
+  CellText kpdText;        // FixedText(kpd)
+  CellText stageFlowText;  // the flow text parsed and written again, as the stage table has it
+};
+
+// The split search of one stage over parsed lookup tables. A level's outcome
+// is what the step-by-step search leaves once the level is done. A level where
+// that search could stop with an error, or where only it knows the answer, is
+// marked splitBySplit instead: a lookup that only the scan through the texts
+// answers, a total that could overflow, an efficiency that could fail for the
+// last best or for an earlier one.
+class StageSearch {
+ public:
+  StageSearch(const LevelSearch& search, const StageLookup& lookup);
+
+  void Evaluate(int i, LevelOutcome& out) const;
+
+  // SplitFlow entries of slots from..to (1-based) as level i writes them; the
+  // level must have been evaluated without being marked splitBySplit.
+  void WriteSplitFlows(int i, const LevelOutcome& out, int from, int to, massiv& SplitFlow) const;
+
+  // A rough cost of one level, in nanoseconds, for sharing the work out.
+  double LevelCost() const;
+
+ private:
+  void SearchByFormula(int i, LevelOutcome& out) const;
+  void SearchByWalk(LevelOutcome& out) const;
+  void Finish(double C, bool tied, LevelOutcome& out) const;
+  double TotalAt(std::int64_t t, std::int64_t e) const { return SplitTotal(B_[t], A_[e]); }
+
+  const LevelSearch& search_;
+  const StageLookup& lookup_;
+
+  // Exact powers: D = (SumPmax - Pmax_n) - e * h with e = i - t, so the flows
+  // of units 1..n-1 come from a table by e and those of unit n from one by t.
+  bool byFormula_ = false;
+  std::int64_t spareSteps_ = -1;  // floor((SumPmax - Pmax_n) / h), -1 when negative
+  std::int64_t loadSteps_ = 0;    // the last t with C >= 0
+  std::vector<double> A_;         // by e
+  std::vector<double> fallingA_;  // by e from the last: runs with t
+  std::vector<double> B_;         // by t (entry 0 unused)
+  std::vector<int> unsureA_;      // running count of lookups only the scan answers
+  std::vector<int> unsureB_;
+};
+
+}  // namespace hydro

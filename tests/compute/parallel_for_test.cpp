@@ -1,0 +1,42 @@
+#include "compute/parallel_for.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace hydro {
+namespace {
+
+TEST(ParallelFor, VisitsEveryIndexOnce) {
+  for (const std::int64_t count : {0, 1, 7, 100, 5000}) {
+    for (const WorkSharing sharing : {WorkSharing{1, false}, WorkSharing{3, true}, WorkSharing{}}) {
+      std::vector<std::atomic<int>> visits(static_cast<std::size_t>(count));
+      ParallelFor(count, sharing.Grain(64), sharing, [&](std::int64_t begin, std::int64_t end) {
+        ASSERT_LT(begin, end);
+        for (std::int64_t k = begin; k < end; ++k) ++visits[k];
+      });
+      for (std::int64_t k = 0; k < count; ++k)
+        ASSERT_EQ(visits[k].load(), 1) << "index " << k << " of " << count;
+    }
+  }
+}
+
+TEST(ParallelFor, AnErrorInAPieceComesOutAfterAllPiecesEnded) {
+  std::atomic<int> ended{0};
+  auto body = [&](std::int64_t begin, std::int64_t end) {
+    if (begin <= 10 && 10 < end) throw std::runtime_error("piece with 10");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++ended;
+  };
+  EXPECT_THROW(ParallelFor(1000, 1, WorkSharing{3, true}, body), std::runtime_error);
+  const int endedThen = ended.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(ended.load(), endedThen);  // nothing ran on after the error came out
+}
+
+}  // namespace
+}  // namespace hydro
