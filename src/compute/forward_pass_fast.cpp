@@ -42,25 +42,29 @@ void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M,
                       TextTable& STG_P, TextTable& STG_Q) {
   const int r = plan.levels;
   const int n = plan.n;
+  const int columns = LookupColumns(plan, M);
   // Per column: flow of row 0, power of row 0 (n >= 3), flow of row 1.
-  std::vector<CellText> texts(static_cast<std::size_t>(r) * 3);
-  ParallelFor(r, sharing.Grain(kTextGrain / 2), sharing, [&](std::int64_t begin, std::int64_t end) {
+  std::vector<CellText> texts(static_cast<std::size_t>(columns) * 3);
+  ParallelFor(columns, sharing.Grain(kTextGrain / 2), sharing, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t c = begin; c < end; ++c) {
       const bool point = c < M;
       CellText* column = &texts[static_cast<std::size_t>(c) * 3];
       if (n == 2) {
         column[0] = point ? NumberText(arrays.UnitFlow[0][c]) : kNoPointFlow;
-      } else {
+      } else if (c < r) {
         column[0] = NumberText(arrays.StageFlow[c]);
         column[1] = NumberText(arrays.StagePower[c]);
+      } else {
+        column[0] = kNoPointFlow;
+        column[1] = kNoPointPower;
       }
       column[2] = point ? NumberText(arrays.UnitFlow[n - 1][c]) : kNoPointFlow;
     }
   });
 
-  STG_P.SetColCount(r);
-  STG_Q.SetColCount(r);
-  for (int c = 0; c < r; ++c) {
+  STG_P.SetColCount(columns);
+  STG_Q.SetColCount(columns);
+  for (int c = 0; c < columns; ++c) {
     STG_P.ClearColumn(c);
     STG_Q.ClearColumn(c);
     const CellText* column = &texts[static_cast<std::size_t>(c) * 3];
@@ -80,7 +84,7 @@ class StageRun {
            const WorkSharing& sharing, ForwardArrays& arrays, ForwardPassTables& tables)
       : plan_(plan),
         search_{plan, limits.Pmax[plan.n - 1], limits.Head[plan.n - 1], settings.h},
-        columns_(plan.n == 2 ? settings.M : plan.levels),
+        columns_(LookupColumns(plan, settings.M)),
         sharing_(sharing),
         arrays_(arrays),
         tables_(tables) {

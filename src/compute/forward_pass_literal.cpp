@@ -16,17 +16,19 @@ void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M,
                       TextTable& STG_P, TextTable& STG_Q) {
   const int r = plan.levels;
   const int n = plan.n;
-  STG_P.SetColCount(r);
-  STG_Q.SetColCount(r);
-  for (int c = 0; c < r; ++c) {
+  const int columns = LookupColumns(plan, M);
+  STG_P.SetColCount(columns);
+  STG_Q.SetColCount(columns);
+  for (int c = 0; c < columns; ++c) {
     STG_P.ClearColumn(c);
     STG_Q.ClearColumn(c);
     const bool point = c < M;
     if (n == 2) {
       STG_P.SetCell(c, 0, point ? NumberText(arrays.UnitFlow[0][c]) : kNoPointFlow);
     } else {
-      STG_P.SetCell(c, 0, NumberText(arrays.StageFlow[c]));
-      STG_Q.SetCell(c, 0, NumberText(arrays.StagePower[c]));
+      const bool level = c < r;
+      STG_P.SetCell(c, 0, level ? NumberText(arrays.StageFlow[c]) : kNoPointFlow);
+      STG_Q.SetCell(c, 0, level ? NumberText(arrays.StagePower[c]) : kNoPointPower);
     }
     STG_P.SetCell(c, 1, point ? NumberText(arrays.UnitFlow[n - 1][c]) : kNoPointFlow);
     if (n == 2) STG_Q.SetCell(c, 0, point ? NumberText(arrays.PowerPoint[c]) : kNoPointPower);
@@ -38,7 +40,7 @@ void SearchLevels(const StagePlan& plan, const UnitLimits& limits, int h, int M,
                   ForwardArrays& arrays, ForwardPassTables& tables) {
   const int n = plan.n;
   const LevelSearch search{plan, limits.Pmax[n - 1], limits.Head[n - 1], h};
-  const int columns = n == 2 ? M : plan.levels;
+  const int columns = LookupColumns(plan, M);
   auto lookUp = [&](double C, double D, double& A, double& B) {
     LookUpFlows(columns, C, D, tables.STG_P, tables.STG_Q, A, B);
   };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "compute/forward_arrays.h"
@@ -57,9 +58,15 @@ StagePlan BeginStage(int n, const UnitLimits& limits, int h, std::int64_t levels
 void LookUpFlows(int columns, double C, double D, const TextTable& STG_P, const TextTable& STG_Q,
                  double& A, double& B);
 
-// The text that fills a lookup-table column that no characteristic point
-// backs: it parses, and as a power it never equals a double.
-inline constexpr const char* kNoPointPower = "1E4000";
+// The columns of the lookup tables at a stage: one per level and one per power
+// point, whichever are more. Points denser than the step would otherwise be
+// cut off, and the scan would read cells this stage never wrote.
+inline int LookupColumns(const StagePlan& plan, int M) { return std::max(plan.levels, M); }
+
+// The texts that fill a lookup-table cell that no level or characteristic
+// point backs: they parse, and the power is negative, so it never equals the
+// load of a split.
+inline constexpr const char* kNoPointPower = "-1";
 inline constexpr const char* kNoPointFlow = "0";
 
 }  // namespace hydro

@@ -84,16 +84,8 @@ void StageLookup::Build(const TextTable& STG_P, const TextTable& STG_Q, int colu
     for (int c = static_cast<int>(begin); c < end; ++c) {
       for (int row = 0; row < 2; ++row) {
         long double value = 0;
-        const std::string_view power = STG_Q.Cell(c, row);
-        if (power == kNoPointPower) {
-          // Parses, to no double; known without the costly conversion of
-          // its exponent.
-          powerParsed[row][c] = true;
-          powers[row][c] = std::numeric_limits<long double>::max();
-        } else {
-          powerParsed[row][c] = TryParseNumber(power, value);
-          powers[row][c] = value;
-        }
+        powerParsed[row][c] = TryParseNumber(STG_Q.Cell(c, row), value);
+        powers[row][c] = value;
         // A flow beyond the double range fails where it is stored.
         if (TryParseNumber(STG_P.Cell(c, row), value)) {
           const double flow = static_cast<double>(value);

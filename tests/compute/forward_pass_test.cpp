@@ -281,6 +281,35 @@ TEST(ForwardPass, DuplicatePowerPointsTakeTheFirstColumn) {
   EXPECT_EQ(s.SG_2.RowCount(), 6);
 }
 
+// Power points every 1 MW with a step of 10: more points than levels. The
+// lookup tables take every point, so the result is that of the points on the
+// step's grid alone, on a fresh window and after a larger station alike.
+TEST(ForwardPass, PointsDenserThanTheStepGiveTheResultOfTheGridPoints) {
+  StationTables coarse;
+  coarse.Fill(testing::SmoothStation(3, 100, 10, 10));
+  RunPass(coarse);
+  for (bool afterLargerStation : {false, true}) {
+    StationTables dense;
+    if (afterLargerStation) {
+      dense.Fill(testing::SmoothStation(4, 300, 10, 10));
+      RunPass(dense);
+    }
+    dense.Fill(testing::SmoothStation(3, 100, 1, 10));
+    ASSERT_EQ(dense.Settings().M, 101);
+    RunPass(dense);
+    for (int k = 1; k <= 2; ++k) {
+      const TextTable* expected = FindStageTable(coarse.owner, k);
+      const TextTable* actual = FindStageTable(dense.owner, k);
+      ASSERT_TRUE(expected && actual);
+      ASSERT_EQ(actual->RowCount(), expected->RowCount());
+      for (int col = 0; col < 4; ++col)
+        EXPECT_EQ(ColumnTexts(*actual, col, 2, actual->RowCount() - 1),
+                  ColumnTexts(*expected, col, 2, expected->RowCount() - 1))
+            << "STG" << k << " column " << col << (afterLargerStation ? " after a larger station" : "");
+    }
+  }
+}
+
 TEST(ForwardPass, AStageErrorKeepsWhatWasDone) {
   StationTables s;
   s.Fill(testing::SmoothStation(3, 40, 10, 10));
