@@ -34,7 +34,9 @@ QFont CourierNew(int pixels) {
   return font;
 }
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+QString Text(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 // A panel with a lowered inner bevel that fills its parent.
 QFrame* LoweredPanel(QWidget* parent, const char* name) {
@@ -70,8 +72,12 @@ class FillFilter : public QObject {
   QMargins margins_;
 };
 
-SpinKeyResult TableKey(char32_t c) { return {NumericKeyFilter(c), false}; }
-SpinKeyResult SpinKey(char32_t c) { return SpinEditKeyPress(c); }
+SpinKeyResult TableKey(char32_t c) {
+  return {NumericKeyFilter(c), false};
+}
+SpinKeyResult SpinKey(char32_t c) {
+  return SpinEditKeyPress(c);
+}
 
 // The check box's caption wraps onto a second line where it is too wide.
 QString Wrapped(const QString& caption, const QFontMetrics& metrics, int width) {
@@ -113,7 +119,8 @@ Form1View::Form1View(TForm1& model, QWidget* parent) : QWidget(parent), model_(m
   BuildStatusBar();
 
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-    if (!refreshing_ && index != model_.ActivePage) Dispatch([this, index] { model_.ShowPage(index); });
+    if (!refreshing_ && index != model_.ActivePage)
+      Dispatch([this, index] { model_.ShowPage(index); });
   });
   connect(qApp, &QApplication::focusChanged, this, &Form1View::WatchFocus);
 
@@ -360,7 +367,14 @@ GridView* Form1View::StageTableView(const TextTable& table) const {
 
 void Form1View::Refresh() {
   refreshing_ = true;
-  for (const auto& [b, button] : buttons_) button->setEnabled(model_.buttons.IsEnabled(b));
+  for (const auto& [b, button] : buttons_) {
+    const bool available = model_.buttons.IsEnabled(b);
+    // Qt passes the focus of a control that goes unavailable on to the next
+    // one; entering and later leaving an input table that way would run its
+    // exit handler. The focus goes nowhere instead.
+    if (!available && button->hasFocus()) button->clearFocus();
+    button->setEnabled(available);
+  }
   for (const auto& [which, spin] : spins_) spin->ShowText(model_.SpinOf(which).Text());
   for (const auto& [which, view] : inputTables_) view->Refresh();
   sg2_->Refresh();
@@ -372,8 +386,8 @@ void Form1View::Refresh() {
   limitsEach_->setChecked(model_.rbKO == 1);
   limitsSame_->group()->setExclusive(true);
   checkBox_->setChecked(model_.CheckBox);
-  checkBox_->setText(Wrapped(Text(model_.CheckBoxCaption), checkBox_->fontMetrics(),
-                             checkBox_->width() - 24));
+  checkBox_->setText(
+      Wrapped(Text(model_.CheckBoxCaption), checkBox_->fontMetrics(), checkBox_->width() - 24));
   if (pages_->currentIndex() != model_.ActivePage) pages_->setCurrentIndex(model_.ActivePage);
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setText(Text(model_.StatusBar[i]));
   SyncStageTables();
