@@ -68,7 +68,9 @@ void MainWindowOnScreen::TypeIntoCell(const char* name, int col, int row, const 
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(editor, nullptr) << "no editor opened in " << name;
   QTest::keyClicks(editor, text.mid(1));
-  if (pressEnter) QTest::keyClick(editor, Qt::Key_Return);
+  if (!pressEnter) return;
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the editor hands its text over from the event loop
 }
 
 void MainWindowOnScreen::FocusElsewhere() {
