@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include "main_window_fixture.h"
 
@@ -51,6 +52,14 @@ TEST_F(CycleOnScreen, TypedStationThroughBothPassesAndClearing) {
   EXPECT_EQ(Shown("SG_3", 2, 3), "");
   EXPECT_EQ(qobject_cast<QLineEdit*>(&Control("eRM"))->text(), QString());
   EXPECT_EQ(EnabledButtons(), (std::set<int>{2, 3, 4}));
+
+  ClickTab(TabSheet1);
+  ClickButton(Button::Button4);
+  EXPECT_EQ(window.Pages()->currentIndex(), TabSheet4);
+  EXPECT_EQ(form.Chart1.SeriesCount(), 2);
+  EXPECT_EQ(EnabledButtons(), (std::set<int>{2, 3, 4, 9, 10, 11, 12}));
+  ClickButton(Button::Button10);
+  EXPECT_EQ(EnabledButtons(), (std::set<int>{2, 3, 4, 9, 11, 12}));
 
   ClickTab(TabSheet1);
   ClickButton(Button::Button2);

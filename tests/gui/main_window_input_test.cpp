@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -92,6 +93,31 @@ TEST_F(InputOnScreen, LeavingAnInputTableMakesComputeAvailableAgainButChoosingAM
     EXPECT_TRUE(EnabledButtons().count(1));
   }
   EXPECT_TRUE(dialogs.errorReports.empty());
+}
+
+TEST_F(InputOnScreen, TheInputModeBoxSwitchesLoadingAndHandEditingOfTheFlows) {
+  TypeInto("seNA", QStringLiteral("1"));
+  TypeInto("seKRV", QStringLiteral("1"));
+  auto& box = static_cast<QAbstractButton&>(Control("CheckBox"));
+  EXPECT_EQ(box.text().toStdString(), "Загрузить из\nфайла");
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+  EXPECT_TRUE(box.isChecked());
+  EXPECT_EQ(box.text().toStdString(), "Ручной ввод");
+  EXPECT_TRUE(EnabledButtons().count(8));
+
+  // No editor opens on a key; the cell keeps its text.
+  GridView& flows = Grid("SG_1");
+  const QModelIndex cell = flows.TableModel()->index(1, 0);
+  QTest::mouseClick(flows.viewport(), Qt::LeftButton, {}, flows.visualRect(cell).center());
+  QTest::keyClicks(&flows, QStringLiteral("5"));
+  EXPECT_EQ(QApplication::focusWidget(), &flows);
+  EXPECT_EQ(form.SG_1.Cell(1, 1), "");
+
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+  EXPECT_FALSE(box.isChecked());
+  EXPECT_FALSE(EnabledButtons().count(8));
+  TypeIntoCell("SG_1", 1, 1, QStringLiteral("5"));
+  EXPECT_EQ(form.SG_1.Cell(1, 1), "5");
 }
 
 TEST_F(InputOnScreen, ShowingAPageRunsItsShowHandler) {
