@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -79,12 +80,26 @@ SpinKeyResult SpinKey(char32_t c) {
   return SpinEditKeyPress(c);
 }
 
-// The check box's caption wraps onto a second line where it is too wide.
+// The width left for a check box's caption beside its box.
+int CheckBoxTextWidth(const QCheckBox& box) {
+  const QStyle* style = box.style();
+  return box.width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box) -
+         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box);
+}
+
+// A caption broken into lines at blanks so that each line fits the width
+// where it can.
 QString Wrapped(const QString& caption, const QFontMetrics& metrics, int width) {
-  if (metrics.horizontalAdvance(caption) <= width) return caption;
-  const qsizetype space = caption.lastIndexOf(QLatin1Char(' '));
-  if (space < 0) return caption;
-  return caption.left(space) + QLatin1Char('\n') + caption.mid(space + 1);
+  QStringList lines;
+  for (const QString& word : caption.split(QLatin1Char(' '))) {
+    if (!lines.isEmpty() &&
+        metrics.horizontalAdvance(lines.back() + QLatin1Char(' ') + word) <= width) {
+      lines.back() += QLatin1Char(' ') + word;
+    } else {
+      lines << word;
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -184,7 +199,7 @@ void Form1View::BuildForwardPage(QWidget* page) {
   QGroupBox* inputKind = Group(input, "GroupBox11", "Тип ввода данных", {8, 120, 145, 105});
   checkBox_ = new QCheckBox(inputKind);
   checkBox_->setObjectName(QStringLiteral("CheckBox"));
-  checkBox_->setGeometry(19, 24, 120, 41);
+  checkBox_->setGeometry(19, 24, 104, 41);
   connect(checkBox_, &QCheckBox::clicked, this,
           [this](bool checked) { Dispatch([this, checked] { model_.SetCheckBox(checked); }); });
   AddButton(Button::Button8, "Загрузить", inputKind, {25, 68, 83, 25});
@@ -314,7 +329,9 @@ GridView* Form1View::AddInputTable(InputTable which, QWidget* parent) {
   auto edit = [this, which](int col, int row, const QString& text) {
     model_.EditCell(which, col, row, text.toStdString());
   };
-  auto* view = new GridView(model_.TableOf(which), edit, parent, TableKey, true);
+  // Only the flow table lets the user size its rows and columns.
+  const bool userSizing = which == InputTable::SG_1;
+  auto* view = new GridView(model_.TableOf(which), edit, parent, TableKey, userSizing);
   view->setObjectName(QString::fromStdString(model_.TableOf(which).Name()));
   inputTables_[which] = view;
   return view;
@@ -386,8 +403,8 @@ void Form1View::Refresh() {
   limitsEach_->setChecked(model_.rbKO == 1);
   limitsSame_->group()->setExclusive(true);
   checkBox_->setChecked(model_.CheckBox);
-  checkBox_->setText(
-      Wrapped(Text(model_.CheckBoxCaption), checkBox_->fontMetrics(), checkBox_->width() - 24));
+  checkBox_->setText(Wrapped(Text(model_.CheckBoxCaption), checkBox_->fontMetrics(),
+                             CheckBoxTextWidth(*checkBox_)));
   if (pages_->currentIndex() != model_.ActivePage) pages_->setCurrentIndex(model_.ActivePage);
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setText(Text(model_.StatusBar[i]));
   SyncStageTables();
