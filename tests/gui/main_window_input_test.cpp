@@ -95,14 +95,19 @@ TEST_F(InputOnScreen, LeavingAnInputTableMakesComputeAvailableAgainButChoosingAM
   EXPECT_TRUE(dialogs.errorReports.empty());
 }
 
+// A caption as one line, however it is wrapped.
+std::string Caption(const QAbstractButton& button) {
+  return button.text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(InputOnScreen, TheInputModeBoxSwitchesLoadingAndHandEditingOfTheFlows) {
   TypeInto("seNA", QStringLiteral("1"));
   TypeInto("seKRV", QStringLiteral("1"));
   auto& box = static_cast<QAbstractButton&>(Control("CheckBox"));
-  EXPECT_EQ(box.text().toStdString(), "Загрузить из\nфайла");
+  EXPECT_EQ(Caption(box), "Загрузить из файла");
   QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
   EXPECT_TRUE(box.isChecked());
-  EXPECT_EQ(box.text().toStdString(), "Ручной ввод");
+  EXPECT_EQ(Caption(box), "Ручной ввод");
   EXPECT_TRUE(EnabledButtons().count(8));
 
   // No editor opens on a key; the cell keeps its text.
