@@ -76,6 +76,9 @@ void GridView::ApplySettings() {
     horizontalHeader()->setFixedHeight(d.DefaultRowHeight * fixedRows);
     verticalHeader()->setVisible(fixedCols > 0);
     verticalHeader()->setFixedWidth(d.DefaultColWidth * fixedCols);
+    // The cells make room for the headings now; the view would otherwise
+    // keep them under a heading that appeared after its last layout.
+    updateGeometries();
   }
   appliedColWidth_ = d.DefaultColWidth;
   appliedRowHeight_ = d.DefaultRowHeight;
