@@ -26,6 +26,7 @@ TEST_F(CycleOnScreen, TypedStationThroughBothPassesAndClearing) {
   EXPECT_EQ(Shown("SG_1", 0, 3), "<not shown>");
   EXPECT_EQ(Heading("SG_1", Qt::Vertical, 3), "КПД");
   EXPECT_EQ(Shown("SG_1", 2, 3), "0,102");
+  Snapshot("1_forward_pass");
 
   ClickTab(TabSheet3);
   EXPECT_EQ(form.ActivePage, TabSheet3);
@@ -35,6 +36,7 @@ TEST_F(CycleOnScreen, TypedStationThroughBothPassesAndClearing) {
   ASSERT_EQ(ShownRows("STG1"), 4);
   for (int i = 0; i < 4; ++i)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(Shown("STG1", c, i + 2), levels[i][c]) << i << c;
+  Snapshot("3_stage_tables");
 
   ClickTab(TabSheet2);
   EXPECT_EQ(ShownRows("SG_3"), 3);  // TabSheet2Show: N + 2 rows, one of them headings
@@ -47,6 +49,7 @@ TEST_F(CycleOnScreen, TypedStationThroughBothPassesAndClearing) {
   for (int u = 1; u <= 3; ++u)
     for (int c = 1; c <= 2; ++c) EXPECT_EQ(Shown("SG_3", c, u), sg3[u - 1][c - 1]) << u << c;
   EXPECT_EQ(EnabledButtons(), (std::set<int>{2, 3, 4, 5, 6, 7}));
+  Snapshot("2_backward_pass");
 
   ClickButton(Button::Button6);
   EXPECT_EQ(Shown("SG_3", 2, 3), "");
@@ -58,6 +61,7 @@ TEST_F(CycleOnScreen, TypedStationThroughBothPassesAndClearing) {
   EXPECT_EQ(window.Pages()->currentIndex(), TabSheet4);
   EXPECT_EQ(form.Chart1.SeriesCount(), 2);
   EXPECT_EQ(EnabledButtons(), (std::set<int>{2, 3, 4, 9, 10, 11, 12}));
+  Snapshot("4_charts");
   ClickButton(Button::Button10);
   EXPECT_EQ(EnabledButtons(), (std::set<int>{2, 3, 4, 9, 11, 12}));
 

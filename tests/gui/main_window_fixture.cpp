@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +143,14 @@ void MainWindowOnScreen::Tick() {
 std::string MainWindowOnScreen::StatusPanel(int panel) const {
   auto* label = window.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel));
   return label == nullptr ? "<no panel>" : label->text().toStdString();
+}
+
+void MainWindowOnScreen::Snapshot(const char* name) {
+  const QString folder = qEnvironmentVariable("HYDRO_SCREENSHOTS");
+  if (folder.isEmpty()) return;
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png")))
+      << name;
 }
 
 void MainWindowOnScreen::TypeSmallStation() {

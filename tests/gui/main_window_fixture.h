@@ -60,6 +60,11 @@ class MainWindowOnScreen : public ::testing::Test {
   void Tick();
   std::string StatusPanel(int panel) const;
 
+  // Saves a picture of the window as <name>.png into the folder that the
+  // environment variable HYDRO_SCREENSHOTS names, for a developer to look at;
+  // does nothing without it.
+  void Snapshot(const char* name);
+
   // Two units with Pmax 20 (the same limits), step 10, head 100, power points
   // 0, 10, 20 and the flows 5, 10, 20 (unit 1) and 5, 12, 16 (unit 2), typed
   // into the first page. By hand: stage 2 has the levels 40, 30, 20, 10 with

@@ -110,7 +110,9 @@ TEST_F(WindowLayout, CaptionsFitTheirControls) {
 }
 
 TEST_F(WindowLayout, TableSettings) {
+  // The window lays itself out between the two counts, as it does for a user.
   TypeInto("seNA", QStringLiteral("2"));
+  QCoreApplication::processEvents();
   TypeInto("seKRV", QStringLiteral("2"));
   struct Settings {
     const char* name;
@@ -134,7 +136,17 @@ TEST_F(WindowLayout, TableSettings) {
               t.userSizing);
     EXPECT_EQ(grid.selectionMode(), QAbstractItemView::ContiguousSelection);
   }
-  // Heading columns are as wide as a column, heading rows as high as a row.
+  // Heading columns are as wide as a column, heading rows as high as a row,
+  // and the cells begin beside them, not under them.
+  QCoreApplication::processEvents();
+  for (const char* name : {"SG_1", "SG_O", "SG_Nap", "SG_2"}) {
+    GridView& grid = Grid(name);
+    const QRect cells = grid.viewport()->geometry();
+    if (grid.verticalHeader()->isVisible())
+      EXPECT_EQ(cells.left(), grid.verticalHeader()->geometry().right() + 1) << name;
+    if (grid.horizontalHeader()->isVisible())
+      EXPECT_EQ(cells.top(), grid.horizontalHeader()->geometry().bottom() + 1) << name;
+  }
   EXPECT_EQ(Grid("SG_1").verticalHeader()->width(), 120);
   EXPECT_EQ(Grid("SG_Nap").verticalHeader()->width(), 90);
   EXPECT_EQ(Grid("SG_2").horizontalHeader()->height(), 24);
