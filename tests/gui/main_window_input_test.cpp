@@ -30,6 +30,19 @@ TEST_F(InputOnScreen, TheNumericKeyFilterInACellAndInThePowerEdit) {
   EXPECT_FALSE(EnabledButtons().count(5));
 }
 
+TEST_F(InputOnScreen, WhatIsTypedIntoACellSurvivesTheClockTicking) {
+  TypeInto("seNA", QStringLiteral("1"));
+  TypeInto("seKRV", QStringLiteral("2"));
+  TypeIntoCell("SG_1", 1, 0, QStringLiteral("10"));
+  TypeIntoCell("SG_1", 2, 0, QStringLiteral("2"), false);
+  Tick();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.SG_1.Cell(1, 0), "10");
+  EXPECT_EQ(form.SG_1.Cell(2, 0), "20");
+}
+
 TEST_F(InputOnScreen, SpinEditsTypeFreelyAndComeIntoRangeOnLeaving) {
   SpinEditWidget& units = Spin("seNA");
   TypeInto("seNA", QStringLiteral("150"));
