@@ -142,10 +142,12 @@ TEST_F(WindowLayout, TableSettings) {
   for (const char* name : {"SG_1", "SG_O", "SG_Nap", "SG_2"}) {
     GridView& grid = Grid(name);
     const QRect cells = grid.viewport()->geometry();
-    if (grid.verticalHeader()->isVisible())
+    if (grid.verticalHeader()->isVisible()) {
       EXPECT_EQ(cells.left(), grid.verticalHeader()->geometry().right() + 1) << name;
-    if (grid.horizontalHeader()->isVisible())
+    }
+    if (grid.horizontalHeader()->isVisible()) {
       EXPECT_EQ(cells.top(), grid.horizontalHeader()->geometry().bottom() + 1) << name;
+    }
   }
   EXPECT_EQ(Grid("SG_1").verticalHeader()->width(), 120);
   EXPECT_EQ(Grid("SG_Nap").verticalHeader()->width(), 90);
