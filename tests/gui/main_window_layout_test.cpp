@@ -1,7 +1,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -19,6 +21,8 @@ TEST_F(WindowLayout, EveryControlStandsAtItsPlace) {
   EXPECT_EQ(window.minimumSize(), window.maximumSize());  // the user cannot resize it
   EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+  EXPECT_LE((window.frameGeometry().center() - screenCentre).manhattanLength(), 2);  // rounding
 
   const std::pair<const char*, QRect> places[] = {
       {"PageControl1", {0, 0, 1288, 624}}, {"GroupBox1", {8, 8, 121, 49}},
