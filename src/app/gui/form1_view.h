@@ -9,8 +9,6 @@
 #include "tables/owner.h"
 
 class QCheckBox;
-class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +19,6 @@ class QTimer;
 
 namespace hydro {
 
-class ChartWidget;
 class ChartPictureWriter;
 class GridView;
 class SpinEditWidget;
@@ -41,13 +38,9 @@ class Form1View : public QWidget, private OwnerObserver {
   // Shows the model as it stands.
   void Refresh();
 
-  TForm1& Model() { return model_; }
   QTabWidget* Pages() const { return pages_; }
   QTimer* ClockTimer() const { return timer_; }
   QPushButton* ButtonWidget(Button b) const;
-  GridView* StageTableView(const TextTable& table) const;
-  ChartWidget* Chart1Widget() const { return chart1_; }
-  ChartWidget* Chart2Widget() const { return chart2_; }
 
  signals:
   // The user closed the main window: the program ends.
@@ -85,8 +78,6 @@ class Form1View : public QWidget, private OwnerObserver {
   QWidget* stageHolder_ = nullptr;
   std::map<const TextTable*, GridView*> stageViews_;
   std::uint64_t ownerRevision_ = ~std::uint64_t{0};
-  ChartWidget* chart1_ = nullptr;
-  ChartWidget* chart2_ = nullptr;
   std::unique_ptr<ChartPictureWriter> pictures_;
   QLabel* statusPanels_[4] = {};
   QTimer* timer_ = nullptr;

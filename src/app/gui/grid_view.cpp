@@ -5,8 +5,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 
 #include "app/gui/key_filter_object.h"
 
@@ -34,12 +34,11 @@ class FilteredDelegate : public QStyledItemDelegate {
 
 GridView::GridView(const TextTable& table, TextTableModel::CellEditor edit, QWidget* parent,
                    KeyFilterObject::Filter keyFilter, bool userSizing)
-    : QTableView(parent),
-      model_(new TextTableModel(table, std::move(edit), this)),
-      userSizing_(userSizing) {
+    : QTableView(parent), model_(new TextTableModel(table, std::move(edit), this)) {
   setModel(model_);
   setItemDelegate(new FilteredDelegate(std::move(keyFilter), this));
-  setTabKeyNavigation(true);
+  // Tab moves between the cells of the tables the user types into.
+  setTabKeyNavigation(static_cast<bool>(model_->Editor()));
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                   QAbstractItemView::EditKeyPressed);
@@ -77,15 +76,18 @@ void GridView::ApplySettings() {
     horizontalHeader()->setFixedHeight(d.DefaultRowHeight * fixedRows);
     verticalHeader()->setVisible(fixedCols > 0);
     verticalHeader()->setFixedWidth(d.DefaultColWidth * fixedCols);
+    // The cells make room for the headings now; the view would otherwise
+    // keep them under a heading that appeared after its last layout.
+    updateGeometries();
   }
   appliedColWidth_ = d.DefaultColWidth;
   appliedRowHeight_ = d.DefaultRowHeight;
   appliedFixedRows_ = fixedRows;
   appliedFixedCols_ = fixedCols;
-  const auto triggers = d.Editable ? (QAbstractItemView::AnyKeyPressed |
-                                      QAbstractItemView::DoubleClicked |
-                                      QAbstractItemView::EditKeyPressed)
-                                   : QAbstractItemView::NoEditTriggers;
+  const auto triggers = d.Editable
+                            ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed)
+                            : QAbstractItemView::NoEditTriggers;
   if (editTriggers() != triggers) setEditTriggers(triggers);
 }
 

@@ -30,7 +30,6 @@ class GridView : public QTableView {
   void ApplySettings();
 
   TextTableModel* model_;
-  bool userSizing_;
   int appliedColWidth_ = -1;
   int appliedRowHeight_ = -1;
   int appliedFixedRows_ = -1;

@@ -30,4 +30,8 @@ bool KeyFilterObject::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
+SpinKeyResult NumericKeyPress(char32_t key) {
+  return {NumericKeyFilter(key), false};
+}
+
 }  // namespace hydro

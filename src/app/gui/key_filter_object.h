@@ -25,4 +25,7 @@ class KeyFilterObject : public QObject {
   Filter filter_;
 };
 
+// A key typed into a table cell or eRM: the numeric key filter alone.
+SpinKeyResult NumericKeyPress(char32_t key);
+
 }  // namespace hydro

@@ -6,12 +6,12 @@
 
 namespace hydro {
 
-SpinEditWidget::SpinEditWidget(Events events, KeyFilterObject::Filter keyFilter,
-                               QWidget* parent)
+SpinEditWidget::SpinEditWidget(Events events, KeyFilterObject::Filter keyFilter, QWidget* parent)
     : QAbstractSpinBox(parent), events_(std::move(events)) {
   setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   setKeyboardTracking(true);
-  if (keyFilter) lineEdit()->installEventFilter(new KeyFilterObject(keyFilter, this));
+  // The keys come to the spin box, which hands them to its line edit directly.
+  if (keyFilter) installEventFilter(new KeyFilterObject(keyFilter, this));
   connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!showing_ && events_.textChanged) events_.textChanged(text);
   });
@@ -33,7 +33,9 @@ void SpinEditWidget::stepBy(int steps) {
 }
 
 // Any text may stand while the user types; the model decides what it means.
-QValidator::State SpinEditWidget::validate(QString&, int&) const { return QValidator::Acceptable; }
+QValidator::State SpinEditWidget::validate(QString&, int&) const {
+  return QValidator::Acceptable;
+}
 
 QAbstractSpinBox::StepEnabled SpinEditWidget::stepEnabled() const {
   return StepUpEnabled | StepDownEnabled;

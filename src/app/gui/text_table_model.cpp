@@ -47,7 +47,12 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
 
 bool TextTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || !edit_) return false;
+  // The view shows this edit already; counting it as a change from outside
+  // would refresh every cell at the next Refresh and so overwrite the cell
+  // editor that the user may have opened meanwhile.
+  const bool shownUpToDate = table_.Revision() == revision_;
   edit_(index.column() + fixedCols_, index.row() + fixedRows_, value.toString());
+  if (shownUpToDate) revision_ = table_.Revision();
   emit dataChanged(index, index);
   return true;
 }

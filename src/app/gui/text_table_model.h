@@ -21,6 +21,7 @@ class TextTableModel : public QAbstractTableModel {
   TextTableModel(const TextTable& table, CellEditor edit, QObject* parent = nullptr);
 
   const TextTable& Table() const { return table_; }
+  const CellEditor& Editor() const { return edit_; }
   // Brings the view up to date with the table; cheap when nothing changed.
   void Refresh();
 

@@ -1,0 +1,149 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <memory>
+#include <string>
+
+#include "app/form1.h"
+#include "app/gui/form1_view.h"
+#include "app/gui/grid_view.h"
+#include "compute/stage_tables.h"
+#include "tables/number_text.h"
+
+namespace hydro {
+namespace {
+
+class SilentDialogs : public Dialogs {
+ public:
+  bool Confirm(const std::string&) override { return false; }
+  void Information(const std::string&, const std::string&) override {}
+  void ErrorReport(const std::string&) override {}
+  std::optional<FileChoice> ChooseFile(FileDialog) override { return std::nullopt; }
+  void SetBusyCursor(bool) override {}
+};
+
+class StillClock : public Clock {
+ public:
+  std::string ShortDate() override { return "01.02.2024"; }
+  std::string LongTime() override { return "10:20:30"; }
+};
+
+constexpr int kUnits = 32;
+constexpr int kPmax = 700;  // step 1: stage n has 700 n levels, 368,900 rows in all
+
+// The stage tables of 32 units as the forward pass leaves them: placed side
+// by side in the scroll box, every cell filled with number text.
+void CreateLargeStageTables(Owner& owner) {
+  for (int n = 2; n <= kUnits; ++n) {
+    const int levels = kPmax * n;
+    TextTable& table = owner.CreateTable();
+    owner.SetName(table, StageTableName(n - 1));
+    table.SetRowCount(levels + 2);
+    table.SetColCount(4);
+    table.display.Parent = std::string(kStageTableParent);
+    table.display.Left = 440 * n - 872;
+    table.display.Top = 8;
+    table.SetFixedCols(0);
+    table.SetFixedRows(2);
+    table.display.Height = 440;
+    table.display.Width = 430;
+    table.display.DefaultColWidth = 100;
+    const std::string headings[2][4] = {
+        {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД"},
+        {"МВт", "м3/с", "МВт", "Н (м)"}};
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 4; ++col) table.SetCell(col, row, headings[row][col]);
+    for (int i = 1; i <= levels; ++i) {
+      const double power = levels + 1 - i;
+      table.SetCell(0, i + 1, NumberText(power));
+      table.SetCell(1, i + 1, NumberText(power * 1.37 + n * 0.01));
+      table.SetCell(2, i + 1, NumberText((i * 7) % kPmax));
+      table.SetCell(3, i + 1, FixedText(80 + (i % 1000) * 0.013));
+    }
+  }
+}
+
+// The main window on the offscreen screen, holding the stage tables of a
+// large station, built once for all the benchmarks.
+struct LargeStation {
+  LargeStation() {
+    form.Start();
+    window.show();
+    window.Dispatch([this] { CreateLargeStageTables(form.owner); });
+    QCoreApplication::processEvents();
+  }
+
+  QScrollArea& ScrollBox() { return *window.findChild<QScrollArea*>(QStringLiteral("ScrollBox")); }
+  QWidget& ResultsPage() { return *window.Pages()->widget(TabSheet3); }
+
+  SilentDialogs dialogs;
+  StillClock clock;
+  TForm1 form{dialogs, clock};
+  Form1View window{form};
+};
+
+LargeStation& Station() {
+  static LargeStation* station = new LargeStation;
+  return *station;
+}
+
+// The end of a forward pass: the tables of the earlier pass go, the new ones
+// come, and the window shows them.
+void BM_LargeStationForwardPassEndRefresh(benchmark::State& state) {
+  LargeStation& s = Station();
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveStageTables(s.form.owner, kUnits);
+    CreateLargeStageTables(s.form.owner);
+    state.ResumeTiming();
+    s.window.Refresh();
+  }
+}
+BENCHMARK(BM_LargeStationForwardPassEndRefresh)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Clicking the tab "Результаты расчетов" from the first page, until it is painted.
+void BM_LargeStationShowResultsPage(benchmark::State& state) {
+  LargeStation& s = Station();
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.window.Pages()->setCurrentIndex(TabSheet1);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    s.window.Pages()->setCurrentIndex(TabSheet3);
+    s.ResultsPage().repaint();
+  }
+}
+BENCHMARK(BM_LargeStationShowResultsPage)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Scrolling sideways through the stage tables and down within those shown,
+// one step and one repaint at a time.
+void BM_LargeStationScroll(benchmark::State& state) {
+  LargeStation& s = Station();
+  s.window.Pages()->setCurrentIndex(TabSheet3);
+  QCoreApplication::processEvents();
+  QScrollBar* sideways = s.ScrollBox().horizontalScrollBar();
+  int step = 0;
+  for (auto _ : state) {
+    sideways->setValue((step * 440) % (sideways->maximum() + 1));
+    for (GridView* stage : s.ScrollBox().widget()->findChildren<GridView*>()) {
+      if (!stage->visibleRegion().isEmpty())
+        stage->verticalScrollBar()->setValue(step * 997 % stage->verticalScrollBar()->maximum());
+    }
+    s.ResultsPage().repaint();
+    ++step;
+  }
+}
+BENCHMARK(BM_LargeStationScroll)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// What every clock tick costs while the large tables are there.
+void BM_LargeStationClockTick(benchmark::State& state) {
+  LargeStation& s = Station();
+  for (auto _ : state) s.window.Dispatch([&s] { s.form.TimerTimer(); });
+}
+BENCHMARK(BM_LargeStationClockTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hydro

@@ -1,0 +1,79 @@
+#include "app/gui/window_parts.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QStyle>
+
+namespace hydro {
+namespace {
+
+class PlaceKeeper : public QObject {
+ public:
+  PlaceKeeper(QWidget* child, std::function<QRect(const QRect&)> place)
+      : QObject(child), child_(child), place_(std::move(place)) {
+    child->parentWidget()->installEventFilter(this);
+    child->setGeometry(place_(child->parentWidget()->rect()));
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize)
+      child_->setGeometry(place_(static_cast<QWidget*>(watched)->rect()));
+    return false;
+  }
+
+ private:
+  QWidget* child_;
+  std::function<QRect(const QRect&)> place_;
+};
+
+}  // namespace
+
+QFont CourierNew(int pixels) {
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  return font;
+}
+
+QFrame* LoweredPanel(QWidget* parent, const char* name) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return panel;
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption, QRect place) {
+  auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(place);
+  return box;
+}
+
+void KeepPlaced(QWidget* child, std::function<QRect(const QRect& parent)> place) {
+  new PlaceKeeper(child, std::move(place));
+}
+
+void KeepFilling(QWidget* child, QMargins margins) {
+  KeepPlaced(child, [margins](const QRect& parent) { return parent.marginsRemoved(margins); });
+}
+
+void SetWrappedCaption(QCheckBox& box, const QString& caption) {
+  const QStyle* style = box.style();
+  const int width = box.width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box) -
+                    style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box);
+  QStringList lines;
+  for (const QString& word : caption.split(QLatin1Char(' '))) {
+    const QString longer = lines.isEmpty() ? QString() : lines.back() + QLatin1Char(' ') + word;
+    if (!lines.isEmpty() && box.fontMetrics().horizontalAdvance(longer) <= width) {
+      lines.back() = longer;
+    } else {
+      lines << word;
+    }
+  }
+  box.setText(lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace hydro
