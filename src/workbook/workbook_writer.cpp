@@ -23,13 +23,24 @@ constexpr Format kXlsx{".xlsx", 1048576, 16384, WriteXlsx};
 // Longest cell text, in UTF-16 units, that spreadsheet programs take.
 constexpr std::size_t kMaxTextLength = 32767;
 
+// "n строку / строки / строк": the noun in the form Russian gives it after n.
+std::string Counted(int n, const char* one, const char* few, const char* many) {
+  const int tens = n % 100;
+  const int units = n % 10;
+  const char* noun = (tens >= 11 && tens <= 14) ? many
+                     : units == 1                ? one
+                     : (units >= 2 && units <= 4) ? few
+                                                  : many;
+  return std::to_string(n) + " " + noun;
+}
+
 void CheckFits(const SheetCells& cells, const Format& format) {
   if (cells.LastRow() > format.maxRows || cells.LastCol() > format.maxCols) {
     throw StoreFailure(std::string("лист формата ") + format.name + " вмещает не более " +
                        std::to_string(format.maxRows) + " строк и " +
                        std::to_string(format.maxCols) + " столбцов, а данные занимают " +
-                       std::to_string(cells.LastRow()) + " строк и " +
-                       std::to_string(cells.LastCol()) + " столбцов");
+                       Counted(cells.LastRow(), "строку", "строки", "строк") + " и " +
+                       Counted(cells.LastCol(), "столбец", "столбца", "столбцов"));
   }
   for (std::size_t i = 0; i < cells.Size(); ++i) {
     const SheetCell c = cells.At(i);
