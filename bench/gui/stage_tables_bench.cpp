@@ -37,32 +37,19 @@ constexpr int kPmax = 700;  // step 1: stage n has 700 n levels, 368,900 rows in
 // The stage tables of 32 units as the forward pass leaves them: placed side
 // by side in the scroll box, every cell filled with number text.
 void CreateLargeStageTables(Owner& owner) {
+  ForwardArrays arrays;
+  TextTable SG_2;
   for (int n = 2; n <= kUnits; ++n) {
     const int levels = kPmax * n;
-    TextTable& table = owner.CreateTable();
-    owner.SetName(table, StageTableName(n - 1));
-    table.SetRowCount(levels + 2);
-    table.SetColCount(4);
-    table.display.Parent = std::string(kStageTableParent);
-    table.display.Left = 440 * n - 872;
-    table.display.Top = 8;
-    table.SetFixedCols(0);
-    table.SetFixedRows(2);
-    table.display.Height = 440;
-    table.display.Width = 430;
-    table.display.DefaultColWidth = 100;
-    const std::string headings[2][4] = {
-        {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД"},
-        {"МВт", "м3/с", "МВт", "Н (м)"}};
-    for (int row = 0; row < 2; ++row)
-      for (int col = 0; col < 4; ++col) table.SetCell(col, row, headings[row][col]);
+    for (massiv* a : {&arrays.StagePower, &arrays.StageLoad, &arrays.StageKPD}) a->SetLength(levels);
     for (int i = 1; i <= levels; ++i) {
       const double power = levels + 1 - i;
-      table.SetCell(0, i + 1, NumberText(power));
-      table.SetCell(1, i + 1, NumberText(power * 1.37 + n * 0.01));
-      table.SetCell(2, i + 1, NumberText((i * 7) % kPmax));
-      table.SetCell(3, i + 1, FixedText(80 + (i % 1000) * 0.013));
+      arrays.StagePower[i - 1] = power;
+      arrays.StageLoad[i - 1] = (i * 7) % kPmax;
+      arrays.StageKPD[i - 1] = 80 + (i % 1000) * 0.013;
+      SG_2.SetCell(1, i + 1, NumberText(power * 1.37 + n * 0.01));
     }
+    CreateStageTable(owner, n, levels, arrays, SG_2);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/expect_error.h"
 #include "support/table_compare.h"
 #include "tables/errors.h"
 #include "tables/owner.h"
@@ -10,15 +11,7 @@
 namespace hydro {
 namespace {
 
-template <typename Error>
-void ExpectError(auto&& action, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no error, expected: " << message;
-  } catch (const Error& e) {
-    EXPECT_EQ(e.what(), message);
-  }
-}
+using testing::ExpectError;
 
 TEST(TextTable, DefaultsOfANewTable) {
   TextTable t;

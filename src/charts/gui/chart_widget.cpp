@@ -11,6 +11,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/gui/window_parts.h"
 #include "charts/gui/chart_legend_item.h"
 #include "charts/screen_thinning.h"
 
@@ -20,14 +21,6 @@ namespace {
 constexpr int kEdge = 6;              // space between the panel's bevel and its contents
 constexpr qreal kLegendShare = 0.35;  // of the chart's height, at most
 constexpr int kLabelPixels = 12;
-
-QFont CourierBold(int pixels) {
-  QFont font(QStringLiteral("Courier New"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPixelSize(pixels);
-  font.setBold(true);
-  return font;
-}
 
 QColor ToQColor(Rgb c) {
   return QColor(c.r, c.g, c.b);
@@ -109,7 +102,7 @@ void ChartWidget::SetUp() {
   c->legend()->setVisible(false);
 
   c->setTitle(QString::fromStdString(model_.Titles().chart));
-  c->setTitleFont(CourierBold(19));
+  c->setTitleFont(CourierNew(19));
   c->setTitleBrush(QColor(Qt::blue));
 
   axisX_ = new QValueAxis(this);
@@ -117,9 +110,9 @@ void ChartWidget::SetUp() {
   for (auto [axis, title] : {std::pair{axisX_, &model_.Titles().bottomAxis},
                              std::pair{axisY_, &model_.Titles().leftAxis}}) {
     axis->setTitleText(QString::fromStdString(*title));
-    axis->setTitleFont(CourierBold(16));
+    axis->setTitleFont(CourierNew(16));
     axis->setTitleBrush(QColor(Qt::black));
-    QFont labels = CourierBold(kLabelPixels);
+    QFont labels = CourierNew(kLabelPixels);
     labels.setBold(false);
     axis->setLabelsFont(labels);
     axis->setLabelsColor(Qt::black);
@@ -139,7 +132,7 @@ void ChartWidget::SetUp() {
   c->addAxis(axisX_, Qt::AlignBottom);
   c->addAxis(axisY_, Qt::AlignLeft);
 
-  legend_ = new ChartLegendItem(CourierBold(look_.legendFontPixels));
+  legend_ = new ChartLegendItem(CourierNew(look_.legendFontPixels));
   legend_->setZValue(100);
   scene()->addItem(legend_);
 }
