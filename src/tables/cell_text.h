@@ -20,14 +20,20 @@ class CellText {
   }
   CellText(const CellText& other) {
     bytes_[kTag] = 0;
-    Assign(other.View());
+    *this = other;
   }
   CellText(CellText&& other) noexcept {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
     other.bytes_[kTag] = 0;
   }
   CellText& operator=(const CellText& other) {
-    if (this != &other) Assign(other.View());
+    if (this == &other) return *this;
+    if (other.OnHeap()) {
+      Assign(other.View());
+    } else {
+      Release();
+      std::memcpy(bytes_, other.bytes_, sizeof bytes_);  // inline: the bytes are the text
+    }
     return *this;
   }
   CellText& operator=(CellText&& other) noexcept {
@@ -43,6 +49,15 @@ class CellText {
     return *this;
   }
   ~CellText() { Release(); }
+
+  // A text of at most kInlineCapacity bytes at the start of a buffer that
+  // has at least 32 bytes: copied whole, without measuring the piece.
+  static CellText FromBuffer(const char* buffer, std::size_t size) noexcept {
+    CellText text;
+    std::memcpy(text.bytes_, buffer, sizeof text.bytes_);
+    text.bytes_[kTag] = static_cast<char>(size);
+    return text;
+  }
 
   std::string_view View() const noexcept {
     if (OnHeap()) {

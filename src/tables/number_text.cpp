@@ -1,6 +1,7 @@
 #include "tables/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -15,7 +16,9 @@
 namespace hydro {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The exponent stops taking digits once it reaches this value; any digit left
 // over makes the text invalid.
@@ -23,14 +26,19 @@ constexpr int kExponentDigitStop = 500;
 
 // 10^0 ... 10^27 are exact in the extended format (5^27 < 2^64).
 constexpr int kExactPowers = 27;
-const long double* ExactPowersOfTen() {
-  static const auto table = [] {
-    static long double p[kExactPowers + 1];
-    p[0] = 1;
-    for (int i = 1; i <= kExactPowers; ++i) p[i] = p[i - 1] * 10;
-    return p;
-  }();
-  return table;
+constexpr auto kExactPowersOfTen = [] {
+  std::array<long double, kExactPowers + 1> p{};
+  p[0] = 1;
+  for (int i = 1; i <= kExactPowers; ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// integer * 10^scale for |scale| <= 27: one exact integer and one exact
+// power, so a single rounding and the nearest extended value.
+long double ScaleExactly(std::uint64_t integer, long long scale) {
+  const long double power = kExactPowersOfTen[scale < 0 ? -scale : scale];
+  return scale < 0 ? static_cast<long double>(integer) / power
+                   : static_cast<long double>(integer) * power;
 }
 
 // The value of the decimal digits (integer part, then fraction) times 10^scale.
@@ -49,14 +57,11 @@ long double Scaled(const std::string_view (&parts)[2], long long scale, bool neg
 
   long double result;
   if (count <= 19 && scale >= -kExactPowers && scale <= kExactPowers) {
-    // One exact integer and one exact power: a single rounding, so the
-    // nearest extended value, without the cost of a general conversion.
+    // Without the cost of a general conversion.
     std::uint64_t integer = 0;
     for (std::size_t k = first; k <= last; ++k)
       integer = integer * 10 + static_cast<std::uint64_t>(digitAt(k) - '0');
-    const long double power = ExactPowersOfTen()[scale < 0 ? -scale : scale];
-    result = scale < 0 ? static_cast<long double>(integer) / power
-                       : static_cast<long double>(integer) * power;
+    result = ScaleExactly(integer, scale);
   } else {
     std::string text;
     text.reserve(count + 24);
@@ -133,7 +138,8 @@ Decimal EighteenDigits(long double x) {
   if (static_cast<long double>(asDouble) == magnitude) {
     // Exactly a double: the same digits, from a much faster conversion.
     const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, asDouble,
-                                   std::chars_format::scientific, 17).ptr;
+                                   std::chars_format::scientific, 17)
+                         .ptr;
     *end = '\0';
   } else {
     std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
@@ -312,9 +318,370 @@ std::string GeneralText(bool negative, const Decimal& d, int precision) {
   return text;
 }
 
+// A number text made on the stack; the longest is a general text of an
+// extended value, well below the capacity.
+struct TextBuffer {
+  char data[48];
+  char* end = data;
+  std::string_view View() const { return {data, static_cast<std::size_t>(end - data)}; }
+  void Put(std::string_view text) { end = std::copy(text.begin(), text.end(), end); }
+  CellText Cell() const {
+    const std::string_view text = View();
+    return text.size() <= CellText::kInlineCapacity ? CellText::FromBuffer(data, text.size())
+                                                    : CellText(text);
+  }
+};
+
+// The digits a text shows: |x| ~ 0.d1 d2 ... d(count) * 10^X, the digits as
+// one integer without trailing zeros.
+struct ShownDigits {
+  std::uint64_t integer = 0;
+  int count = 0;
+  int X = 0;
+};
+
+// The binary exponent E of a finite non-zero extended value, 2^(E-1) <= |x| < 2^E,
+// and whether the value is normal.
+bool BinaryExponent(long double x, int& E) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &x, sizeof x);
+  std::uint64_t m = 0;
+  std::uint16_t top = 0;
+  std::memcpy(&m, bytes, 8);
+  std::memcpy(&top, bytes + 8, 2);
+  const int biased = top & 0x7FFF;
+  if (biased == 0 || biased == 0x7FFF || (m >> 63) == 0) return false;
+  E = biased - 16382;
+  return true;
+}
+
+// The integer nearest to x (an exact half to the even one), for |x| < 2^62,
+// without a conversion instruction: adding 1.5 * 2^63 leaves a sum whose
+// last mantissa bit is worth 1, so the sum is rounded to an integer and its
+// mantissa holds that integer plus 1.5 * 2^63.
+long double NearestInteger(long double x, std::int64_t& integer) {
+  constexpr long double kShift = 0x1.8p63L;
+  const long double shifted = x + kShift;
+  std::uint64_t mantissa = 0;
+  std::memcpy(&mantissa, &shifted, sizeof mantissa);
+  integer = static_cast<std::int64_t>(mantissa - 0xC000000000000000ULL);
+  return shifted - kShift;
+}
+
+// The integer nearest to a non-negative `scaled` below 2^50, known to within
+// 2^-15, or false when `scaled` lies too close to a half to tell which way an
+// exact rounding goes: within 0.001 of it, which covers both this
+// conversion's rounding and the 18-digit rounding that NumberText and
+// FixedText make first.
+bool NearestWhole(long double scaled, std::uint64_t& whole) {
+  std::int64_t integer = 0;
+  const long double fraction = scaled - NearestInteger(scaled, integer);  // exact
+  if (fraction > 0.499L || fraction < -0.499L) return false;
+  whole = static_cast<std::uint64_t>(integer);
+  return true;
+}
+
+// |x| to 15 significant digits as NumberText rounds it, for 10^-13 <= |x| <
+// 10^15: |x| * 10^(15 - X) is formed with one rounding (the power is exact),
+// which puts it within 2^-14 of the exact product in [10^14, 10^15). The
+// 18-digit rounding moves it by at most 0.0005 more, so when the product is
+// not within 0.001 of a half, both roundings of the text end on the integer
+// nearest to it. False otherwise; the exact conversion then decides.
+bool FastFifteenDigits(long double magnitude, std::uint64_t& fifteen, int& X) {
+  int E = 0;
+  if (!BinaryExponent(magnitude, E)) return false;
+  // 10^(X-1) <= |x| < 10^X; 78913 / 2^18 is log10(2) from below.
+  X = static_cast<int>((static_cast<std::int64_t>(E - 1) * 78913) >> 18) + 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 15 - X;
+    if (k < 0 || k > kExactPowers) return false;
+    const long double scaled = magnitude * kExactPowersOfTen[k];
+    if (scaled >= 1e15L) {
+      ++X;
+      continue;
+    }
+    if (scaled < 1e14L) {
+      --X;
+      continue;
+    }
+    if (!NearestWhole(scaled, fifteen)) return false;
+    if (fifteen == kPowers[15]) {  // rounded up into the next decade
+      fifteen = kPowers[14];
+      ++X;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The digits NumberText shows for a finite non-zero x that is no whole number
+// below 10^15, or false when only the general conversion gives them.
+bool NumberDigits(long double x, ShownDigits& d) {
+  std::uint64_t fifteen = 0;
+  int X = 0;
+  if (!FastFifteenDigits(std::fabs(x), fifteen, X)) {
+    std::uint64_t digits = 0;
+    if (!ExactEighteenDigits(x, digits, X)) return false;
+    // Half up to 15 digits.
+    fifteen = digits / 1000 + (digits % 1000 >= 500 ? 1 : 0);
+    if (fifteen == kPowers[15]) {
+      fifteen = kPowers[14];
+      ++X;
+    }
+  }
+  int count = 15;
+  for (int zeros : {8, 4, 2, 1}) {
+    if (fifteen % kPowers[zeros] == 0) {
+      fifteen /= kPowers[zeros];
+      count -= zeros;
+    }
+  }
+  d = {fifteen, count, X};
+  return true;
+}
+
+// The general format of the digits: fixed notation for -3 <= X <= 15,
+// scientific notation otherwise.
+void PutDigits(bool negative, const ShownDigits& d, TextBuffer& out) {
+  // The digits followed by zeros, so that pieces of them are copied whole.
+  char digits[32];
+  std::memset(digits, '0', sizeof digits);
+  std::to_chars(digits, digits + sizeof digits, d.integer);
+  const int count = d.count;
+  const int X = d.X;
+  char* p = out.end;
+  if (negative) *p++ = '-';
+  if (X >= -3 && X <= 15) {
+    if (X <= 0) {
+      std::memcpy(p, "0,000", 5);
+      p += 2 - X;
+      std::memcpy(p, digits, 16);
+      p += count;
+    } else {
+      std::memcpy(p, digits, 16);  // X digits, zeros past the last
+      p += X;
+      if (count > X) {
+        *p++ = kDecimalSeparator;
+        std::memcpy(p, digits + X, 16);
+        p += count - X;
+      }
+    }
+  } else {
+    *p++ = digits[0];
+    if (count > 1) {
+      *p++ = kDecimalSeparator;
+      std::memcpy(p, digits + 1, 16);
+      p += count - 1;
+    }
+    *p++ = 'E';
+    const int e = X - 1;
+    if (e < 0) *p++ = '-';
+    p = std::to_chars(p, out.data + sizeof out.data, e < 0 ? -e : e).ptr;
+  }
+  out.end = p;
+}
+
+// |x| of a finite double rounded to 18 significant digits, an exact half to
+// even, by integer arithmetic: |x| = m / 2^s exactly, and m * 10^(18 - X) fits
+// in 128 bits, so whole18 ~ |x| * 10^(18 - X) with 10^17 <= whole18 <= 10^18
+// comes out exact. The same digits as ExactEighteenDigits, without the
+// generality a double does not need. False outside 0.01 <= |x| < 2^52.
+bool DoubleEighteenDigits(double magnitude, std::uint64_t& whole18, int& X) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0 || biased >= 0x7FF) return false;  // 0, tiny, INF, NAN
+  const std::uint64_t m = (bits & 0xFFFFFFFFFFFFFULL) | (1ULL << 52);
+  const int s = 1075 - biased;  // |x| = m / 2^s
+  if (s <= 0 || s > 127) return false;
+  // 10^(X-1) <= |x| < 10^X; first guess from the binary exponent.
+  X = static_cast<int>((static_cast<std::int64_t>(biased - 1023) * 78913) >> 18) + 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 18 - X;
+    if (k < 0 || k > 19) return false;
+    const Wide product = static_cast<Wide>(m) * kPowers[k];
+    const Wide whole = product >> s;
+    if (whole < kPowers[17]) {
+      --X;
+      continue;
+    }
+    if (whole >= kPowers[18]) {
+      ++X;
+      continue;
+    }
+    const Wide rest = product - (whole << s);
+    const Wide half = static_cast<Wide>(1) << (s - 1);
+    whole18 = static_cast<std::uint64_t>(whole);
+    if (rest > half || (rest == half && (whole18 & 1) != 0)) ++whole18;
+    if (whole18 == kPowers[18]) {  // the rounding carried into a new decade
+      whole18 = kPowers[17];
+      ++X;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The 15 digits NumberText keeps of 18 (half up), trailing zeros dropped.
+ShownDigits FifteenOfEighteen(std::uint64_t whole18, int X) {
+  std::uint64_t fifteen = (whole18 + 500) / 1000;
+  if (fifteen == kPowers[15]) {
+    fifteen = kPowers[14];
+    ++X;
+  }
+  int count = 15;
+  if (fifteen % kPowers[8] == 0) {
+    fifteen /= kPowers[8];
+    count -= 8;
+  }
+  if (fifteen % kPowers[4] == 0) {
+    fifteen /= kPowers[4];
+    count -= 4;
+  }
+  if (fifteen % kPowers[2] == 0) {
+    fifteen /= kPowers[2];
+    count -= 2;
+  }
+  if (fifteen % 10 == 0) {
+    fifteen /= 10;
+    count -= 1;
+  }
+  return {fifteen, count, X};
+}
+
+// The text of the digits into `out` (when given) and, when `value` is given,
+// ParseNumber of that text, computed from the digits as the parse would.
+bool PutShownDigits(bool negative, const ShownDigits& d, TextBuffer* out, long double* value) {
+  const long long scale = static_cast<long long>(d.X) - d.count;
+  if (!value) {
+    PutDigits(negative, d, *out);
+    return true;
+  }
+  if (scale >= -kExactPowers && scale <= kExactPowers) {
+    if (out) PutDigits(negative, d, *out);
+    const long double magnitude = ScaleExactly(d.integer, scale);
+    *value = negative ? -magnitude : magnitude;
+    return true;
+  }
+  TextBuffer text;
+  PutDigits(negative, d, text);
+  if (out) out->Put(text.View());
+  return Parse(text.View(), *value);
+}
+
+// NumberText of an extended value that no double holds, or of one the
+// double path leaves.
+bool MakeExtendedText(long double x, TextBuffer* out, long double* value) {
+  // A whole number below 10^15 keeps all its digits: its text is the integer.
+  if (x > -1e15L && x < 1e15L) {
+    std::int64_t whole = 0;
+    if (NearestInteger(x, whole) == x) {
+      if (out) out->end = std::to_chars(out->end, out->data + sizeof out->data, whole).ptr;
+      if (value) *value = whole == 0 ? 0.0L : x;  // "0" reads as +0
+      return true;
+    }
+  }
+  ShownDigits d;
+  if (std::isfinite(x) && NumberDigits(x, d)) return PutShownDigits(x < 0, d, out, value);
+  const std::string text = NumberTextGeneral(x);
+  if (out) out->Put(text);
+  return !value || Parse(text, *value);
+}
+
+// NumberText(x) into `out` (when given) and, when `value` is given,
+// ParseNumber of that text into it, computed from the digits as the parse
+// would; false when the text does not parse (a value beyond the ranges).
+// Doubles, the values of every array, take integer arithmetic only.
+bool MakeNumberText(double x, TextBuffer* out, long double* value) {
+  if (std::fabs(x) < 1e15) {
+    const auto whole = static_cast<std::int64_t>(x);
+    if (static_cast<double>(whole) == x) {
+      if (out) out->end = std::to_chars(out->end, out->data + sizeof out->data, whole).ptr;
+      if (value) *value = static_cast<long double>(whole);  // "0" reads as +0
+      return true;
+    }
+  }
+  std::uint64_t whole18 = 0;
+  int X = 0;
+  if (DoubleEighteenDigits(std::fabs(x), whole18, X))
+    return PutShownDigits(x < 0, FifteenOfEighteen(whole18, X), out, value);
+  return MakeExtendedText(x, out, value);
+}
+
+bool MakeNumberText(long double x, TextBuffer* out, long double* value) {
+  const auto asDouble = static_cast<double>(x);
+  if (static_cast<long double>(asDouble) == x) return MakeNumberText(asDouble, out, value);
+  return MakeExtendedText(x, out, value);
+}
+
+void PutThousandths(bool negative, std::uint64_t thousandths, TextBuffer& out) {
+  if (thousandths == 0) {
+    out.Put("0,000");
+    return;
+  }
+  char* p = out.end;
+  if (negative) *p++ = '-';
+  p = std::to_chars(p, out.data + sizeof out.data, thousandths / 1000).ptr;
+  *p++ = kDecimalSeparator;
+  const auto decimals = static_cast<unsigned>(thousandths % 1000);
+  *p++ = static_cast<char>('0' + decimals / 100);
+  *p++ = static_cast<char>('0' + decimals / 10 % 10);
+  *p++ = static_cast<char>('0' + decimals % 10);
+  out.end = p;
+}
+
+// The thousandths FixedText keeps of 18 digits (half up) for X <= 15.
+std::uint64_t ThousandthsOfEighteen(std::uint64_t digits, int X) {
+  const int keep = X + 3;  // digits up to the third decimal
+  if (keep < 0) return 0;
+  const int drop = 18 - keep;
+  std::uint64_t thousandths = digits / kPowers[drop];
+  if (drop > 0 && digits % kPowers[drop] >= 5 * kPowers[drop - 1]) ++thousandths;
+  return thousandths;
+}
+
+void MakeExtendedFixedText(long double x, TextBuffer& out) {
+  // Below 10^12 the thousandths come from one exact scaling, like the digits
+  // of FastFifteenDigits: |x| * 1000 lies within 2^-14 of the exact product,
+  // and the 18-digit rounding moves it by at most 0.0005.
+  std::uint64_t thousandths = 0;
+  const long double magnitude = std::fabs(x);
+  if (!(magnitude < 1e12L) || !NearestWhole(magnitude * 1000, thousandths)) {
+    std::uint64_t digits = 0;
+    int X = 0;
+    // Up to 10^15 the text has at most 18 digits and no exponent.
+    if (!ExactEighteenDigits(x, digits, X) || X > 15) {
+      out.Put(FixedTextGeneral(x));
+      return;
+    }
+    thousandths = ThousandthsOfEighteen(digits, X);
+  }
+  PutThousandths(x < 0, thousandths, out);
+}
+
+void MakeFixedText(double x, TextBuffer& out) {
+  std::uint64_t whole18 = 0;
+  int X = 0;
+  if (DoubleEighteenDigits(std::fabs(x), whole18, X) && X <= 15) {
+    PutThousandths(x < 0, ThousandthsOfEighteen(whole18, X), out);
+    return;
+  }
+  MakeExtendedFixedText(x, out);
+}
+
+void MakeFixedText(long double x, TextBuffer& out) {
+  const auto asDouble = static_cast<double>(x);
+  if (static_cast<long double>(asDouble) == x) {
+    MakeFixedText(asDouble, out);
+    return;
+  }
+  MakeExtendedFixedText(x, out);
+}
+
 }  // namespace
 
-bool TryParseNumber(std::string_view text, long double& value) { return Parse(text, value); }
+bool TryParseNumber(std::string_view text, long double& value) {
+  return Parse(text, value);
+}
 
 long double ParseNumber(std::string_view text) {
   long double value = 0;
@@ -360,81 +727,61 @@ std::string FixedTextGeneral(long double x) {
 }
 
 std::string NumberText(long double x) {
-  // A whole number below 10^15 keeps all its digits: its text is the integer.
-  if (x > -1e15L && x < 1e15L && x != 0) {
-    const auto whole = static_cast<std::int64_t>(x);
-    if (static_cast<long double>(whole) == x) {
-      char buffer[24];
-      return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);
-    }
-  }
-  std::uint64_t digits = 0;
-  int X = 0;
-  if (!ExactEighteenDigits(x, digits, X)) return NumberTextGeneral(x);
-  // Half up to 15 digits, trailing zeros dropped.
-  std::uint64_t fifteen = digits / 1000 + (digits % 1000 >= 500 ? 1 : 0);
-  if (fifteen == kPowers[15]) {
-    fifteen = kPowers[14];
-    ++X;
-  }
-  char d[16];
-  std::to_chars(d, d + 15, fifteen);
-  int count = 15;
-  while (d[count - 1] == '0') --count;
+  TextBuffer out;
+  MakeNumberText(x, &out, nullptr);
+  return std::string(out.View());
+}
 
-  char buffer[40];
-  char* p = buffer;
-  if (x < 0) *p++ = '-';
-  if (X >= -3 && X <= 15) {
-    if (X <= 0) {
-      *p++ = '0';
-      *p++ = kDecimalSeparator;
-      for (int k = 0; k < -X; ++k) *p++ = '0';
-      p = std::copy(d, d + count, p);
-    } else {
-      for (int k = 0; k < X; ++k) *p++ = k < count ? d[k] : '0';
-      if (count > X) {
-        *p++ = kDecimalSeparator;
-        p = std::copy(d + X, d + count, p);
-      }
-    }
-  } else {
-    *p++ = d[0];
-    if (count > 1) {
-      *p++ = kDecimalSeparator;
-      p = std::copy(d + 1, d + count, p);
-    }
-    *p++ = 'E';
-    const int e = X - 1;
-    if (e < 0) *p++ = '-';
-    p = std::to_chars(p, buffer + sizeof buffer, e < 0 ? -e : e).ptr;
-  }
-  return std::string(buffer, p);
+CellText NumberCell(long double x) {
+  TextBuffer out;
+  MakeNumberText(x, &out, nullptr);
+  return out.Cell();
+}
+
+CellText NumberCell(double x) {
+  TextBuffer out;
+  MakeNumberText(x, &out, nullptr);
+  return out.Cell();
+}
+
+bool NumberCell(long double x, CellText& text, long double& value) {
+  TextBuffer out;
+  const bool parsed = MakeNumberText(x, &out, &value);
+  text = out.Cell();
+  return parsed;
+}
+
+bool NumberCell(double x, CellText& text, long double& value) {
+  TextBuffer out;
+  const bool parsed = MakeNumberText(x, &out, &value);
+  text = out.Cell();
+  return parsed;
+}
+
+bool NumberTextValue(long double x, long double& value) {
+  return MakeNumberText(x, nullptr, &value);
+}
+
+bool NumberTextValue(double x, long double& value) {
+  return MakeNumberText(x, nullptr, &value);
 }
 
 std::string FixedText(long double x) {
-  std::uint64_t digits = 0;
-  int X = 0;
-  // Up to 10^15 the text has at most 18 digits and no exponent.
-  if (!ExactEighteenDigits(x, digits, X) || X > 15) return FixedTextGeneral(x);
-  const int keep = X + 3;  // digits up to the third decimal
-  std::uint64_t thousandths = 0;
-  if (keep >= 0) {
-    const int drop = 18 - keep;
-    thousandths = digits / kPowers[drop];
-    if (drop > 0 && digits % kPowers[drop] >= 5 * kPowers[drop - 1]) ++thousandths;
-  }
-  if (thousandths == 0) return "0,000";
-  char buffer[32];
-  char* p = buffer;
-  if (x < 0) *p++ = '-';
-  p = std::to_chars(p, buffer + sizeof buffer, thousandths / 1000).ptr;
-  *p++ = kDecimalSeparator;
-  const auto decimals = static_cast<unsigned>(thousandths % 1000);
-  *p++ = static_cast<char>('0' + decimals / 100);
-  *p++ = static_cast<char>('0' + decimals / 10 % 10);
-  *p++ = static_cast<char>('0' + decimals % 10);
-  return std::string(buffer, p);
+  TextBuffer out;
+  MakeFixedText(x, out);
+  return std::string(out.View());
+}
+
+CellText FixedCell(long double x) {
+  TextBuffer out;
+  MakeFixedText(x, out);
+  return out.Cell();
+}
+
+CellText FixedCell(double x) {
+  TextBuffer out;
+  MakeFixedText(x, out);
+  return out.Cell();
 }
 
 }  // namespace hydro

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tables/cell_text.h"
+
 static_assert(std::numeric_limits<long double>::digits == 64,
               "extended precision with a 64-bit mantissa is required");
 
@@ -24,5 +26,20 @@ std::string NumberText(long double x);
 
 // Fixed format with exactly three decimals: "87,250", "0,000", "-0,001".
 std::string FixedText(long double x);
+
+// The same texts as cell texts, made without a heap allocation. Those of a
+// double (every array holds doubles) are made by integer arithmetic alone.
+CellText NumberCell(long double x);
+CellText NumberCell(double x);
+CellText FixedCell(long double x);
+CellText FixedCell(double x);
+
+// NumberCell(x) and ParseNumber of that text, the value made from the digits
+// rather than parsed; false (value unset) when the text does not parse.
+bool NumberCell(long double x, CellText& text, long double& value);
+bool NumberCell(double x, CellText& text, long double& value);
+// ParseNumber(NumberText(x)) without making the text.
+bool NumberTextValue(long double x, long double& value);
+bool NumberTextValue(double x, long double& value);
 
 }  // namespace hydro

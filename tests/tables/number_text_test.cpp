@@ -1,3 +1,5 @@
+#include "tables/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "tables/errors.h"
-#include "tables/number_text.h"
 #include "tables/number_text_general.h"
 
 namespace hydro {
@@ -68,20 +69,10 @@ TEST(ParseNumber, AcceptedTexts) {
     const char* text;
     long double value;
   } cases[] = {
-      {"  -12,5  ", -12.5L},
-      {"1,5E3", 1500.0L},
-      {"1e-2", 0.01L},
-      {",", 0.0L},
-      {"5", 5.0L},
-      {"5,", 5.0L},
-      {",5", 0.5L},
-      {"+7", 7.0L},
-      {"1E", 1.0L},
-      {"1E+", 1.0L},
-      {"-,25", -0.25L},
-      {"0012,50", 12.5L},
-      {"2,5e+1", 25.0L},
-      {"1E999", 1e999L},
+      {"  -12,5  ", -12.5L}, {"1,5E3", 1500.0L}, {"1e-2", 0.01L},  {",", 0.0L},
+      {"5", 5.0L},           {"5,", 5.0L},       {",5", 0.5L},     {"+7", 7.0L},
+      {"1E", 1.0L},          {"1E+", 1.0L},      {"-,25", -0.25L}, {"0012,50", 12.5L},
+      {"2,5e+1", 25.0L},     {"1E999", 1e999L},
   };
   for (const auto& c : cases) {
     long double v = 0;
@@ -92,10 +83,10 @@ TEST(ParseNumber, AcceptedTexts) {
 
 TEST(ParseNumber, RefusedTextsCarryTheWholeText) {
   const char* cases[] = {
-      "12.5", "", " ", "1 000", "-", "+", "E5", "1,2,3", "12a", "1\t", "\t1",
+      "12.5",    "",      " ",       "1 000", "-", "+", "E5", "1,2,3", "12a", "1\t", "\t1",
       "1E99999",  // the exponent stops taking digits at 500, the rest is left over
       "1E4999",   // beyond the extended range
-      "--1", "1E--2", "1,5E3,2", "0x10",
+      "--1",     "1E--2", "1,5E3,2", "0x10",
   };
   for (const char* text : cases) {
     try {
@@ -136,10 +127,10 @@ TEST(ParseNumber, ShortcutAgreesWithTheGeneralConversion) {
     for (int k = 0; k < n; ++k) digits += static_cast<char>('0' + digit(random));
     const int split = std::uniform_int_distribution<int>(0, n)(random);
     const int e = exponent(random);
-    const std::string text = digits.substr(0, split) + "," + digits.substr(split) + "E" +
-                             std::to_string(e);
-    const std::string c_text = digits.substr(0, split) + "." + digits.substr(split) + "e" +
-                               std::to_string(e);
+    const std::string text =
+        digits.substr(0, split) + "," + digits.substr(split) + "E" + std::to_string(e);
+    const std::string c_text =
+        digits.substr(0, split) + "." + digits.substr(split) + "e" + std::to_string(e);
     ASSERT_EQ(ParseNumber(text), std::strtold(c_text.c_str(), nullptr)) << text;
   }
 }
@@ -183,24 +174,97 @@ TEST(NumberText, RoundTripsThroughParseNumber) {
   }
 }
 
-// Both formats take an integer shortcut for most values; it must give the
-// texts of the general conversion for every value, halves and carries too.
+// Every way of making the two formats (the strings, the cell texts, the
+// values of the texts, and the integer paths for doubles) against the general
+// conversion from 18 digits. Assertion results, so that a loop stops at the
+// first value that differs.
+::testing::AssertionResult SameAsGeneral(long double x) {
+  const std::string text = NumberTextGeneral(x);
+  const std::string fixed = FixedTextGeneral(x);
+  long double expected = 0;
+  const bool parses = TryParseNumber(text, expected);
+  auto fails = [&](const char* what) {
+    return ::testing::AssertionFailure()
+           << what << " of " << static_cast<double>(x) << " (" << text << ")";
+  };
+  auto sameValue = [&](bool parsed, long double value) {
+    return parsed == parses &&
+           (!parses || (value == expected && std::signbit(value) == std::signbit(expected)));
+  };
+  if (NumberText(x) != text) return fails("NumberText");
+  if (FixedText(x) != fixed) return fails("FixedText");
+  if (NumberCell(x).View() != text) return fails("NumberCell");
+  if (FixedCell(x).View() != fixed) return fails("FixedCell");
+  CellText cell;
+  long double value = 0;
+  bool parsed = NumberCell(x, cell, value);
+  if (!sameValue(parsed, value) || cell.View() != text) return fails("NumberCell with its value");
+  parsed = NumberTextValue(x, value);
+  if (!sameValue(parsed, value)) return fails("NumberTextValue");
+  const auto d = static_cast<double>(x);
+  if (static_cast<long double>(d) == x) {
+    if (NumberCell(d).View() != text) return fails("NumberCell of the double");
+    if (FixedCell(d).View() != fixed) return fails("FixedCell of the double");
+    parsed = NumberCell(d, cell, value);
+    if (!sameValue(parsed, value) || cell.View() != text)
+      return fails("NumberCell of the double with its value");
+    parsed = NumberTextValue(d, value);
+    if (!sameValue(parsed, value)) return fails("NumberTextValue of the double");
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The formats take shortcuts for most values (whole numbers, exact scalings
+// at extended precision away from halves, integer arithmetic for doubles);
+// they must give the texts of the general conversion for every value, halves,
+// carries into the next decade and the ends of each shortcut too.
 TEST(NumberText, ShortcutAgreesWithTheGeneralConversion) {
   std::mt19937_64 random(20261217);
   std::vector<long double> values = {
-      999999999999999.5L, 999999999999999.4L, 9999999999999999.0L, 0.99999999999999999L,
-      99.9995L,           99.9996L,           0.0005L,             0.00049999999999999999L,
-      1e15L,              1e15L - 1,          1e18L,               1e18L - 1,
-      123456789012345678.0L, 0.001L,          1e-4L,               1e-5L,
+      999999999999999.5L,
+      999999999999999.4L,
+      9999999999999999.0L,
+      0.99999999999999999L,
+      99.9995L,
+      99.9996L,
+      0.0005L,
+      0.00049999999999999999L,
+      1e15L,
+      1e15L - 1,
+      1e18L,
+      1e18L - 1,
+      123456789012345678.0L,
+      0.001L,
+      1e-4L,
+      1e-5L,
+      0.01L,
+      0.1L,
+      1e-13L,
+      1e12L,
+      4503599627370496.0L,
+      4503599627370495.5L,
+      1e-300L,
+      4.9e-324L,
+      1.79769313486232e308L,
+      0.0L,
   };
+  for (long double decade = 1e-20L; decade < 1e20L; decade *= 10) {
+    for (const long double near : {decade, static_cast<long double>(static_cast<double>(decade))}) {
+      values.push_back(near);
+      values.push_back(std::nextafter(near, 0.0L));
+      values.push_back(std::nextafter(near, 1e300L));
+      values.push_back(std::nextafter(static_cast<double>(near), 0.0));
+      values.push_back(std::nextafter(static_cast<double>(near), 1e300));
+    }
+  }
   std::uniform_int_distribution<int> exponent(-25, 25);
   std::uniform_real_distribution<double> unit(1.0, 10.0);
   for (int i = 0; i < 25000; ++i) {
     const double d = unit(random) * std::pow(10.0, exponent(random));
     values.push_back(d);
     // Long doubles with all 64 mantissa bits, as texts parse to.
-    values.push_back(std::ldexp(static_cast<long double>(random() | (1ULL << 63)),
-                                exponent(random) * 3 - 64));
+    values.push_back(
+        std::ldexp(static_cast<long double>(random() | (1ULL << 63)), exponent(random) * 3 - 64));
     // Hundredths and thousandths as measured, their halves, and whole numbers.
     const long long k = static_cast<long long>(random() % 100000000);
     values.push_back(k / 100.0L);
@@ -209,12 +273,18 @@ TEST(NumberText, ShortcutAgreesWithTheGeneralConversion) {
     values.push_back(std::nextafter(static_cast<double>((2 * k + 1) / 2000.0L), 0.0));
     values.push_back(static_cast<long double>(k));
     values.push_back(static_cast<long double>(k) * 1e9L);
+    // Totals of two flows, rounded once from their extended sum; halves of
+    // the 16th digit, where the two roundings of the general format meet.
+    const long long j = static_cast<long long>(random() % 100000000);
+    values.push_back(static_cast<double>(static_cast<long double>(k / 100.0) + j / 100.0));
+    const long double half = (2 * static_cast<long double>(random() % 1000000000000000ULL) + 1) /
+                             2 * std::pow(10.0L, exponent(random) / 2);
+    values.push_back(half);
+    values.push_back(static_cast<double>(half));
+    values.push_back(std::nextafter(static_cast<double>(half), 0.0));
   }
   for (long double v : values) {
-    for (long double x : {v, -v}) {
-      ASSERT_EQ(NumberText(x), NumberTextGeneral(x)) << static_cast<double>(x);
-      ASSERT_EQ(FixedText(x), FixedTextGeneral(x)) << static_cast<double>(x);
-    }
+    for (long double x : {v, -v}) ASSERT_TRUE(SameAsGeneral(x));
   }
 }
 
