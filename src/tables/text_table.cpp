@@ -70,8 +70,28 @@ void TextTable::SetCell(int col, int row, std::string_view text) {
   ++revision_;
 }
 
+void TextTable::SetCellOutside(int col, int row, const CellText& text) {
+  if (col < 0 || row < 0) IndexOutOfRange();
+  if (col >= stride_ || row >= storedRows_) {
+    if (text.Empty()) {
+      ++revision_;
+      return;
+    }
+    Reserve(col, row);
+  }
+  cells_[static_cast<std::size_t>(row) * stride_ + col] = text;
+  ++revision_;
+}
+
+const CellText& TextTable::StoredText(int col, int row) const {
+  static const CellText kEmpty;
+  if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return kEmpty;
+  return cells_[static_cast<std::size_t>(row) * stride_ + col];
+}
+
 void TextTable::Reserve(int col, int row) {
-  const int stride = col < stride_ ? stride_ : std::max({col + 1, colCount_, stride_ + stride_ / 2});
+  const int stride =
+      col < stride_ ? stride_ : std::max({col + 1, colCount_, stride_ + stride_ / 2});
   const int rows = std::max(storedRows_, row + 1);
   if (static_cast<std::int64_t>(stride) * rows > kMaxStoredCells)
     throw EOutOfMemory(std::string(messages::kOutOfMemory));
@@ -95,13 +115,30 @@ void TextTable::Reserve(int col, int row) {
   storedRows_ = rows;
 }
 
+void TextTable::AdoptCells(std::vector<CellText>&& cells) {
+  const auto rows = static_cast<int>(cells.size() / static_cast<std::size_t>(colCount_));
+  if (rows == 0) return;
+  if (cells_.empty() && static_cast<std::int64_t>(colCount_) * rows <= kMaxStoredCells) {
+    cells.resize(static_cast<std::size_t>(colCount_) * rows);
+    cells_ = std::move(cells);
+    stride_ = colCount_;
+    storedRows_ = rows;
+    ++revision_;
+    return;
+  }
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < colCount_; ++col)
+      SetCell(col, row, cells[static_cast<std::size_t>(row) * colCount_ + col]);
+}
+
 void TextTable::ReserveRows(int rows) {
   const int stride = std::max(stride_, colCount_);
-  if (rows <= storedRows_ || static_cast<std::int64_t>(stride) * rows > kMaxStoredCells) return;
-  if (stride != stride_) Reserve(stride - 1, std::max(storedRows_ - 1, 0));
+  if (rows <= storedRows_ || stride <= 0 ||
+      static_cast<std::int64_t>(stride) * rows > kMaxStoredCells)
+    return;
   try {
-    cells_.reserve(static_cast<std::size_t>(stride_) * rows);
-  } catch (const std::bad_alloc&) {
+    Reserve(stride - 1, rows - 1);
+  } catch (const EOutOfMemory&) {
     // Only room asked for in advance: the cells are stored as they come.
   }
 }

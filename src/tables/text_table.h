@@ -45,15 +45,31 @@ class TextTable {
 
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
+  void SetCell(int col, int row, const CellText& text) {
+    if (col >= 0 && row >= 0 && col < stride_ && row < storedRows_) {
+      cells_[static_cast<std::size_t>(row) * stride_ + col] = text;
+      ++revision_;
+      return;
+    }
+    SetCellOutside(col, row, text);
+  }
+  // The stored text object of a cell (an empty one for a cell never stored),
+  // for copying texts between tables without measuring them again.
+  const CellText& StoredText(int col, int row) const;
 
   // Cells (col, 0) ... (col, RowCount - 1) become empty.
   void ClearColumn(int col);
   // Every stored cell of the row becomes empty, also beyond ColCount.
   void ClearRow(int row);
 
+  // Rows 0 .. cells.size() / ColCount - 1 take the texts of `cells`, ColCount
+  // per row, as SetCell would leave them; a table that stores nothing yet
+  // takes the vector itself instead of copying it.
+  void AdoptCells(std::vector<CellText>&& cells);
+
   // Makes room in the cell store for `rows` rows of the counted columns at
-  // once, so that a large table filled row by row is not moved again and
-  // again. No cell changes.
+  // once, so that a table filled row by row is neither moved nor grown again
+  // and again. No cell changes.
   void ReserveRows(int rows);
 
   // The extent of the cell store: every cell at or beyond it reads empty.
@@ -71,6 +87,7 @@ class TextTable {
   friend class Owner;
 
   void Reserve(int col, int row);
+  void SetCellOutside(int col, int row, const CellText& text);
 
   std::string name_;
   int colCount_ = 5;

@@ -1,12 +1,14 @@
+#include "tables/text_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/expect_error.h"
 #include "support/table_compare.h"
 #include "tables/errors.h"
 #include "tables/owner.h"
-#include "tables/text_table.h"
 
 namespace hydro {
 namespace {
@@ -130,6 +132,39 @@ TEST(TextTable, RoomReservedChangesNoCell) {
   fresh.SetCell(4, 9, "last");
   EXPECT_EQ(fresh.Cell(4, 9), "last");
   EXPECT_EQ(fresh.Cell(0, 0), "");
+}
+
+TEST(TextTable, CellTextsAreStoredAndCopiedLikeStrings) {
+  TextTable t;
+  t.SetColCount(3);
+  const CellText longText(std::string(40, 'x'));  // beyond the inline capacity
+  t.SetCell(1, 1, CellText("12,5"));
+  t.SetCell(2, 7, longText);    // outside the store so far
+  t.SetCell(9, 0, CellText());  // an empty text stores nothing
+  EXPECT_EQ(t.Cell(1, 1), "12,5");
+  EXPECT_EQ(t.Cell(2, 7), std::string(40, 'x'));
+  EXPECT_EQ(t.StoredText(2, 7).View(), t.Cell(2, 7));
+  EXPECT_TRUE(t.StoredText(50, 50).Empty());
+  EXPECT_EQ(t.StoredColumns(), 3);
+  ExpectError<EInvalidGridOperation>([&] { t.SetCell(-1, 0, CellText("1")); },
+                                     "Grid index out of range");
+
+  // A table that stores nothing takes the cells; another keeps what they
+  // leave out of their rows.
+  std::vector<CellText> cells(6);
+  cells[0] = "a";
+  cells[4] = longText;
+  TextTable fresh;
+  fresh.SetColCount(3);
+  fresh.AdoptCells(std::vector<CellText>(cells));
+  t.AdoptCells(std::vector<CellText>(cells));
+  for (TextTable* table : {&fresh, &t}) {
+    EXPECT_EQ(table->Cell(0, 0), "a");
+    EXPECT_EQ(table->Cell(1, 1), std::string(40, 'x'));
+    EXPECT_EQ(table->Cell(2, 1), "");
+  }
+  EXPECT_EQ(t.Cell(2, 7), std::string(40, 'x'));
+  EXPECT_EQ(fresh.StoredRows(), 2);
 }
 
 TEST(Owner, NamesAreUniqueAndFoundIgnoringLatinCase) {
