@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace hydro {
@@ -29,9 +30,16 @@ struct Search {
   }
 };
 
+// The next double above x, as std::nextafter(x, +infinity) gives it.
+double NextUp(double x) {
+  if (!(x < std::numeric_limits<double>::infinity())) return x;
+  if (x == 0) return std::numeric_limits<double>::denorm_min();
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  return std::bit_cast<double>(x > 0 ? bits + 1 : bits - 1);
+}
+
 double Bound(double leastSum) {
-  constexpr double kUp = std::numeric_limits<double>::infinity();
-  return std::nextafter(std::nextafter(leastSum, kUp), kUp);
+  return NextUp(NextUp(leastSum));
 }
 
 void SearchSse2(Search& s, int count) {
@@ -46,8 +54,11 @@ void SearchSse2(Search& s, int count) {
   }
   double lanes[2];
   _mm_storeu_pd(lanes, _mm_min_pd(least0, least1));
-  double least = std::fmin(lanes[0], lanes[1]);
-  for (int k = m; k < count; ++k) least = std::fmin(least, b[k] + a[k]);
+  double least = lanes[0] < lanes[1] ? lanes[0] : lanes[1];
+  for (int k = m; k < count; ++k) {
+    const double sum = b[k] + a[k];
+    if (sum < least) least = sum;
+  }
 
   const double bound = Bound(least);
   const __m128d bounds = _mm_set1_pd(bound);
@@ -61,24 +72,41 @@ void SearchSse2(Search& s, int count) {
     if (b[m] + a[m] <= bound) s.Consider(m);
 }
 
+// Lanes 0 .. rest-1 of four, for the last piece of an array.
+constexpr std::int64_t kTailMasks[8] = {-1, -1, -1, -1, 0, 0, 0, 0};
+
+__attribute__((target("avx2"))) __m256i TailMask(int rest) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kTailMasks + 4 - rest));
+}
+
 __attribute__((target("avx2"))) void SearchAvx2(Search& s, int count) {
   const double* b = s.b;
   const double* a = s.a;
-  __m256d least0 = _mm256_set1_pd(std::numeric_limits<double>::infinity());
-  __m256d least1 = least0;
+  const __m256d infinity = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+  __m256d least0 = infinity;
+  __m256d least1 = infinity;
   int m = 0;
   for (; m + 8 <= count; m += 8) {
     least0 = _mm256_min_pd(least0, _mm256_add_pd(_mm256_loadu_pd(b + m), _mm256_loadu_pd(a + m)));
     least1 = _mm256_min_pd(least1,
                            _mm256_add_pd(_mm256_loadu_pd(b + m + 4), _mm256_loadu_pd(a + m + 4)));
   }
-  double lanes[4];
-  _mm256_storeu_pd(lanes, _mm256_min_pd(least0, least1));
-  double least = std::fmin(std::fmin(lanes[0], lanes[1]), std::fmin(lanes[2], lanes[3]));
-  for (int k = m; k < count; ++k) least = std::fmin(least, b[k] + a[k]);
+  if (m + 4 <= count) {
+    least0 = _mm256_min_pd(least0, _mm256_add_pd(_mm256_loadu_pd(b + m), _mm256_loadu_pd(a + m)));
+    m += 4;
+  }
+  if (m < count) {
+    // Lanes past the end read as nothing and count as infinity.
+    const __m256i mask = TailMask(count - m);
+    const __m256d sums =
+        _mm256_add_pd(_mm256_maskload_pd(b + m, mask), _mm256_maskload_pd(a + m, mask));
+    least1 = _mm256_min_pd(least1, _mm256_blendv_pd(infinity, sums, _mm256_castsi256_pd(mask)));
+  }
+  const __m256d least4 = _mm256_min_pd(least0, least1);
+  __m128d least2 = _mm_min_pd(_mm256_castpd256_pd128(least4), _mm256_extractf128_pd(least4, 1));
+  least2 = _mm_min_sd(least2, _mm_unpackhi_pd(least2, least2));
 
-  const double bound = Bound(least);
-  const __m256d bounds = _mm256_set1_pd(bound);
+  const __m256d bounds = _mm256_set1_pd(Bound(_mm_cvtsd_f64(least2)));
   m = 0;
   for (; m + 4 <= count; m += 4) {
     const __m256d sums = _mm256_add_pd(_mm256_loadu_pd(b + m), _mm256_loadu_pd(a + m));
@@ -86,8 +114,15 @@ __attribute__((target("avx2"))) void SearchAvx2(Search& s, int count) {
          mask &= mask - 1)
       s.Consider(m + std::countr_zero(static_cast<unsigned>(mask)));
   }
-  for (; m < count; ++m)
-    if (b[m] + a[m] <= bound) s.Consider(m);
+  if (m < count) {
+    const __m256i tail = TailMask(count - m);
+    const __m256d sums =
+        _mm256_add_pd(_mm256_maskload_pd(b + m, tail), _mm256_maskload_pd(a + m, tail));
+    const __m256d below =
+        _mm256_and_pd(_mm256_cmp_pd(sums, bounds, _CMP_LE_OQ), _mm256_castsi256_pd(tail));
+    for (int mask = _mm256_movemask_pd(below); mask != 0; mask &= mask - 1)
+      s.Consider(m + std::countr_zero(static_cast<unsigned>(mask)));
+  }
 }
 
 bool HasAvx2() {

@@ -10,12 +10,21 @@
 
 namespace hydro {
 
+namespace {
+
+// The count of cores, asked once: the library reads it from a file each time.
+int Cores() {
+  static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return cores;
+}
+
+}  // namespace
+
 void ParallelFor(std::int64_t count, std::int64_t grain, const WorkSharing& sharing,
                  const std::function<void(std::int64_t, std::int64_t)>& body) {
   if (count <= 0) return;
   grain = std::max<std::int64_t>(grain, 1);
-  const std::int64_t cores =
-      sharing.threads > 0 ? sharing.threads : std::max(1u, std::thread::hardware_concurrency());
+  const std::int64_t cores = sharing.threads > 0 ? sharing.threads : Cores();
   if (count <= grain || cores == 1) {
     body(0, count);
     return;
