@@ -1,134 +1,99 @@
-// The forward pass with the lookups answered from the parsed lookup tables
-// and the levels of a stage searched side by side. It leaves the same tables,
-// arrays and errors as the literal pass: the lookup tables get the same texts,
-// each level's results are written in level order as the step-by-step search
-// leaves them, and a level that could fail, or whose lookups only the scan
-// through the texts answers, is searched step by step when its turn comes.
+// The forward pass with the lookups answered from the values the lookup
+// tables hold and the levels of a stage searched side by side. It leaves the
+// same tables, arrays and errors as the literal pass: each level's results
+// are committed in level order as the step-by-step search leaves them, a
+// level that could fail, or whose lookups only the scan through the texts
+// answers, is searched step by step when its turn comes, and the texts of
+// SG_2 and the lookup tables that a later stage overwrites are written only
+// where they can be seen.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "compute/deferred_rows.h"
 #include "compute/forward_level.h"
 #include "compute/forward_pass.h"
 #include "compute/forward_steps.h"
+#include "compute/lookup_tables.h"
 #include "compute/parallel_for.h"
 #include "compute/stage_lookup.h"
 #include "compute/stage_search.h"
 #include "compute/stage_tables.h"
-#include "tables/cell_text.h"
 #include "tables/errors.h"
-#include "tables/number_text.h"
 
 namespace hydro {
 namespace {
 
-// Number texts made on all cores; about a microsecond of work per piece.
-constexpr std::int64_t kTextGrain = 4096;
-
-// The texts of the power points, the same at every stage of a pass.
-std::vector<CellText> PointTexts(const ForwardArrays& arrays, int M, const WorkSharing& sharing) {
-  std::vector<CellText> texts(static_cast<std::size_t>(M));
-  ParallelFor(M, sharing.Grain(kTextGrain), sharing, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t c = begin; c < end; ++c) texts[c] = NumberText(arrays.PowerPoint[c]);
-  });
-  return texts;
-}
-
-// Writes the lookup tables as the literal pass does, cell by cell in the same
-// order, with the texts made beforehand on all cores.
-void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M,
-                      const std::vector<CellText>& pointTexts, const WorkSharing& sharing,
-                      TextTable& STG_P, TextTable& STG_Q) {
-  const int r = plan.levels;
-  const int n = plan.n;
-  const int columns = LookupColumns(plan, M);
-  // Per column: flow of row 0, power of row 0 (n >= 3), flow of row 1.
-  std::vector<CellText> texts(static_cast<std::size_t>(columns) * 3);
-  ParallelFor(columns, sharing.Grain(kTextGrain / 2), sharing, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t c = begin; c < end; ++c) {
-      const bool point = c < M;
-      CellText* column = &texts[static_cast<std::size_t>(c) * 3];
-      if (n == 2) {
-        column[0] = point ? NumberText(arrays.UnitFlow[0][c]) : kNoPointFlow;
-      } else if (c < r) {
-        column[0] = NumberText(arrays.StageFlow[c]);
-        column[1] = NumberText(arrays.StagePower[c]);
-      } else {
-        column[0] = kNoPointFlow;
-        column[1] = kNoPointPower;
-      }
-      column[2] = point ? NumberText(arrays.UnitFlow[n - 1][c]) : kNoPointFlow;
-    }
-  });
-
-  STG_P.SetColCount(columns);
-  STG_Q.SetColCount(columns);
-  for (int c = 0; c < columns; ++c) {
-    STG_P.ClearColumn(c);
-    STG_Q.ClearColumn(c);
-    const CellText* column = &texts[static_cast<std::size_t>(c) * 3];
-    const std::string_view pointText =
-        c < M ? pointTexts[c].View() : std::string_view(kNoPointPower);
-    STG_P.SetCell(c, 0, column[0].View());
-    if (n != 2) STG_Q.SetCell(c, 0, column[1].View());
-    STG_P.SetCell(c, 1, column[2].View());
-    if (n == 2) STG_Q.SetCell(c, 0, pointText);
-    STG_Q.SetCell(c, 1, pointText);
-  }
-}
-
-class StageRun {
+class FastPass {
  public:
-  StageRun(const StagePlan& plan, const UnitLimits& limits, const ForwardPassSettings& settings,
-           const WorkSharing& sharing, ForwardArrays& arrays, ForwardPassTables& tables)
-      : plan_(plan),
-        search_{plan, limits.Pmax[plan.n - 1], limits.Head[plan.n - 1], settings.h},
-        columns_(LookupColumns(plan, settings.M)),
-        sharing_(sharing),
+  FastPass(const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays,
+           const WorkSharing& sharing, const UnitLimits& limits)
+      : settings_(settings),
+        tables_(tables),
         arrays_(arrays),
-        tables_(tables) {
-    lookup_.Build(tables.STG_P, tables.STG_Q, columns_, sharing);
-  }
+        sharing_(sharing),
+        limits_(limits),
+        lookupTables_(arrays, settings.M, tables.STG_P, tables.STG_Q, sharing) {}
 
   void Run() {
-    const StageSearch search(search_, lookup_);
-    SearchLevels(search);
-    CommitLevels(search);
-    CreateStageTable(tables_.owner, plan_.n, plan_.levels, arrays_, tables_.SG_2,
-                     [this](int i, std::string_view(&texts)[4]) {
-                       const LevelOutcome& out = outcomes_[i - 1];
-                       if (out.splitBySplit || !out.updated) return false;
-                       texts[0] = out.powerText.View();
-                       texts[1] = out.stageFlowText.View();
-                       texts[2] = out.loadText.View();
-                       texts[3] = out.kpdText.View();
-                       return true;
-                     });
+    try {
+      std::int64_t levelsSoFar = 0;
+      for (int n = 2; n <= settings_.N; ++n) {
+        const StagePlan plan =
+            BeginStage(n, limits_, settings_.h, levelsSoFar, arrays_, tables_.SG_2);
+        levelsSoFar += plan.levels;
+        RunStage(plan);
+      }
+    } catch (...) {
+      WriteWaitingTexts();
+      throw;
+    }
+    WriteWaitingTexts();
   }
 
  private:
-  void SearchLevels(const StageSearch& search) {
-    outcomes_.resize(static_cast<std::size_t>(plan_.levels));
+  void WriteWaitingTexts() {
+    rows_.WriteAll(tables_.SG_2);
+    lookupTables_.Write();
+  }
+
+  void RunStage(const StagePlan& plan) {
+    const int n = plan.n;
+    lookupTables_.BeginStage(plan, outcomes_, previousTable_, lookup_);
+    stageCells_.clear();
+    stageCells_.resize(static_cast<std::size_t>(plan.levels + 2) * 4);
+    rows_.BeginStage(n, plan.levels, stageCells_);
+    const LevelSearch level{plan, limits_.Pmax[n - 1], limits_.Head[n - 1], settings_.h};
+    const StageSearch search(level, lookup_);
+    SearchLevels(plan, search);
+    CommitLevels(plan, level, search);
+    previousTable_ = &CreateTable(plan);
+  }
+
+  void SearchLevels(const StagePlan& plan, const StageSearch& search) {
+    outcomes_.resize(static_cast<std::size_t>(plan.levels));
     // Pieces of about 50 microseconds; small stages stay on this thread.
     const double cost = search.LevelCost();
     const auto grain = static_cast<std::int64_t>(std::max(1.0, std::ceil(50000 / cost)));
-    const std::int64_t piece = cost * plan_.levels < 300000 ? plan_.levels : grain;
-    ParallelFor(plan_.levels, sharing_.Grain(piece), sharing_,
+    const std::int64_t piece = cost * plan.levels < 300000 ? plan.levels : grain;
+    ParallelFor(plan.levels, sharing_.Grain(piece), sharing_,
                 [&](std::int64_t begin, std::int64_t end) {
                   for (std::int64_t i = begin + 1; i <= end; ++i)
-                    search.Evaluate(static_cast<int>(i), outcomes_[i - 1]);
+                    search.Evaluate(static_cast<int>(i), outcomes_[i - 1], RowCells(i));
                 });
   }
 
-  // Writes the levels in order. A level marked for the step-by-step search is
-  // searched so now, and its error, if any, ends the stage there.
-  void CommitLevels(const StageSearch& search) {
+  // Commits the levels in order. A level marked for the step-by-step search
+  // is searched so now, and its error, if any, ends the stage there.
+  void CommitLevels(const StagePlan& plan, const LevelSearch& level, const StageSearch& search) {
+    const int columns = LookupColumns(plan, settings_.M);
     int pending = 1;  // first level whose SplitFlow entries are not written yet
     auto writePendingSplitFlows = [&](int last) {
       // Each slot keeps the total of the last level that evaluated it.
       int covered = 0;
-      for (int l = last; l >= pending && covered < plan_.slots; --l) {
+      for (int l = last; l >= pending && covered < plan.slots; --l) {
         const LevelOutcome& out = outcomes_[l - 1];
         if (out.splits > covered) {
           search.WriteSplitFlows(l, out, covered + 1, out.splits, arrays_.SplitFlow);
@@ -139,49 +104,79 @@ class StageRun {
     };
     auto lookUp = [&](double C, double D, double& A, double& B) {
       if (lookup_.Flow(0, D, A) && lookup_.Flow(1, C, B)) return;
-      LookUpFlows(columns_, C, D, tables_.STG_P, tables_.STG_Q, A, B);
+      lookupTables_.Write();  // the scan reads this stage's texts
+      LookUpFlows(columns, C, D, tables_.STG_P, tables_.STG_Q, A, B);
     };
 
-    for (int i = 1; i <= plan_.levels; ++i) {
-      LevelOutcome& out = outcomes_[i - 1];
+    for (int i = 1; i <= plan.levels; ++i) {
+      const LevelOutcome& out = outcomes_[i - 1];
       if (!out.splitBySplit) {
-        try {
-          CommitLevel(i, out);
-          continue;
-        } catch (const Exception&) {
-          // Writing the row failed; the step-by-step search fails the same
-          // way at the level's first accepted split.
-          out.splitBySplit = true;
+        arrays_.StagePower[i - 1] = out.T;
+        if (out.updated) {
+          arrays_.StageFlow[i - 1] = out.best;
+          arrays_.StageLoad[i - 1] = out.load;
+          arrays_.StageKPD[i - 1] = out.kpd;
+          rows_.Settle(i);
         }
+        continue;
       }
       writePendingSplitFlows(i - 1);
-      SearchLevel(search_, i, lookUp, arrays_, tables_.SG_2);
+      rows_.Write(i, tables_.SG_2);  // the search leaves it as it is when no split is accepted
+      SearchLevel(level, i, lookUp, arrays_, tables_.SG_2);
       pending = i + 1;
     }
-    writePendingSplitFlows(plan_.levels);
+    writePendingSplitFlows(plan.levels);
   }
 
-  void CommitLevel(int i, const LevelOutcome& out) {
-    arrays_.StagePower[i - 1] = out.T;
-    if (!out.updated) return;
-    arrays_.StageFlow[i - 1] = out.best;
-    arrays_.StageLoad[i - 1] = out.load;
-    arrays_.StageKPD[i - 1] = out.kpd;
-    TextTable& SG_2 = tables_.SG_2;
-    SG_2.SetCell(0, i + 1, out.powerText.View());
-    SG_2.SetCell(1, i + 1, out.flowText.View());
-    SG_2.SetCell(2, i + 1, out.loadText.View());
-    SG_2.SetCell(3, i + 1, out.kpdText.View());
+  // The cells of the stage table's data row of level i in its cell store.
+  CellText* RowCells(std::int64_t i) { return &stageCells_[static_cast<std::size_t>(i + 1) * 4]; }
+
+  // The stage table takes the cell store the search filled, once the rows of
+  // the levels it did not settle are made from the arrays and SG_2 as the
+  // table reads them. When one of those fails, the table is filled row by
+  // row instead and fails the same way at that row.
+  TextTable& CreateTable(const StagePlan& plan) {
+    const int n = plan.n;
+    int failing = 0;
+    for (int i = 1; i <= plan.levels && failing == 0; ++i) {
+      const LevelOutcome& out = outcomes_[i - 1];
+      if (!out.splitBySplit && out.updated) continue;
+      rows_.Write(i, tables_.SG_2);  // the row reads SG_2
+      try {
+        MakeStageRow(i, arrays_, tables_.SG_2, RowCells(i));
+      } catch (const Exception&) {
+        failing = i;
+      }
+    }
+    TextTable& table = NewStageTable(tables_.owner, n, plan.levels);
+    if (failing == 0) {
+      const std::array<std::string, 8> headings = StageHeadings(n);
+      for (int k = 0; k < 8; ++k) stageCells_[k] = headings[k];
+      table.AdoptCells(std::move(stageCells_));
+      stageCells_.clear();
+      rows_.SetStageTable(n, table);
+    } else {
+      table.ReserveRows(plan.levels + 2);
+      WriteStageTableHeadings(table, n);
+      for (int i = 1; i < failing; ++i)
+        for (int col = 0; col < 4; ++col) table.SetCell(col, i + 1, RowCells(i)[col]);
+      WriteStageRow(table, failing, arrays_, tables_.SG_2);  // throws
+    }
+    table.Repaint();
+    return table;
   }
 
-  const StagePlan& plan_;
-  const LevelSearch search_;
-  const int columns_;
-  const WorkSharing& sharing_;
-  ForwardArrays& arrays_;
+  const ForwardPassSettings& settings_;
   ForwardPassTables& tables_;
+  ForwardArrays& arrays_;
+  const WorkSharing& sharing_;
+  const UnitLimits& limits_;
+  LookupTables lookupTables_;
+  DeferredRows rows_;
   StageLookup lookup_;
-  std::vector<LevelOutcome> outcomes_;
+  std::vector<LevelOutcome> outcomes_;  // of the running stage, or the last one
+  std::vector<CellText> stageCells_;    // the running stage's table, until it has them
+  const TextTable* previousTable_ = nullptr;
 };
 
 }  // namespace
@@ -191,16 +186,8 @@ void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
-
-  const std::vector<CellText> pointTexts =
-      settings.N >= 2 ? PointTexts(arrays, settings.M, sharing) : std::vector<CellText>{};
-  std::int64_t levelsSoFar = 0;
-  for (int n = 2; n <= settings.N; ++n) {
-    const StagePlan plan = BeginStage(n, limits, settings.h, levelsSoFar, arrays, tables.SG_2);
-    levelsSoFar += plan.levels;
-    FillLookupTables(plan, arrays, settings.M, pointTexts, sharing, tables.STG_P, tables.STG_Q);
-    StageRun(plan, limits, settings, sharing, arrays, tables).Run();
-  }
+  if (settings.N < 2) return;
+  FastPass(settings, tables, arrays, sharing, limits).Run();
 }
 
 }  // namespace hydro

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
-#include "compute/forward_steps.h"
-#include "compute/parallel_for.h"
-#include "tables/number_text.h"
 
 namespace hydro {
 namespace {
@@ -14,32 +9,31 @@ namespace {
 constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 
 bool IsWhole(double x) {
-  return std::trunc(x) == x && std::fabs(x) < kWholeLimit;
+  return std::fabs(x) < kWholeLimit && static_cast<double>(static_cast<std::int64_t>(x)) == x;
+}
+
+// The double a parsed power equals, if any.
+bool ExactKey(long double power, double& key) {
+  key = static_cast<double>(power);
+  if (static_cast<long double>(key) != power) return false;
+  key += 0.0;  // -0 and 0 are one power
+  return true;
 }
 
 }  // namespace
 
 void PowerIndex::Build(const std::vector<long double>& powers, int count) {
   dense_ = false;
-  denseColumns_.clear();
   columns_.clear();
-  std::vector<double> keys;
-  std::vector<int> keyColumns;
-  keys.reserve(static_cast<std::size_t>(count));
-  keyColumns.reserve(static_cast<std::size_t>(count));
   double low = 0;
   double high = -1;
   std::int64_t whole = 0;
   for (int c = 0; c < count; ++c) {
-    const double key = static_cast<double>(powers[c]);
-    if (static_cast<long double>(key) != powers[c]) continue;
-    keys.push_back(key + 0.0);  // -0 and 0 are one power
-    keyColumns.push_back(c);
-    if (IsWhole(key)) {
-      low = whole == 0 ? key : std::min(low, key);
-      high = whole == 0 ? key : std::max(high, key);
-      ++whole;
-    }
+    double key = 0;
+    if (!ExactKey(powers[c], key) || !IsWhole(key)) continue;
+    low = whole == 0 ? key : std::min(low, key);
+    high = whole == 0 ? key : std::max(high, key);
+    ++whole;
   }
   // Whole powers close together (the usual grid) go into a plain array.
   if (whole > 0 && high - low < 4.0 * static_cast<double>(whole) + 1024) {
@@ -47,13 +41,14 @@ void PowerIndex::Build(const std::vector<long double>& powers, int count) {
     low_ = static_cast<std::int64_t>(low);
     denseColumns_.assign(static_cast<std::size_t>(high - low) + 1, -1);
   }
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    if (dense_ && IsWhole(keys[k])) {
-      int& column =
-          denseColumns_[static_cast<std::size_t>(static_cast<std::int64_t>(keys[k]) - low_)];
-      if (column < 0) column = keyColumns[k];
+  for (int c = 0; c < count; ++c) {
+    double key = 0;
+    if (!ExactKey(powers[c], key)) continue;
+    if (dense_ && IsWhole(key)) {
+      int& column = denseColumns_[static_cast<std::size_t>(static_cast<std::int64_t>(key) - low_)];
+      if (column < 0) column = c;
     } else {
-      columns_.emplace(keys[k], keyColumns[k]);  // keeps the first column
+      columns_.emplace(key, c);  // keeps the first column
     }
   }
 }
@@ -69,40 +64,26 @@ int PowerIndex::Find(double power) const {
   return it == columns_.end() ? -1 : it->second;
 }
 
-void StageLookup::Build(const TextTable& STG_P, const TextTable& STG_Q, int columns,
-                        const WorkSharing& sharing) {
+void StageLookup::Reset(int columns) {
   columns_ = std::max(columns, 0);
-  std::vector<long double> powers[2];
-  std::vector<unsigned char> powerParsed[2];
+  const auto size = static_cast<std::size_t>(columns_);
   for (int row = 0; row < 2; ++row) {
-    powers[row].assign(static_cast<std::size_t>(columns_), 0);
-    powerParsed[row].assign(static_cast<std::size_t>(columns_), 0);
-    flows_[row].assign(static_cast<std::size_t>(columns_), 0);
-    flowParsed_[row].assign(static_cast<std::size_t>(columns_), 0);
+    powers_[row].resize(size);
+    powerParsed_[row].resize(size);
+    flows_[row].resize(size);
+    flowParsed_[row].resize(size);
   }
-  ParallelFor(columns_, sharing.Grain(2048), sharing, [&](std::int64_t begin, std::int64_t end) {
-    for (int c = static_cast<int>(begin); c < end; ++c) {
-      for (int row = 0; row < 2; ++row) {
-        long double value = 0;
-        powerParsed[row][c] = TryParseNumber(STG_Q.Cell(c, row), value);
-        powers[row][c] = value;
-        // A flow beyond the double range fails where it is stored.
-        if (TryParseNumber(STG_P.Cell(c, row), value)) {
-          const double flow = static_cast<double>(value);
-          flows_[row][c] = flow;
-          flowParsed_[row][c] = !std::isinf(flow);
-        }
-      }
-    }
-  });
+}
+
+void StageLookup::Index() {
   firstBad_ = columns_;
   for (int c = 0; c < columns_; ++c) {
-    if (!powerParsed[0][c] || !powerParsed[1][c]) {
+    if (!powerParsed_[0][c] || !powerParsed_[1][c]) {
       firstBad_ = c;
       break;
     }
   }
-  for (int row = 0; row < 2; ++row) index_[row].Build(powers[row], firstBad_);
+  for (int row = 0; row < 2; ++row) index_[row].Build(powers_[row], firstBad_);
 }
 
 }  // namespace hydro

@@ -1,11 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
-
-#include "compute/parallel_for.h"
-#include "tables/text_table.h"
 
 namespace hydro {
 
@@ -13,6 +11,7 @@ namespace hydro {
 // double holds exactly (no other parsed value can equal a double).
 class PowerIndex {
  public:
+  // Indexes columns 0..count-1.
   void Build(const std::vector<long double>& powers, int count);
   // The first column whose power equals `power`, or -1.
   int Find(double power) const;
@@ -24,14 +23,26 @@ class PowerIndex {
   std::unordered_map<double, int> columns_;
 };
 
-// The lookup tables of one stage, parsed once: answers the lookups of the
-// split search without scanning the texts, where the scan would give the same
-// flow without an error.
+// The lookup tables of one stage as numbers: what parsing each power cell of
+// STG_Q and each flow cell of STG_P gives. Answers the lookups of the split
+// search without scanning the texts, where the scan would give the same flow
+// without an error.
 class StageLookup {
  public:
-  // Reads columns 0..columns-1 of both tables.
-  void Build(const TextTable& STG_P, const TextTable& STG_Q, int columns,
-             const WorkSharing& sharing);
+  // Columns 0..columns-1, to be given with SetColumn, then Index.
+  void Reset(int columns);
+  // Column c of a row: the power and the flow its texts parse to; a text
+  // that does not parse has `parsed` false.
+  void SetColumn(int row, int c, bool powerParsed, long double power, bool flowParsed,
+                 long double flow) {
+    powers_[row][c] = power;
+    powerParsed_[row][c] = powerParsed;
+    // A flow beyond the double range fails where it is stored.
+    const double stored = static_cast<double>(flow);
+    flows_[row][c] = flowParsed ? stored : 0;
+    flowParsed_[row][c] = flowParsed && !std::isinf(stored);
+  }
+  void Index();
 
   // Row 0: the flow of units 1..n-1 at power D; row 1: the flow of unit n at
   // power C (0 when no column holds the power). False when the scan through
@@ -50,6 +61,8 @@ class StageLookup {
   int columns_ = 0;
   int firstBad_ = 0;  // first column with a power cell that does not parse
   PowerIndex index_[2];
+  std::vector<long double> powers_[2];
+  std::vector<unsigned char> powerParsed_[2];
   std::vector<double> flows_[2];
   std::vector<unsigned char> flowParsed_[2];
 };

@@ -97,22 +97,25 @@ double StageSearch::LevelCost() const {
   return 400 + loads * (byFormula_ ? 1.5 : 40);
 }
 
-void StageSearch::Evaluate(int i, LevelOutcome& out) const {
-  out = LevelOutcome{};
+void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row) const {
+  out.splits = 0;
+  out.firstStep = 0;
+  out.splitBySplit = false;
+  out.updated = false;
+  out.best = out.load = out.kpd = 0;
   out.T = LevelPower(search_, i);
-  out.powerText = NumberText(out.T);
   try {
     if (byFormula_) {
-      SearchByFormula(i, out);
+      SearchByFormula(i, out, row);
     } else {
-      SearchByWalk(out);
+      SearchByWalk(out, row);
     }
   } catch (const Exception&) {
     out.splitBySplit = true;
   }
 }
 
-void StageSearch::SearchByFormula(int i, LevelOutcome& out) const {
+void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row) const {
   if (spareSteps_ < 0) return;  // D < 0 for every load: no split
   const std::int64_t tEnd = std::min<std::int64_t>(i, loadSteps_);
   const std::int64_t tLo = std::max<std::int64_t>(1, i - spareSteps_);
@@ -138,10 +141,10 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out) const {
   const double C = StoreDouble(search_.pmax - static_cast<long double>((t - 1) * search_.h));
   const bool tied = bestSlot >= 1 && TotalAt(t - 1, i - t + 1) == best && C != 0;
   out.best = best;
-  Finish(C, tied, out);
+  Finish(C, tied, out, row);
 }
 
-void StageSearch::SearchByWalk(LevelOutcome& out) const {
+void StageSearch::SearchByWalk(LevelOutcome& out, CellText* row) const {
   std::int64_t t = StepsPassedOver(search_, out.T);
   double best = 1e14;
   double previous = 0;
@@ -170,10 +173,10 @@ void StageSearch::SearchByWalk(LevelOutcome& out) const {
   }
   if (!accepted) return;
   out.best = best;
-  Finish(bestC, tied, out);
+  Finish(bestC, tied, out, row);
 }
 
-void StageSearch::Finish(double C, bool tied, LevelOutcome& out) const {
+void StageSearch::Finish(double C, bool tied, LevelOutcome& out, CellText* row) const {
   // Every accepted best is at least the last one; while that is positive the
   // efficiency of an earlier best is smaller in size and cannot fail where
   // the last one does not. Other levels go split by split.
@@ -184,10 +187,10 @@ void StageSearch::Finish(double C, bool tied, LevelOutcome& out) const {
   out.load = tied ? StoreDouble(static_cast<long double>(C) + search_.h) : C;
   out.kpd = StoreDouble(Efficiency(out.T, search_.head, out.best));
   out.updated = true;
-  out.flowText = NumberText(out.best);
-  out.loadText = NumberText(out.load);
-  out.kpdText = FixedText(out.kpd);
-  out.stageFlowText = NumberText(ParseNumber(out.flowText.View()));
+  row[0] = NumberCell(out.T);
+  out.flowParsed = NumberCell(out.best, row[1], out.flowValue);
+  row[2] = NumberCell(out.load);
+  row[3] = FixedCell(out.kpd);
 }
 
 void StageSearch::WriteSplitFlows(int i, const LevelOutcome& out, int from, int to,

@@ -22,11 +22,8 @@ struct LevelOutcome {
   double best = 0;
   double load = 0;
   double kpd = 0;
-  CellText powerText;      // NumberText(T)
-  CellText flowText;       // NumberText(best)
-  CellText loadText;       // NumberText(load)
-  CellText kpdText;        // FixedText(kpd)
-  CellText stageFlowText;  // the flow text parsed and written again, as the stage table has it
+  long double flowValue = 0;  // ParseNumber(NumberText(best)), for the next stage's lookups
+  bool flowParsed = false;    // that text parses (it may not beyond the ranges)
 };
 
 // The split search of one stage over parsed lookup tables. A level's outcome
@@ -39,7 +36,13 @@ class StageSearch {
  public:
   StageSearch(const LevelSearch& search, const StageLookup& lookup);
 
-  void Evaluate(int i, LevelOutcome& out) const;
+  // Evaluates level i. For a level updated without the step-by-step search,
+  // `row` gets the texts of its row in SG_2 and the stage table, in column
+  // order: NumberText of T, best and load, FixedText of kpd. (The stage
+  // table's flow is the SG_2 text parsed and written again, which gives the
+  // same text: a 15-digit text parses to within 2^-64 of its value, far
+  // closer than the half unit of an 18th digit that would change it.)
+  void Evaluate(int i, LevelOutcome& out, CellText* row) const;
 
   // SplitFlow entries of slots from..to (1-based) as level i writes them; the
   // level must have been evaluated without being marked splitBySplit.
@@ -49,9 +52,9 @@ class StageSearch {
   double LevelCost() const;
 
  private:
-  void SearchByFormula(int i, LevelOutcome& out) const;
-  void SearchByWalk(LevelOutcome& out) const;
-  void Finish(double C, bool tied, LevelOutcome& out) const;
+  void SearchByFormula(int i, LevelOutcome& out, CellText* row) const;
+  void SearchByWalk(LevelOutcome& out, CellText* row) const;
+  void Finish(double C, bool tied, LevelOutcome& out, CellText* row) const;
   double TotalAt(std::int64_t t, std::int64_t e) const { return SplitTotal(B_[t], A_[e]); }
 
   const LevelSearch& search_;

@@ -6,7 +6,9 @@
 
 namespace hydro {
 
-std::string StageTableName(int k) { return "STG" + std::to_string(k); }
+std::string StageTableName(int k) {
+  return "STG" + std::to_string(k);
+}
 
 TextTable* FindStageTable(const Owner& owner, int k) {
   return owner.FindComponent(StageTableName(k));
@@ -22,19 +24,32 @@ void RemoveStageTables(Owner& owner, int unitCount) {
   for (int k = 1; k <= unitCount - 1; ++k) owner.Free(FindStageTable(owner, k));
 }
 
-std::string PowerHeading(int n) { return "P" + std::to_string(n) + "э"; }
-std::string FlowHeading(int n) { return "Q" + std::to_string(n) + "э"; }
+std::string PowerHeading(int n) {
+  return "P" + std::to_string(n) + "э";
+}
+std::string FlowHeading(int n) {
+  return "Q" + std::to_string(n) + "э";
+}
 std::string UnitLoadHeading(int n) {
   return "P" + std::to_string(n) + "(P" + std::to_string(n) + "э)";
 }
 
-TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays& arrays,
-                            const TextTable& SG_2) {
-  return CreateStageTable(owner, n, levels, arrays, SG_2, KnownStageRow{});
+std::array<std::string, 8> StageHeadings(int n) {
+  return {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД", "МВт", "м3/с",
+          "МВт",           "Н (м)"};
 }
 
 TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays& arrays,
-                            const TextTable& SG_2, const KnownStageRow& known) {
+                            const TextTable& SG_2) {
+  TextTable& table = NewStageTable(owner, n, levels);
+  table.ReserveRows(levels + 2);
+  WriteStageTableHeadings(table, n);
+  for (int i = 1; i <= levels; ++i) WriteStageRow(table, i, arrays, SG_2);
+  table.Repaint();
+  return table;
+}
+
+TextTable& NewStageTable(Owner& owner, int n, int levels) {
   TextTable& table = owner.CreateTable();
   owner.SetName(table, StageTableName(n - 1));
   table.SetRowCount(levels + 2);
@@ -48,28 +63,26 @@ TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays
   table.display.Width = 430;
   table.display.DefaultColWidth = 100;
   table.display.DefaultRowHeight = 24;
-  table.ReserveRows(levels + 2);
-
-  const std::string headings[2][4] = {
-      {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД"},
-      {"МВт", "м3/с", "МВт", "Н (м)"},
-  };
-  for (int row = 0; row < 2; ++row)
-    for (int col = 0; col < 4; ++col) table.SetCell(col, row, headings[row][col]);
-
-  for (int i = 1; i <= levels; ++i) {
-    std::string_view texts[4];
-    if (known && known(i, texts)) {
-      for (int col = 0; col < 4; ++col) table.SetCell(col, i + 1, texts[col]);
-      continue;
-    }
-    table.SetCell(0, i + 1, NumberText(arrays.StagePower[i - 1]));
-    table.SetCell(1, i + 1, NumberText(ParseNumber(SG_2.Cell(1, i + 1))));
-    table.SetCell(2, i + 1, NumberText(arrays.StageLoad[i - 1]));
-    table.SetCell(3, i + 1, FixedText(arrays.StageKPD[i - 1]));
-  }
-  table.Repaint();
   return table;
+}
+
+void WriteStageTableHeadings(TextTable& table, int n) {
+  const std::array<std::string, 8> headings = StageHeadings(n);
+  for (int k = 0; k < 8; ++k) table.SetCell(k % 4, k / 4, headings[k]);
+}
+
+void WriteStageRow(TextTable& table, int i, const ForwardArrays& arrays, const TextTable& SG_2) {
+  table.SetCell(0, i + 1, NumberCell(arrays.StagePower[i - 1]));
+  table.SetCell(1, i + 1, NumberCell(ParseNumber(SG_2.Cell(1, i + 1))));
+  table.SetCell(2, i + 1, NumberCell(arrays.StageLoad[i - 1]));
+  table.SetCell(3, i + 1, FixedCell(arrays.StageKPD[i - 1]));
+}
+
+void MakeStageRow(int i, const ForwardArrays& arrays, const TextTable& SG_2, CellText* texts) {
+  texts[0] = NumberCell(arrays.StagePower[i - 1]);
+  texts[1] = NumberCell(ParseNumber(SG_2.Cell(1, i + 1)));
+  texts[2] = NumberCell(arrays.StageLoad[i - 1]);
+  texts[3] = FixedCell(arrays.StageKPD[i - 1]);
 }
 
 }  // namespace hydro

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <functional>
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "tables/cell_text.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -32,16 +33,20 @@ void RemoveStageTables(Owner& owner, int unitCount);
 TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays& arrays,
                             const TextTable& SG_2);
 
-// The four texts of the data row of level i when the caller holds them
-// already (they must be those the row gets from the arrays and SG_2); false
-// to have the row made from the arrays and SG_2.
-using KnownStageRow = std::function<bool(int i, std::string_view (&texts)[4])>;
-TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays& arrays,
-                            const TextTable& SG_2, const KnownStageRow& known);
+// The steps of CreateStageTable, for a caller that holds the texts of some
+// rows already: the named table with its settings and no cell yet; its two
+// heading rows; the data row of level i made from the arrays and SG_2.
+TextTable& NewStageTable(Owner& owner, int n, int levels);
+void WriteStageTableHeadings(TextTable& table, int n);
+void WriteStageRow(TextTable& table, int i, const ForwardArrays& arrays, const TextTable& SG_2);
+// The four texts of that row, in column order; throws as the row would.
+void MakeStageRow(int i, const ForwardArrays& arrays, const TextTable& SG_2, CellText* texts);
 
 // The heading texts of a stage (also those of SG_2 for stage N).
-std::string PowerHeading(int n);        // "P3э"
-std::string FlowHeading(int n);         // "Q3э"
-std::string UnitLoadHeading(int n);     // "P3(P3э)"
+std::string PowerHeading(int n);     // "P3э"
+std::string FlowHeading(int n);      // "Q3э"
+std::string UnitLoadHeading(int n);  // "P3(P3э)"
+// Rows 0 and 1 of the stage table of stage n, column by column.
+std::array<std::string, 8> StageHeadings(int n);
 
 }  // namespace hydro

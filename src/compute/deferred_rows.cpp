@@ -1,0 +1,36 @@
+#include "compute/deferred_rows.h"
+
+#include <algorithm>
+
+namespace hydro {
+
+void DeferredRows::BeginStage(int n, int levels, const std::vector<CellText>& cells) {
+  n_ = n;
+  cells_ = &cells;
+  if (static_cast<int>(stage_.size()) < levels) stage_.resize(static_cast<std::size_t>(levels), 0);
+  if (static_cast<int>(tables_.size()) <= n) tables_.resize(static_cast<std::size_t>(n) + 1);
+}
+
+void DeferredRows::SetStageTable(int n, const TextTable& table) {
+  tables_[n] = &table;
+}
+
+void DeferredRows::WriteRow(int i, TextTable& SG_2) {
+  const int stage = stage_[i - 1];
+  stage_[i - 1] = 0;
+  if (const TextTable* table = tables_[stage]) {
+    for (int col = 0; col < 4; ++col) SG_2.SetCell(col, i + 1, table->StoredText(col, i + 1));
+    return;
+  }
+  const CellText* row = cells_->data() + static_cast<std::size_t>(i + 1) * 4;
+  for (int col = 0; col < 4; ++col) SG_2.SetCell(col, i + 1, row[col]);
+}
+
+void DeferredRows::WriteAll(TextTable& SG_2) {
+  int last = static_cast<int>(stage_.size());
+  while (last > 0 && stage_[last - 1] == 0) --last;
+  SG_2.ReserveRows(last + 2);
+  for (int i = 1; i <= last; ++i) Write(i, SG_2);
+}
+
+}  // namespace hydro

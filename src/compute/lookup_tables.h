@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "compute/forward_arrays.h"
+#include "compute/forward_steps.h"
+#include "compute/parallel_for.h"
+#include "compute/stage_lookup.h"
+#include "compute/stage_search.h"
+#include "tables/cell_text.h"
+#include "tables/text_table.h"
+
+namespace hydro {
+
+// The lookup tables STG_P and STG_Q as the fast pass keeps them. Each stage
+// rewrites all its columns, so a stage's texts are seen only by a scan
+// through them during the stage, or at the end of the pass (or where it
+// stops), or in columns a later stage with fewer columns leaves in place.
+// They are written only then; the lookups read the values the texts parse
+// to, made from the numbers without the texts.
+class LookupTables {
+ public:
+  LookupTables(const ForwardArrays& arrays, int M, TextTable& STG_P, TextTable& STG_Q,
+               const WorkSharing& sharing);
+
+  // Stage n begins, its arrays resized and not yet changed: sets the column
+  // counts and fills `lookup` with the stage's values. `previous` holds the
+  // outcomes of stage n - 1, whose stage table is `previousTable` (n >= 3).
+  void BeginStage(const StagePlan& plan, const std::vector<LevelOutcome>& previous,
+                  const TextTable* previousTable, StageLookup& lookup);
+
+  // Writes the texts of the last stage begun, unless written already.
+  void Write();
+
+ private:
+  void Values(int c, StageLookup& lookup, const std::vector<LevelOutcome>& previous);
+
+  const ForwardArrays& arrays_;
+  const int M_;
+  TextTable& STG_P_;
+  TextTable& STG_Q_;
+  const WorkSharing& sharing_;
+  long double fillerPower_ = 0;  // what the texts of a column without a source parse to
+  long double fillerFlow_ = 0;
+  std::vector<long double> pointValues_;  // the power points' texts parsed
+  std::vector<unsigned char> pointParsed_;
+  std::vector<CellText> pointTexts_;  // made at the first write
+
+  // The stage waiting to be written (n_ = 0: none) and what its texts are
+  // made of: the level powers and flows of the stage before, as the stage
+  // found them, and whether the stage table of that stage shows the flow.
+  int n_ = 0;
+  int levels_ = 0;
+  int columns_ = 0;
+  int previousLevels_ = 0;
+  const TextTable* previousTable_ = nullptr;
+  std::vector<double> power_;
+  std::vector<double> flow_;
+  std::vector<unsigned char> flowInTable_;
+};
+
+}  // namespace hydro
