@@ -6,12 +6,14 @@
 
 namespace hydro {
 
-// The text of one table cell. Texts of up to 31 bytes, every number text among
-// them, are kept inside the object, so that tables of millions of cells are
-// filled without a heap allocation per cell.
+// The text of one table cell. Texts of up to 23 bytes are kept inside the
+// object, so that tables of millions of cells are filled without a heap
+// allocation per cell: every NumberText (23 bytes at most), every FixedText
+// below 10^18, and short words. The object is small because tables of
+// millions of cells are made cell by cell on the first touch of fresh memory.
 class CellText {
  public:
-  static constexpr std::size_t kInlineCapacity = 31;
+  static constexpr std::size_t kInlineCapacity = 23;
 
   CellText() noexcept { bytes_[kTag] = 0; }
   explicit CellText(std::string_view text) {
@@ -51,7 +53,8 @@ class CellText {
   ~CellText() { Release(); }
 
   // A text of at most kInlineCapacity bytes at the start of a buffer that
-  // has at least 32 bytes: copied whole, without measuring the piece.
+  // has at least sizeof(CellText) bytes: copied whole, without measuring the
+  // piece.
   static CellText FromBuffer(const char* buffer, std::size_t size) noexcept {
     CellText text;
     std::memcpy(text.bytes_, buffer, sizeof text.bytes_);
@@ -71,7 +74,7 @@ class CellText {
   void Clear() noexcept { Release(); }
 
  private:
-  static constexpr std::size_t kTag = 31;  // inline length, or kOnHeap
+  static constexpr std::size_t kTag = 23;  // inline length, or kOnHeap
   static constexpr char kOnHeap = static_cast<char>(0x80);
   struct Heap {
     char* data;
@@ -102,9 +105,9 @@ class CellText {
     bytes_[kTag] = 0;
   }
 
-  alignas(8) char bytes_[32];
+  alignas(8) char bytes_[24];
 };
 
-static_assert(sizeof(CellText) == 32);
+static_assert(sizeof(CellText) == 24);
 
 }  // namespace hydro
