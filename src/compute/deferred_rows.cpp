@@ -4,6 +4,11 @@
 
 namespace hydro {
 
+void DeferredRows::BeginPass() {
+  std::fill(stage_.begin(), stage_.end(), 0);
+  tables_.clear();
+}
+
 void DeferredRows::BeginStage(int n, int levels, const std::vector<CellText>& cells) {
   n_ = n;
   cells_ = &cells;

@@ -14,6 +14,13 @@ namespace hydro {
 // stage table reads it, and at the end of the pass or where it stops.
 class DeferredRows {
  public:
+  // A pass begins: no row waits.
+  void BeginPass();
+  // The memory held for the next pass.
+  std::size_t Bytes() const {
+    return stage_.capacity() * sizeof(int) + tables_.capacity() * sizeof(void*);
+  }
+
   // Stage n runs; `cells` is the cell store its table will have (four cells
   // per row, data row of level i at row i + 1), until the table has it.
   void BeginStage(int n, int levels, const std::vector<CellText>& cells);

@@ -26,16 +26,41 @@
 namespace hydro {
 namespace {
 
+// The working memory of the fast pass. Like the pass's arrays it is kept from
+// pass to pass (one for each thread that runs passes), so that a pass does not
+// first touch fresh memory for it, which costs more than the work it holds on
+// small stations; a pass that made it large lets it go.
+struct FastPassMemory {
+  LookupTables lookupTables;
+  DeferredRows rows;
+  StageLookup lookup;
+  StageSearch::Memory search;
+  std::vector<LevelOutcome> outcomes;  // of the running stage, or the last one
+
+  static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+  std::size_t Bytes() const {
+    return lookupTables.Bytes() + rows.Bytes() + lookup.Bytes() + search.Bytes() +
+           outcomes.capacity() * sizeof(LevelOutcome);
+  }
+};
+
 class FastPass {
  public:
   FastPass(const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays,
-           const WorkSharing& sharing, const UnitLimits& limits)
+           const WorkSharing& sharing, const UnitLimits& limits, FastPassMemory& memory)
       : settings_(settings),
         tables_(tables),
         arrays_(arrays),
         sharing_(sharing),
         limits_(limits),
-        lookupTables_(arrays, settings.M, tables.STG_P, tables.STG_Q, sharing) {}
+        lookupTables_(memory.lookupTables),
+        rows_(memory.rows),
+        lookup_(memory.lookup),
+        searchMemory_(memory.search),
+        outcomes_(memory.outcomes) {
+    lookupTables_.BeginPass(arrays, settings.M, tables.STG_P, tables.STG_Q, sharing);
+    rows_.BeginPass();
+  }
 
   void Run() {
     try {
@@ -66,7 +91,7 @@ class FastPass {
     stageCells_.resize(static_cast<std::size_t>(plan.levels + 2) * 4);
     rows_.BeginStage(n, plan.levels, stageCells_);
     const LevelSearch level{plan, limits_.Pmax[n - 1], limits_.Head[n - 1], settings_.h};
-    const StageSearch search(level, lookup_);
+    const StageSearch search(level, lookup_, searchMemory_);
     SearchLevels(plan, search);
     CommitLevels(plan, level, search);
     previousTable_ = &CreateTable(plan);
@@ -171,11 +196,12 @@ class FastPass {
   ForwardArrays& arrays_;
   const WorkSharing& sharing_;
   const UnitLimits& limits_;
-  LookupTables lookupTables_;
-  DeferredRows rows_;
-  StageLookup lookup_;
-  std::vector<LevelOutcome> outcomes_;  // of the running stage, or the last one
-  std::vector<CellText> stageCells_;    // the running stage's table, until it has them
+  LookupTables& lookupTables_;
+  DeferredRows& rows_;
+  StageLookup& lookup_;
+  StageSearch::Memory& searchMemory_;
+  std::vector<LevelOutcome>& outcomes_;
+  std::vector<CellText> stageCells_;  // the running stage's table, until it has them
   const TextTable* previousTable_ = nullptr;
 };
 
@@ -187,7 +213,14 @@ void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
   if (settings.N < 2) return;
-  FastPass(settings, tables, arrays, sharing, limits).Run();
+  thread_local FastPassMemory memory;
+  struct LetGoWhenLarge {
+    FastPassMemory& memory;
+    ~LetGoWhenLarge() {
+      if (memory.Bytes() > FastPassMemory::kKeptBytes) memory = FastPassMemory{};
+    }
+  } letGo{memory};
+  FastPass(settings, tables, arrays, sharing, limits, memory).Run();
 }
 
 }  // namespace hydro

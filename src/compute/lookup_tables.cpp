@@ -6,15 +6,30 @@
 
 namespace hydro {
 
-LookupTables::LookupTables(const ForwardArrays& arrays, int M, TextTable& STG_P, TextTable& STG_Q,
-                           const WorkSharing& sharing)
-    : arrays_(arrays), M_(M), STG_P_(STG_P), STG_Q_(STG_Q), sharing_(sharing) {
+void LookupTables::BeginPass(const ForwardArrays& arrays, int M, TextTable& STG_P, TextTable& STG_Q,
+                             const WorkSharing& sharing) {
+  arrays_ = &arrays;
+  M_ = M;
+  STG_P_ = &STG_P;
+  STG_Q_ = &STG_Q;
+  sharing_ = &sharing;
+  n_ = 0;
+  levels_ = 0;
+  columns_ = 0;
+  previousTable_ = nullptr;
   TryParseNumber(kNoPointPower, fillerPower_);
   TryParseNumber(kNoPointFlow, fillerFlow_);
   pointValues_.resize(static_cast<std::size_t>(M));
   pointParsed_.resize(static_cast<std::size_t>(M));
   for (int c = 0; c < M; ++c)
     pointParsed_[c] = NumberTextValue(arrays.PowerPoint[c], pointValues_[c]);
+  pointTexts_.clear();
+}
+
+std::size_t LookupTables::Bytes() const {
+  return pointValues_.capacity() * sizeof(long double) + pointParsed_.capacity() +
+         pointTexts_.capacity() * sizeof(CellText) +
+         (power_.capacity() + flow_.capacity()) * sizeof(double) + flowInTable_.capacity();
 }
 
 void LookupTables::BeginStage(const StagePlan& plan, const std::vector<LevelOutcome>& previous,
@@ -22,8 +37,8 @@ void LookupTables::BeginStage(const StagePlan& plan, const std::vector<LevelOutc
   const int columns = LookupColumns(plan, M_);
   // A stage with fewer columns leaves the last one's texts beyond them.
   if (n_ != 0 && columns_ > columns) Write();
-  STG_P_.SetColCount(columns);
-  STG_Q_.SetColCount(columns);
+  STG_P_->SetColCount(columns);
+  STG_Q_->SetColCount(columns);
 
   const int n = plan.n;
   const int r = plan.levels;
@@ -33,12 +48,12 @@ void LookupTables::BeginStage(const StagePlan& plan, const std::vector<LevelOutc
   columns_ = columns;
   previousTable_ = previousTable;
   if (n >= 3) {
-    power_.assign(arrays_.StagePower.Values().begin(), arrays_.StagePower.Values().begin() + r);
-    flow_.assign(arrays_.StageFlow.Values().begin(), arrays_.StageFlow.Values().begin() + r);
+    power_.assign(arrays_->StagePower.Values().begin(), arrays_->StagePower.Values().begin() + r);
+    flow_.assign(arrays_->StageFlow.Values().begin(), arrays_->StageFlow.Values().begin() + r);
     flowInTable_.assign(static_cast<std::size_t>(r), 0);
   }
   lookup.Reset(columns);
-  ParallelFor(columns, sharing_.Grain(8192), sharing_, [&](std::int64_t begin, std::int64_t end) {
+  ParallelFor(columns, sharing_->Grain(8192), *sharing_, [&](std::int64_t begin, std::int64_t end) {
     for (auto c = static_cast<int>(begin); c < end; ++c) Values(c, lookup, previous);
   });
   lookup.Index();
@@ -48,14 +63,14 @@ void LookupTables::Values(int c, StageLookup& lookup, const std::vector<LevelOut
   const bool point = c < M_;
   long double flow = fillerFlow_;
   bool flowParsed = true;
-  if (point) flowParsed = NumberTextValue(arrays_.UnitFlow[n_ - 1][c], flow);
+  if (point) flowParsed = NumberTextValue(arrays_->UnitFlow[n_ - 1][c], flow);
   lookup.SetColumn(1, c, point ? pointParsed_[c] != 0 : true,
                    point ? pointValues_[c] : fillerPower_, flowParsed, flow);
 
   flow = fillerFlow_;
   flowParsed = true;
   if (n_ == 2) {
-    if (point) flowParsed = NumberTextValue(arrays_.UnitFlow[0][c], flow);
+    if (point) flowParsed = NumberTextValue(arrays_->UnitFlow[0][c], flow);
     lookup.SetColumn(0, c, point ? pointParsed_[c] != 0 : true,
                      point ? pointValues_[c] : fillerPower_, flowParsed, flow);
     return;
@@ -73,7 +88,7 @@ void LookupTables::Values(int c, StageLookup& lookup, const std::vector<LevelOut
   if (settled) {
     flowInTable_[c] = 1;
     flowParsed = previous[c].flowParsed;
-    flow = previous[c].flowValue;
+    flow = previous[c].flowRead;  // stored as the lookup stores it
   } else {
     flowParsed = NumberTextValue(flow_[c], flow);
   }
@@ -84,37 +99,39 @@ void LookupTables::Write() {
   if (n_ == 0) return;
   if (pointTexts_.empty() && M_ > 0) {
     pointTexts_.resize(static_cast<std::size_t>(M_));
-    for (int c = 0; c < M_; ++c) pointTexts_[c] = NumberCell(arrays_.PowerPoint[c]);
+    for (int c = 0; c < M_; ++c) pointTexts_[c] = NumberCell(arrays_->PowerPoint[c]);
   }
+  STG_P_->ReserveRows(2);  // both rows at once, not row 0 first and then row 1
+  STG_Q_->ReserveRows(2);
   const CellText fillerPower(kNoPointPower);
   const CellText fillerFlow(kNoPointFlow);
   for (int c = 0; c < columns_; ++c) {
-    STG_P_.ClearColumn(c);
-    STG_Q_.ClearColumn(c);
+    STG_P_->ClearColumn(c);
+    STG_Q_->ClearColumn(c);
     const bool point = c < M_;
     const CellText& pointText = point ? pointTexts_[c] : fillerPower;
     if (n_ == 2) {
-      STG_P_.SetCell(c, 0, point ? NumberCell(arrays_.UnitFlow[0][c]) : fillerFlow);
-      STG_Q_.SetCell(c, 0, pointText);
+      STG_P_->SetCell(c, 0, point ? NumberCell(arrays_->UnitFlow[0][c]) : fillerFlow);
+      STG_Q_->SetCell(c, 0, pointText);
     } else if (c < levels_) {
       // The stage table of the stage before shows every level power, and the
       // flow of every level it settled.
       if (c < previousLevels_) {
-        STG_Q_.SetCell(c, 0, previousTable_->StoredText(0, c + 2));
+        STG_Q_->SetCell(c, 0, previousTable_->StoredText(0, c + 2));
       } else {
-        STG_Q_.SetCell(c, 0, NumberCell(power_[c]));
+        STG_Q_->SetCell(c, 0, NumberCell(power_[c]));
       }
       if (flowInTable_[c]) {
-        STG_P_.SetCell(c, 0, previousTable_->StoredText(1, c + 2));
+        STG_P_->SetCell(c, 0, previousTable_->StoredText(1, c + 2));
       } else {
-        STG_P_.SetCell(c, 0, NumberCell(flow_[c]));
+        STG_P_->SetCell(c, 0, NumberCell(flow_[c]));
       }
     } else {
-      STG_P_.SetCell(c, 0, fillerFlow);
-      STG_Q_.SetCell(c, 0, fillerPower);
+      STG_P_->SetCell(c, 0, fillerFlow);
+      STG_Q_->SetCell(c, 0, fillerPower);
     }
-    STG_P_.SetCell(c, 1, point ? NumberCell(arrays_.UnitFlow[n_ - 1][c]) : fillerFlow);
-    STG_Q_.SetCell(c, 1, pointText);
+    STG_P_->SetCell(c, 1, point ? NumberCell(arrays_->UnitFlow[n_ - 1][c]) : fillerFlow);
+    STG_Q_->SetCell(c, 1, pointText);
   }
   n_ = 0;
 }

@@ -20,8 +20,9 @@ namespace hydro {
 // to, made from the numbers without the texts.
 class LookupTables {
  public:
-  LookupTables(const ForwardArrays& arrays, int M, TextTable& STG_P, TextTable& STG_Q,
-               const WorkSharing& sharing);
+  // A pass begins: nothing waits to be written.
+  void BeginPass(const ForwardArrays& arrays, int M, TextTable& STG_P, TextTable& STG_Q,
+                 const WorkSharing& sharing);
 
   // Stage n begins, its arrays resized and not yet changed: sets the column
   // counts and fills `lookup` with the stage's values. `previous` holds the
@@ -32,14 +33,17 @@ class LookupTables {
   // Writes the texts of the last stage begun, unless written already.
   void Write();
 
+  // The memory held for the next pass.
+  std::size_t Bytes() const;
+
  private:
   void Values(int c, StageLookup& lookup, const std::vector<LevelOutcome>& previous);
 
-  const ForwardArrays& arrays_;
-  const int M_;
-  TextTable& STG_P_;
-  TextTable& STG_Q_;
-  const WorkSharing& sharing_;
+  const ForwardArrays* arrays_ = nullptr;
+  int M_ = 0;
+  TextTable* STG_P_ = nullptr;
+  TextTable* STG_Q_ = nullptr;
+  const WorkSharing* sharing_ = nullptr;
   long double fillerPower_ = 0;  // what the texts of a column without a source parse to
   long double fillerFlow_ = 0;
   std::vector<long double> pointValues_;  // the power points' texts parsed

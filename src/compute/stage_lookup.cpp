@@ -12,25 +12,17 @@ bool IsWhole(double x) {
   return std::fabs(x) < kWholeLimit && static_cast<double>(static_cast<std::int64_t>(x)) == x;
 }
 
-// The double a parsed power equals, if any.
-bool ExactKey(long double power, double& key) {
-  key = static_cast<double>(power);
-  if (static_cast<long double>(key) != power) return false;
-  key += 0.0;  // -0 and 0 are one power
-  return true;
-}
-
 }  // namespace
 
-void PowerIndex::Build(const std::vector<long double>& powers, int count) {
+void PowerIndex::Build(const std::vector<double>& keys, int count) {
   dense_ = false;
   columns_.clear();
   double low = 0;
   double high = -1;
   std::int64_t whole = 0;
   for (int c = 0; c < count; ++c) {
-    double key = 0;
-    if (!ExactKey(powers[c], key) || !IsWhole(key)) continue;
+    const double key = keys[c];
+    if (!IsWhole(key)) continue;  // NaN included
     low = whole == 0 ? key : std::min(low, key);
     high = whole == 0 ? key : std::max(high, key);
     ++whole;
@@ -42,8 +34,8 @@ void PowerIndex::Build(const std::vector<long double>& powers, int count) {
     denseColumns_.assign(static_cast<std::size_t>(high - low) + 1, -1);
   }
   for (int c = 0; c < count; ++c) {
-    double key = 0;
-    if (!ExactKey(powers[c], key)) continue;
+    const double key = keys[c];
+    if (std::isnan(key)) continue;
     if (dense_ && IsWhole(key)) {
       int& column = denseColumns_[static_cast<std::size_t>(static_cast<std::int64_t>(key) - low_)];
       if (column < 0) column = c;
@@ -51,6 +43,11 @@ void PowerIndex::Build(const std::vector<long double>& powers, int count) {
       columns_.emplace(key, c);  // keeps the first column
     }
   }
+}
+
+std::size_t PowerIndex::Bytes() const {
+  // The map's nodes are about four words each.
+  return denseColumns_.capacity() * sizeof(int) + columns_.size() * 4 * sizeof(void*);
 }
 
 int PowerIndex::Find(double power) const {
@@ -68,11 +65,19 @@ void StageLookup::Reset(int columns) {
   columns_ = std::max(columns, 0);
   const auto size = static_cast<std::size_t>(columns_);
   for (int row = 0; row < 2; ++row) {
-    powers_[row].resize(size);
+    keys_[row].resize(size);
     powerParsed_[row].resize(size);
     flows_[row].resize(size);
     flowParsed_[row].resize(size);
   }
+}
+
+std::size_t StageLookup::Bytes() const {
+  std::size_t bytes = 0;
+  for (int row = 0; row < 2; ++row)
+    bytes += (keys_[row].capacity() + flows_[row].capacity()) * sizeof(double) +
+             powerParsed_[row].capacity() + flowParsed_[row].capacity() + index_[row].Bytes();
+  return bytes;
 }
 
 void StageLookup::Index() {
@@ -83,7 +88,7 @@ void StageLookup::Index() {
       break;
     }
   }
-  for (int row = 0; row < 2; ++row) index_[row].Build(powers_[row], firstBad_);
+  for (int row = 0; row < 2; ++row) index_[row].Build(keys_[row], firstBad_);
 }
 
 }  // namespace hydro

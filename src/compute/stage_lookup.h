@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -11,10 +12,12 @@ namespace hydro {
 // double holds exactly (no other parsed value can equal a double).
 class PowerIndex {
  public:
-  // Indexes columns 0..count-1.
-  void Build(const std::vector<long double>& powers, int count);
+  // Indexes columns 0..count-1 by their keys: the double each power
+  // equals, NaN for a power no double equals.
+  void Build(const std::vector<double>& keys, int count);
   // The first column whose power equals `power`, or -1.
   int Find(double power) const;
+  std::size_t Bytes() const;
 
  private:
   bool dense_ = false;  // whole powers kept by offset from low_
@@ -35,7 +38,8 @@ class StageLookup {
   // that does not parse has `parsed` false.
   void SetColumn(int row, int c, bool powerParsed, long double power, bool flowParsed,
                  long double flow) {
-    powers_[row][c] = power;
+    const auto key = static_cast<double>(power);
+    keys_[row][c] = static_cast<long double>(key) == power ? key + 0.0 : kNoKey;  // -0 is 0
     powerParsed_[row][c] = powerParsed;
     // A flow beyond the double range fails where it is stored.
     const double stored = static_cast<double>(flow);
@@ -43,6 +47,9 @@ class StageLookup {
     flowParsed_[row][c] = flowParsed && !std::isinf(stored);
   }
   void Index();
+
+  // The memory held for the next stage.
+  std::size_t Bytes() const;
 
   // Row 0: the flow of units 1..n-1 at power D; row 1: the flow of unit n at
   // power C (0 when no column holds the power). False when the scan through
@@ -61,7 +68,8 @@ class StageLookup {
   int columns_ = 0;
   int firstBad_ = 0;  // first column with a power cell that does not parse
   PowerIndex index_[2];
-  std::vector<long double> powers_[2];
+  static constexpr double kNoKey = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> keys_[2];
   std::vector<unsigned char> powerParsed_[2];
   std::vector<double> flows_[2];
   std::vector<unsigned char> flowParsed_[2];

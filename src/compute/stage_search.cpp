@@ -44,8 +44,19 @@ std::int64_t StepsPassedOver(const LevelSearch& s, double T) {
 
 }  // namespace
 
-StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup)
-    : search_(search), lookup_(lookup) {
+std::size_t StageSearch::Memory::Bytes() const {
+  return (A.capacity() + fallingA.capacity() + B.capacity()) * sizeof(double) +
+         (unsureA.capacity() + unsureB.capacity()) * sizeof(int);
+}
+
+StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory)
+    : search_(search),
+      lookup_(lookup),
+      A_(memory.A),
+      fallingA_(memory.fallingA),
+      B_(memory.B),
+      unsureA_(memory.unsureA),
+      unsureB_(memory.unsureB) {
   const StagePlan& plan = search.plan;
   const double pmax = search.pmax;
   const double sum = plan.sumPmax;
@@ -188,7 +199,9 @@ void StageSearch::Finish(double C, bool tied, LevelOutcome& out, CellText* row) 
   out.kpd = StoreDouble(Efficiency(out.T, search_.head, out.best));
   out.updated = true;
   row[0] = NumberCell(out.T);
-  out.flowParsed = NumberCell(out.best, row[1], out.flowValue);
+  long double flow = 0;
+  out.flowParsed = NumberCell(out.best, row[1], flow);
+  out.flowRead = static_cast<double>(flow);
   row[2] = NumberCell(out.load);
   row[3] = FixedCell(out.kpd);
 }

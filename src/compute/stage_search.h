@@ -15,15 +15,17 @@ namespace hydro {
 // levels can be searched side by side and their results written in order.
 struct LevelOutcome {
   double T = 0;
-  int splits = 0;              // slots evaluated
-  std::int64_t firstStep = 0;  // t of slot 1, for stages searched by formula
-  bool splitBySplit = false;   // only the step-by-step search gives this level exactly
-  bool updated = false;        // some split was accepted as best
   double best = 0;
   double load = 0;
   double kpd = 0;
-  long double flowValue = 0;  // ParseNumber(NumberText(best)), for the next stage's lookups
-  bool flowParsed = false;    // that text parses (it may not beyond the ranges)
+  // ParseNumber(NumberText(best)) stored as a double, and whether that text
+  // parses: the flow the next stage's lookups read at this level's power.
+  double flowRead = 0;
+  std::int64_t firstStep = 0;  // t of slot 1, for stages searched by formula
+  int splits = 0;              // slots evaluated
+  bool flowParsed = false;
+  bool splitBySplit = false;  // only the step-by-step search gives this level exactly
+  bool updated = false;       // some split was accepted as best
 };
 
 // The split search of one stage over parsed lookup tables. A level's outcome
@@ -34,7 +36,17 @@ struct LevelOutcome {
 // last best or for an earlier one.
 class StageSearch {
  public:
-  StageSearch(const LevelSearch& search, const StageLookup& lookup);
+  // The tables a stage's search fills, kept for the next stage.
+  struct Memory {
+    std::vector<double> A;
+    std::vector<double> fallingA;
+    std::vector<double> B;
+    std::vector<int> unsureA;
+    std::vector<int> unsureB;
+    std::size_t Bytes() const;
+  };
+
+  StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory);
 
   // Evaluates level i. For a level updated without the step-by-step search,
   // `row` gets the texts of its row in SG_2 and the stage table, in column
@@ -63,13 +75,13 @@ class StageSearch {
   // Exact powers: D = (SumPmax - Pmax_n) - e * h with e = i - t, so the flows
   // of units 1..n-1 come from a table by e and those of unit n from one by t.
   bool byFormula_ = false;
-  std::int64_t spareSteps_ = -1;  // floor((SumPmax - Pmax_n) / h), -1 when negative
-  std::int64_t loadSteps_ = 0;    // the last t with C >= 0
-  std::vector<double> A_;         // by e
-  std::vector<double> fallingA_;  // by e from the last: runs with t
-  std::vector<double> B_;         // by t (entry 0 unused)
-  std::vector<int> unsureA_;      // running count of lookups only the scan answers
-  std::vector<int> unsureB_;
+  std::int64_t spareSteps_ = -1;   // floor((SumPmax - Pmax_n) / h), -1 when negative
+  std::int64_t loadSteps_ = 0;     // the last t with C >= 0
+  std::vector<double>& A_;         // by e
+  std::vector<double>& fallingA_;  // by e from the last: runs with t
+  std::vector<double>& B_;         // by t (entry 0 unused)
+  std::vector<int>& unsureA_;      // running count of lookups only the scan answers
+  std::vector<int>& unsureB_;
 };
 
 }  // namespace hydro
