@@ -1,10 +1,39 @@
 #include "compute/lookup_tables.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "tables/number_text.h"
 
 namespace hydro {
+namespace {
+
+// What NumberText(x) reads as in a power cell and in a flow cell; whole
+// numbers, whose text is their integer, without making the text.
+bool Whole(double x) {
+  return std::fabs(x) < 1e15 && static_cast<double>(static_cast<std::int64_t>(x)) == x;
+}
+PowerCell PowerText(double x) {
+  if (Whole(x)) return {true, x + 0.0};
+  long double value = 0;
+  const bool parsed = NumberTextValue(x, value);
+  return ReadPower(parsed, value);
+}
+FlowCell FlowText(double x) {
+  if (Whole(x)) return {true, x + 0.0};
+  long double value = 0;
+  const bool parsed = NumberTextValue(x, value);
+  return ReadFlow(parsed, static_cast<double>(value));
+}
+FlowCell FlowText(std::string_view text) {
+  long double value = 0;
+  const bool parsed = TryParseNumber(text, value);
+  return ReadFlow(parsed, static_cast<double>(value));
+}
+
+}  // namespace
 
 void LookupTables::BeginPass(const ForwardArrays& arrays, int M, TextTable& STG_P, TextTable& STG_Q,
                              const WorkSharing& sharing) {
@@ -17,17 +46,17 @@ void LookupTables::BeginPass(const ForwardArrays& arrays, int M, TextTable& STG_
   levels_ = 0;
   columns_ = 0;
   previousTable_ = nullptr;
-  TryParseNumber(kNoPointPower, fillerPower_);
-  TryParseNumber(kNoPointFlow, fillerFlow_);
-  pointValues_.resize(static_cast<std::size_t>(M));
-  pointParsed_.resize(static_cast<std::size_t>(M));
-  for (int c = 0; c < M; ++c)
-    pointParsed_[c] = NumberTextValue(arrays.PowerPoint[c], pointValues_[c]);
+  long double filler = 0;
+  const bool parsed = TryParseNumber(kNoPointPower, filler);
+  fillerPower_ = ReadPower(parsed, filler);
+  fillerFlow_ = FlowText(kNoPointFlow);
+  pointPowers_.resize(static_cast<std::size_t>(M));
+  for (int c = 0; c < M; ++c) pointPowers_[c] = PowerText(arrays.PowerPoint[c]);
   pointTexts_.clear();
 }
 
 std::size_t LookupTables::Bytes() const {
-  return pointValues_.capacity() * sizeof(long double) + pointParsed_.capacity() +
+  return pointPowers_.capacity() * sizeof(PowerCell) +
          pointTexts_.capacity() * sizeof(CellText) +
          (power_.capacity() + flow_.capacity()) * sizeof(double) + flowInTable_.capacity();
 }
@@ -61,38 +90,25 @@ void LookupTables::BeginStage(const StagePlan& plan, const std::vector<LevelOutc
 
 void LookupTables::Values(int c, StageLookup& lookup, const std::vector<LevelOutcome>& previous) {
   const bool point = c < M_;
-  long double flow = fillerFlow_;
-  bool flowParsed = true;
-  if (point) flowParsed = NumberTextValue(arrays_->UnitFlow[n_ - 1][c], flow);
-  lookup.SetColumn(1, c, point ? pointParsed_[c] != 0 : true,
-                   point ? pointValues_[c] : fillerPower_, flowParsed, flow);
-
-  flow = fillerFlow_;
-  flowParsed = true;
+  const PowerCell pointPower = point ? pointPowers_[c] : fillerPower_;
+  lookup.SetColumn(1, c, pointPower,
+                   point ? FlowText(arrays_->UnitFlow[n_ - 1][c]) : fillerFlow_);
   if (n_ == 2) {
-    if (point) flowParsed = NumberTextValue(arrays_->UnitFlow[0][c], flow);
-    lookup.SetColumn(0, c, point ? pointParsed_[c] != 0 : true,
-                     point ? pointValues_[c] : fillerPower_, flowParsed, flow);
+    lookup.SetColumn(0, c, pointPower, point ? FlowText(arrays_->UnitFlow[0][c]) : fillerFlow_);
     return;
   }
   if (c >= levels_) {
-    lookup.SetColumn(0, c, true, fillerPower_, true, fillerFlow_);
+    lookup.SetColumn(0, c, fillerPower_, fillerFlow_);
     return;
   }
-  long double power = 0;
-  const bool powerParsed = NumberTextValue(power_[c], power);
   // A level the last stage settled without the step-by-step search holds its
   // best flow, whose text that stage made with its value.
-  const bool settled = c < previousLevels_ && !previous[c].splitBySplit && previous[c].updated &&
-                       previous[c].best == flow_[c];
-  if (settled) {
-    flowInTable_[c] = 1;
-    flowParsed = previous[c].flowParsed;
-    flow = previous[c].flowRead;  // stored as the lookup stores it
-  } else {
-    flowParsed = NumberTextValue(flow_[c], flow);
-  }
-  lookup.SetColumn(0, c, powerParsed, power, flowParsed, flow);
+  const LevelOutcome* settled = c < previousLevels_ ? &previous[c] : nullptr;
+  if (settled && (settled->splitBySplit || !settled->updated || settled->best != flow_[c]))
+    settled = nullptr;
+  flowInTable_[c] = settled != nullptr;
+  lookup.SetColumn(0, c, PowerText(power_[c]),
+                   settled ? ReadFlow(settled->flowParsed, settled->flowRead) : FlowText(flow_[c]));
 }
 
 void LookupTables::Write() {

@@ -44,10 +44,9 @@ class LookupTables {
   TextTable* STG_P_ = nullptr;
   TextTable* STG_Q_ = nullptr;
   const WorkSharing* sharing_ = nullptr;
-  long double fillerPower_ = 0;  // what the texts of a column without a source parse to
-  long double fillerFlow_ = 0;
-  std::vector<long double> pointValues_;  // the power points' texts parsed
-  std::vector<unsigned char> pointParsed_;
+  PowerCell fillerPower_;  // what the texts of a column without a source read as
+  FlowCell fillerFlow_;
+  std::vector<PowerCell> pointPowers_;  // what the power points' texts read as
   std::vector<CellText> pointTexts_;  // made at the first write
 
   // The stage waiting to be written (n_ = 0: none) and what its texts are

@@ -26,6 +26,31 @@ class PowerIndex {
   std::unordered_map<double, int> columns_;
 };
 
+// What the power text of a lookup-table cell reads as: whether it parses, and
+// the double the parsed power equals (NaN when no double does, so that no
+// load of a split can match it).
+struct PowerCell {
+  bool parsed = false;
+  double key = 0;
+};
+inline PowerCell ReadPower(bool parsed, long double value) {
+  const auto key = static_cast<double>(value);
+  if (!parsed || static_cast<long double>(key) != value)
+    return {parsed, std::numeric_limits<double>::quiet_NaN()};
+  return {true, key + 0.0};  // -0 is 0
+}
+
+// What the flow text of a lookup-table cell reads as: the flow stored as a
+// double, usable when the text parses and the flow is within the double range
+// (beyond it the store fails).
+struct FlowCell {
+  bool usable = false;
+  double flow = 0;
+};
+inline FlowCell ReadFlow(bool parsed, double stored) {
+  return {parsed && !std::isinf(stored), parsed ? stored : 0};
+}
+
 // The lookup tables of one stage as numbers: what parsing each power cell of
 // STG_Q and each flow cell of STG_P gives. Answers the lookups of the split
 // search without scanning the texts, where the scan would give the same flow
@@ -34,17 +59,12 @@ class StageLookup {
  public:
   // Columns 0..columns-1, to be given with SetColumn, then Index.
   void Reset(int columns);
-  // Column c of a row: the power and the flow its texts parse to; a text
-  // that does not parse has `parsed` false.
-  void SetColumn(int row, int c, bool powerParsed, long double power, bool flowParsed,
-                 long double flow) {
-    const auto key = static_cast<double>(power);
-    keys_[row][c] = static_cast<long double>(key) == power ? key + 0.0 : kNoKey;  // -0 is 0
-    powerParsed_[row][c] = powerParsed;
-    // A flow beyond the double range fails where it is stored.
-    const double stored = static_cast<double>(flow);
-    flows_[row][c] = flowParsed ? stored : 0;
-    flowParsed_[row][c] = flowParsed && !std::isinf(stored);
+  // Column c of a row, as its texts read.
+  void SetColumn(int row, int c, PowerCell power, FlowCell flow) {
+    keys_[row][c] = power.key;
+    powerParsed_[row][c] = power.parsed;
+    flows_[row][c] = flow.flow;
+    flowParsed_[row][c] = flow.usable;
   }
   void Index();
 
@@ -68,7 +88,6 @@ class StageLookup {
   int columns_ = 0;
   int firstBad_ = 0;  // first column with a power cell that does not parse
   PowerIndex index_[2];
-  static constexpr double kNoKey = std::numeric_limits<double>::quiet_NaN();
   std::vector<double> keys_[2];
   std::vector<unsigned char> powerParsed_[2];
   std::vector<double> flows_[2];

@@ -52,13 +52,14 @@ class CellText {
   }
   ~CellText() { Release(); }
 
-  // A text of at most kInlineCapacity bytes at the start of a buffer that
-  // has at least sizeof(CellText) bytes: copied whole, without measuring the
-  // piece.
-  static CellText FromBuffer(const char* buffer, std::size_t size) noexcept {
+  // A text of at most kInlineCapacity bytes at the start of a buffer of at
+  // least sizeof(CellText) bytes, copied whole without measuring the piece.
+  // The length goes into the buffer first, so that the object is written with
+  // the same few stores that later read it.
+  static CellText FromBuffer(char* buffer, std::size_t size) noexcept {
+    buffer[kTag] = static_cast<char>(size);
     CellText text;
     std::memcpy(text.bytes_, buffer, sizeof text.bytes_);
-    text.bytes_[kTag] = static_cast<char>(size);
     return text;
   }
 

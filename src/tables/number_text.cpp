@@ -325,7 +325,7 @@ struct TextBuffer {
   char* end = data;
   std::string_view View() const { return {data, static_cast<std::size_t>(end - data)}; }
   void Put(std::string_view text) { end = std::copy(text.begin(), text.end(), end); }
-  CellText Cell() const {
+  CellText Cell() {
     const std::string_view text = View();
     return text.size() <= CellText::kInlineCapacity ? CellText::FromBuffer(data, text.size())
                                                     : CellText(text);
