@@ -198,12 +198,12 @@ void StageSearch::Finish(double C, bool tied, LevelOutcome& out, CellText* row) 
   out.load = tied ? StoreDouble(static_cast<long double>(C) + search_.h) : C;
   out.kpd = StoreDouble(Efficiency(out.T, search_.head, out.best));
   out.updated = true;
-  row[0] = NumberCell(out.T);
+  WriteNumberText(out.T, row[0]);
   long double flow = 0;
-  out.flowParsed = NumberCell(out.best, row[1], flow);
+  out.flowParsed = WriteNumberText(out.best, row[1], flow);
   out.flowRead = static_cast<double>(flow);
-  row[2] = NumberCell(out.load);
-  row[3] = FixedCell(out.kpd);
+  WriteNumberText(out.load, row[2]);
+  WriteFixedText(out.kpd, row[3]);
 }
 
 void StageSearch::WriteSplitFlows(int i, const LevelOutcome& out, int from, int to,

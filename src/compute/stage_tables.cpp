@@ -79,10 +79,11 @@ void WriteStageRow(TextTable& table, int i, const ForwardArrays& arrays, const T
 }
 
 void MakeStageRow(int i, const ForwardArrays& arrays, const TextTable& SG_2, CellText* texts) {
-  texts[0] = NumberCell(arrays.StagePower[i - 1]);
-  texts[1] = NumberCell(ParseNumber(SG_2.Cell(1, i + 1)));
-  texts[2] = NumberCell(arrays.StageLoad[i - 1]);
-  texts[3] = FixedCell(arrays.StageKPD[i - 1]);
+  const long double flow = ParseNumber(SG_2.Cell(1, i + 1));
+  WriteNumberText(arrays.StagePower[i - 1], texts[0]);
+  texts[1] = NumberCell(flow);
+  WriteNumberText(arrays.StageLoad[i - 1], texts[2]);
+  WriteFixedText(arrays.StageKPD[i - 1], texts[3]);
 }
 
 }  // namespace hydro

@@ -52,15 +52,12 @@ class CellText {
   }
   ~CellText() { Release(); }
 
-  // A text of at most kInlineCapacity bytes at the start of a buffer of at
-  // least sizeof(CellText) bytes, copied whole without measuring the piece.
-  // The length goes into the buffer first, so that the object is written with
-  // the same few stores that later read it.
-  static CellText FromBuffer(char* buffer, std::size_t size) noexcept {
-    buffer[kTag] = static_cast<char>(size);
-    CellText text;
-    std::memcpy(text.bytes_, buffer, sizeof text.bytes_);
-    return text;
+  // Makes the text in place: write(bytes) puts at most kInlineCapacity bytes
+  // at `bytes` and returns how many (0 leaves the text empty).
+  template <class Write>
+  void Compose(Write&& write) {
+    Release();
+    bytes_[kTag] = static_cast<char>(write(static_cast<char*>(bytes_)));
   }
 
   std::string_view View() const noexcept {

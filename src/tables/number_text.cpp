@@ -325,11 +325,6 @@ struct TextBuffer {
   char* end = data;
   std::string_view View() const { return {data, static_cast<std::size_t>(end - data)}; }
   void Put(std::string_view text) { end = std::copy(text.begin(), text.end(), end); }
-  CellText Cell() {
-    const std::string_view text = View();
-    return text.size() <= CellText::kInlineCapacity ? CellText::FromBuffer(data, text.size())
-                                                    : CellText(text);
-  }
 };
 
 // The digits a text shows: |x| ~ 0.d1 d2 ... d(count) * 10^X, the digits as
@@ -440,46 +435,67 @@ bool NumberDigits(long double x, ShownDigits& d) {
   return true;
 }
 
-// The general format of the digits: fixed notation for -3 <= X <= 15,
-// scientific notation otherwise.
-void PutDigits(bool negative, const ShownDigits& d, TextBuffer& out) {
-  // The digits followed by zeros, so that pieces of them are copied whole.
-  char digits[32];
-  std::memset(digits, '0', sizeof digits);
-  std::to_chars(digits, digits + sizeof digits, d.integer);
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `count` decimal digits of `digits` so that digit k (from the
+// left, from 0) lands at out[k], or at out[k + 1] from k = gap on. Narrow
+// stores only, exactly where the text goes: the text is read right after.
+void PutDigitRun(char* out, std::uint64_t digits, int count, int gap) {
+  int k = count;
+  while (k >= 2) {
+    const auto pair = static_cast<unsigned>(digits % 100);
+    digits /= 100;
+    k -= 2;
+    out[k + (k >= gap ? 1 : 0)] = kDigitPairs[2 * pair];
+    out[k + 1 + (k + 1 >= gap ? 1 : 0)] = kDigitPairs[2 * pair + 1];
+  }
+  if (k == 1) out[gap <= 0 ? 1 : 0] = static_cast<char>('0' + digits);
+}
+
+// The general format of the digits at p, returning the end: fixed notation
+// for -3 <= X <= 15, scientific notation otherwise.
+char* PutDigits(bool negative, const ShownDigits& d, char* p) {
   const int count = d.count;
   const int X = d.X;
-  char* p = out.end;
   if (negative) *p++ = '-';
   if (X >= -3 && X <= 15) {
     if (X <= 0) {
-      std::memcpy(p, "0,000", 5);
-      p += 2 - X;
-      std::memcpy(p, digits, 16);
-      p += count;
-    } else {
-      std::memcpy(p, digits, 16);  // X digits, zeros past the last
-      p += X;
-      if (count > X) {
-        *p++ = kDecimalSeparator;
-        std::memcpy(p, digits + X, 16);
-        p += count - X;
-      }
-    }
-  } else {
-    *p++ = digits[0];
-    if (count > 1) {
+      *p++ = '0';
       *p++ = kDecimalSeparator;
-      std::memcpy(p, digits + 1, 16);
-      p += count - 1;
+      for (int k = 0; k < -X; ++k) *p++ = '0';
+      PutDigitRun(p, d.integer, count, count);
+      return p + count;
     }
-    *p++ = 'E';
-    const int e = X - 1;
-    if (e < 0) *p++ = '-';
-    p = std::to_chars(p, out.data + sizeof out.data, e < 0 ? -e : e).ptr;
+    if (count <= X) {  // a whole number, zeros past the last digit
+      PutDigitRun(p, d.integer, count, count);
+      p += count;
+      for (int k = count; k < X; ++k) *p++ = '0';
+      return p;
+    }
+    PutDigitRun(p, d.integer, count, X);
+    p[X] = kDecimalSeparator;
+    return p + count + 1;
   }
-  out.end = p;
+  PutDigitRun(p, d.integer, count, 1);
+  if (count > 1) {
+    p[1] = kDecimalSeparator;
+    p += count + 1;
+  } else {
+    p += 1;
+  }
+  *p++ = 'E';
+  const int e = X - 1;
+  if (e < 0) *p++ = '-';
+  return std::to_chars(p, p + 8, e < 0 ? -e : e).ptr;
 }
+
+// 10^-2 ... 10^19 as doubles (those below 1 the nearest).
+constexpr double kDoublePowersOfTen[] = {1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                         1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                         1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 
 // |x| of a finite double rounded to 18 significant digits, an exact half to
 // even, by integer arithmetic: |x| = m / 2^s exactly, and m * 10^(18 - X) fits
@@ -493,8 +509,10 @@ bool DoubleEighteenDigits(double magnitude, std::uint64_t& whole18, int& X) {
   const std::uint64_t m = (bits & 0xFFFFFFFFFFFFFULL) | (1ULL << 52);
   const int s = 1075 - biased;  // |x| = m / 2^s
   if (s <= 0 || s > 127) return false;
-  // 10^(X-1) <= |x| < 10^X; first guess from the binary exponent.
+  // 10^(X-1) <= |x| < 10^X: a guess from the binary exponent, one below or
+  // right, set by the powers of ten as doubles; the exact test follows.
   X = static_cast<int>((static_cast<std::int64_t>(biased - 1023) * 78913) >> 18) + 1;
+  if (X >= -2 && X <= 19 && magnitude >= kDoublePowersOfTen[X + 2]) ++X;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = 18 - X;
     if (k < 0 || k > 19) return false;
@@ -521,6 +539,29 @@ bool DoubleEighteenDigits(double magnitude, std::uint64_t& whole18, int& X) {
   return false;
 }
 
+// The inverse of 5^k modulo 2^64 (5^k is odd), by Newton's iteration.
+constexpr std::uint64_t InverseOfPowerOfFive(int k) {
+  std::uint64_t p = 1;
+  for (int i = 0; i < k; ++i) p *= 5;
+  std::uint64_t inverse = p;  // right in the lowest 3 bits
+  for (int i = 0; i < 5; ++i) inverse *= 2 - p * inverse;
+  return inverse;
+}
+
+// Divides x by 10^k when it is a multiple of it: x = 2^k * y with y a
+// multiple of 5^k exactly when y times the inverse of 5^k, the quotient,
+// is at most (2^64 - 1) / 5^k.
+template <int k>
+bool DivideByPowerOfTen(std::uint64_t& x) {
+  constexpr std::uint64_t kPowerOfFive = kPowers[k] >> k;
+  constexpr std::uint64_t kInverse = InverseOfPowerOfFive(k);
+  if ((x & ((std::uint64_t{1} << k) - 1)) != 0) return false;
+  const std::uint64_t quotient = (x >> k) * kInverse;
+  if (quotient > ~std::uint64_t{0} / kPowerOfFive) return false;
+  x = quotient;
+  return true;
+}
+
 // The 15 digits NumberText keeps of 18 (half up), trailing zeros dropped.
 ShownDigits FifteenOfEighteen(std::uint64_t whole18, int X) {
   std::uint64_t fifteen = (whole18 + 500) / 1000;
@@ -529,104 +570,73 @@ ShownDigits FifteenOfEighteen(std::uint64_t whole18, int X) {
     ++X;
   }
   int count = 15;
-  if (fifteen % kPowers[8] == 0) {
-    fifteen /= kPowers[8];
-    count -= 8;
-  }
-  if (fifteen % kPowers[4] == 0) {
-    fifteen /= kPowers[4];
-    count -= 4;
-  }
-  if (fifteen % kPowers[2] == 0) {
-    fifteen /= kPowers[2];
-    count -= 2;
-  }
-  if (fifteen % 10 == 0) {
-    fifteen /= 10;
-    count -= 1;
-  }
+  if (DivideByPowerOfTen<8>(fifteen)) count -= 8;
+  if (DivideByPowerOfTen<4>(fifteen)) count -= 4;
+  if (DivideByPowerOfTen<2>(fifteen)) count -= 2;
+  if (DivideByPowerOfTen<1>(fifteen)) count -= 1;
   return {fifteen, count, X};
 }
 
-// The text of the digits into `out` (when given) and, when `value` is given,
-// ParseNumber of that text, computed from the digits as the parse would.
-bool PutShownDigits(bool negative, const ShownDigits& d, TextBuffer* out, long double* value) {
+// ParseNumber of the text of the digits, computed from them as the parse
+// would: one exact integer times or divided by one exact power. False when
+// that does not apply (scales beyond 10^27, which doubles do not reach).
+bool DigitsValue(bool negative, const ShownDigits& d, long double& value) {
   const long long scale = static_cast<long long>(d.X) - d.count;
-  if (!value) {
-    PutDigits(negative, d, *out);
-    return true;
-  }
-  if (scale >= -kExactPowers && scale <= kExactPowers) {
-    if (out) PutDigits(negative, d, *out);
-    const long double magnitude = ScaleExactly(d.integer, scale);
-    *value = negative ? -magnitude : magnitude;
-    return true;
-  }
-  TextBuffer text;
-  PutDigits(negative, d, text);
-  if (out) out->Put(text.View());
-  return Parse(text.View(), *value);
+  if (scale < -kExactPowers || scale > kExactPowers) return false;
+  const long double magnitude = ScaleExactly(d.integer, scale);
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
-// NumberText of an extended value that no double holds, or of one the
-// double path leaves.
-bool MakeExtendedText(long double x, TextBuffer* out, long double* value) {
+// NumberText of a double by integer arithmetic, at most 23 bytes at `out`,
+// and when `value` is given ParseNumber of that text. The length, or 0 where
+// only the extended conversion gives the text.
+std::size_t PutDoubleText(double x, char* out, long double* value) {
+  if (std::fabs(x) < 1e15) {
+    const auto whole = static_cast<std::int64_t>(x);
+    if (static_cast<double>(whole) == x) {                  // its text is the integer
+      if (value) *value = static_cast<long double>(whole);  // "0" reads as +0
+      return static_cast<std::size_t>(std::to_chars(out, out + 17, whole).ptr - out);
+    }
+  }
+  std::uint64_t whole18 = 0;
+  int X = 0;
+  if (!DoubleEighteenDigits(std::fabs(x), whole18, X)) return 0;
+  const ShownDigits d = FifteenOfEighteen(whole18, X);
+  if (value && !DigitsValue(x < 0, d, *value)) return 0;
+  return static_cast<std::size_t>(PutDigits(x < 0, d, out) - out);
+}
+
+// NumberText of any extended value into `out`; when `value` is given, also
+// ParseNumber of that text (false when it does not parse).
+bool MakeExtendedText(long double x, TextBuffer& out, long double* value) {
+  const auto asDouble = static_cast<double>(x);
+  if (static_cast<long double>(asDouble) == x) {
+    const std::size_t size = PutDoubleText(asDouble, out.end, value);
+    if (size > 0) {
+      out.end += size;
+      return true;
+    }
+  }
   // A whole number below 10^15 keeps all its digits: its text is the integer.
   if (x > -1e15L && x < 1e15L) {
     std::int64_t whole = 0;
     if (NearestInteger(x, whole) == x) {
-      if (out) out->end = std::to_chars(out->end, out->data + sizeof out->data, whole).ptr;
+      out.end = std::to_chars(out.end, out.data + sizeof out.data, whole).ptr;
       if (value) *value = whole == 0 ? 0.0L : x;  // "0" reads as +0
       return true;
     }
   }
   ShownDigits d;
-  if (std::isfinite(x) && NumberDigits(x, d)) return PutShownDigits(x < 0, d, out, value);
+  if (std::isfinite(x) && NumberDigits(x, d)) {
+    char* const start = out.end;
+    out.end = PutDigits(x < 0, d, out.end);
+    if (!value || DigitsValue(x < 0, d, *value)) return true;
+    return Parse(std::string_view(start, static_cast<std::size_t>(out.end - start)), *value);
+  }
   const std::string text = NumberTextGeneral(x);
-  if (out) out->Put(text);
+  out.Put(text);
   return !value || Parse(text, *value);
-}
-
-// NumberText(x) into `out` (when given) and, when `value` is given,
-// ParseNumber of that text into it, computed from the digits as the parse
-// would; false when the text does not parse (a value beyond the ranges).
-// Doubles, the values of every array, take integer arithmetic only.
-bool MakeNumberText(double x, TextBuffer* out, long double* value) {
-  if (std::fabs(x) < 1e15) {
-    const auto whole = static_cast<std::int64_t>(x);
-    if (static_cast<double>(whole) == x) {
-      if (out) out->end = std::to_chars(out->end, out->data + sizeof out->data, whole).ptr;
-      if (value) *value = static_cast<long double>(whole);  // "0" reads as +0
-      return true;
-    }
-  }
-  std::uint64_t whole18 = 0;
-  int X = 0;
-  if (DoubleEighteenDigits(std::fabs(x), whole18, X))
-    return PutShownDigits(x < 0, FifteenOfEighteen(whole18, X), out, value);
-  return MakeExtendedText(x, out, value);
-}
-
-bool MakeNumberText(long double x, TextBuffer* out, long double* value) {
-  const auto asDouble = static_cast<double>(x);
-  if (static_cast<long double>(asDouble) == x) return MakeNumberText(asDouble, out, value);
-  return MakeExtendedText(x, out, value);
-}
-
-void PutThousandths(bool negative, std::uint64_t thousandths, TextBuffer& out) {
-  if (thousandths == 0) {
-    out.Put("0,000");
-    return;
-  }
-  char* p = out.end;
-  if (negative) *p++ = '-';
-  p = std::to_chars(p, out.data + sizeof out.data, thousandths / 1000).ptr;
-  *p++ = kDecimalSeparator;
-  const auto decimals = static_cast<unsigned>(thousandths % 1000);
-  *p++ = static_cast<char>('0' + decimals / 100);
-  *p++ = static_cast<char>('0' + decimals / 10 % 10);
-  *p++ = static_cast<char>('0' + decimals % 10);
-  out.end = p;
 }
 
 // The thousandths FixedText keeps of 18 digits (half up) for X <= 15.
@@ -639,7 +649,38 @@ std::uint64_t ThousandthsOfEighteen(std::uint64_t digits, int X) {
   return thousandths;
 }
 
+// FixedText of thousandths below 10^18 at p, returning the end.
+char* PutThousandths(bool negative, std::uint64_t thousandths, char* p) {
+  if (thousandths == 0) {
+    std::memcpy(p, "0,000", 5);
+    return p + 5;
+  }
+  if (negative) *p++ = '-';
+  p = std::to_chars(p, p + 16, thousandths / 1000).ptr;
+  *p = kDecimalSeparator;
+  PutDigitRun(p + 1, thousandths % 1000, 3, 3);
+  return p + 4;
+}
+
+// FixedText of a double by integer arithmetic, at most 23 bytes at `out`: the
+// length, or 0 where only the extended conversion gives the text.
+std::size_t PutDoubleFixedText(double x, char* out) {
+  std::uint64_t whole18 = 0;
+  int X = 0;
+  if (!DoubleEighteenDigits(std::fabs(x), whole18, X) || X > 15) return 0;
+  return static_cast<std::size_t>(PutThousandths(x < 0, ThousandthsOfEighteen(whole18, X), out) -
+                                  out);
+}
+
 void MakeExtendedFixedText(long double x, TextBuffer& out) {
+  const auto asDouble = static_cast<double>(x);
+  if (static_cast<long double>(asDouble) == x) {
+    const std::size_t size = PutDoubleFixedText(asDouble, out.end);
+    if (size > 0) {
+      out.end += size;
+      return;
+    }
+  }
   // Below 10^12 the thousandths come from one exact scaling, like the digits
   // of FastFifteenDigits: |x| * 1000 lies within 2^-14 of the exact product,
   // and the 18-digit rounding moves it by at most 0.0005.
@@ -655,26 +696,7 @@ void MakeExtendedFixedText(long double x, TextBuffer& out) {
     }
     thousandths = ThousandthsOfEighteen(digits, X);
   }
-  PutThousandths(x < 0, thousandths, out);
-}
-
-void MakeFixedText(double x, TextBuffer& out) {
-  std::uint64_t whole18 = 0;
-  int X = 0;
-  if (DoubleEighteenDigits(std::fabs(x), whole18, X) && X <= 15) {
-    PutThousandths(x < 0, ThousandthsOfEighteen(whole18, X), out);
-    return;
-  }
-  MakeExtendedFixedText(x, out);
-}
-
-void MakeFixedText(long double x, TextBuffer& out) {
-  const auto asDouble = static_cast<double>(x);
-  if (static_cast<long double>(asDouble) == x) {
-    MakeFixedText(asDouble, out);
-    return;
-  }
-  MakeExtendedFixedText(x, out);
+  out.end = PutThousandths(x < 0, thousandths, out.end);
 }
 
 }  // namespace
@@ -728,60 +750,91 @@ std::string FixedTextGeneral(long double x) {
 
 std::string NumberText(long double x) {
   TextBuffer out;
-  MakeNumberText(x, &out, nullptr);
+  MakeExtendedText(x, out, nullptr);
   return std::string(out.View());
-}
-
-CellText NumberCell(long double x) {
-  TextBuffer out;
-  MakeNumberText(x, &out, nullptr);
-  return out.Cell();
-}
-
-CellText NumberCell(double x) {
-  TextBuffer out;
-  MakeNumberText(x, &out, nullptr);
-  return out.Cell();
-}
-
-bool NumberCell(long double x, CellText& text, long double& value) {
-  TextBuffer out;
-  const bool parsed = MakeNumberText(x, &out, &value);
-  text = out.Cell();
-  return parsed;
-}
-
-bool NumberCell(double x, CellText& text, long double& value) {
-  TextBuffer out;
-  const bool parsed = MakeNumberText(x, &out, &value);
-  text = out.Cell();
-  return parsed;
-}
-
-bool NumberTextValue(long double x, long double& value) {
-  return MakeNumberText(x, nullptr, &value);
-}
-
-bool NumberTextValue(double x, long double& value) {
-  return MakeNumberText(x, nullptr, &value);
 }
 
 std::string FixedText(long double x) {
   TextBuffer out;
-  MakeFixedText(x, out);
+  MakeExtendedFixedText(x, out);
   return std::string(out.View());
+}
+
+bool WriteNumberText(double x, CellText& text, long double& value) {
+  text.Compose([&](char* bytes) { return PutDoubleText(x, bytes, &value); });
+  if (!text.Empty()) return true;
+  TextBuffer out;
+  const bool parsed = MakeExtendedText(x, out, &value);
+  text = out.View();
+  return parsed;
+}
+
+bool WriteNumberText(long double x, CellText& text, long double& value) {
+  TextBuffer out;
+  const bool parsed = MakeExtendedText(x, out, &value);
+  text = out.View();
+  return parsed;
+}
+
+void WriteNumberText(double x, CellText& text) {
+  text.Compose([&](char* bytes) { return PutDoubleText(x, bytes, nullptr); });
+  if (!text.Empty()) return;
+  TextBuffer out;
+  MakeExtendedText(x, out, nullptr);
+  text = out.View();
+}
+
+void WriteFixedText(double x, CellText& text) {
+  text.Compose([&](char* bytes) { return PutDoubleFixedText(x, bytes); });
+  if (!text.Empty()) return;
+  TextBuffer out;
+  MakeExtendedFixedText(x, out);
+  text = out.View();
+}
+
+CellText NumberCell(long double x) {
+  TextBuffer out;
+  MakeExtendedText(x, out, nullptr);
+  return CellText(out.View());
+}
+
+CellText NumberCell(double x) {
+  CellText text;
+  WriteNumberText(x, text);
+  return text;
 }
 
 CellText FixedCell(long double x) {
   TextBuffer out;
-  MakeFixedText(x, out);
-  return out.Cell();
+  MakeExtendedFixedText(x, out);
+  return CellText(out.View());
 }
 
 CellText FixedCell(double x) {
+  CellText text;
+  WriteFixedText(x, text);
+  return text;
+}
+
+bool NumberTextValue(long double x, long double& value) {
   TextBuffer out;
-  MakeFixedText(x, out);
-  return out.Cell();
+  return MakeExtendedText(x, out, &value);
+}
+
+bool NumberTextValue(double x, long double& value) {
+  if (std::fabs(x) < 1e15) {
+    const auto whole = static_cast<std::int64_t>(x);
+    if (static_cast<double>(whole) == x) {
+      value = static_cast<long double>(whole);  // "0" reads as +0
+      return true;
+    }
+  }
+  std::uint64_t whole18 = 0;
+  int X = 0;
+  if (DoubleEighteenDigits(std::fabs(x), whole18, X) &&
+      DigitsValue(x < 0, FifteenOfEighteen(whole18, X), value))
+    return true;
+  return NumberTextValue(static_cast<long double>(x), value);
 }
 
 }  // namespace hydro

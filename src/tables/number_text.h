@@ -27,19 +27,23 @@ std::string NumberText(long double x);
 // Fixed format with exactly three decimals: "87,250", "0,000", "-0,001".
 std::string FixedText(long double x);
 
-// The same texts as cell texts, made without a heap allocation. Those of a
-// double (every array holds doubles) are made by integer arithmetic alone.
+// The same texts written into a cell text in place, without a heap
+// allocation; those of a double (every array holds doubles) by integer
+// arithmetic alone.
+void WriteNumberText(double x, CellText& text);
+void WriteFixedText(double x, CellText& text);
+// WriteNumberText and ParseNumber of that text, the value made from the
+// digits rather than parsed; false (value unset) when the text does not parse.
+bool WriteNumberText(double x, CellText& text, long double& value);
+bool WriteNumberText(long double x, CellText& text, long double& value);
+// ParseNumber(NumberText(x)) without making the text.
+bool NumberTextValue(long double x, long double& value);
+bool NumberTextValue(double x, long double& value);
+
+// NumberText and FixedText as cell texts.
 CellText NumberCell(long double x);
 CellText NumberCell(double x);
 CellText FixedCell(long double x);
 CellText FixedCell(double x);
-
-// NumberCell(x) and ParseNumber of that text, the value made from the digits
-// rather than parsed; false (value unset) when the text does not parse.
-bool NumberCell(long double x, CellText& text, long double& value);
-bool NumberCell(double x, CellText& text, long double& value);
-// ParseNumber(NumberText(x)) without making the text.
-bool NumberTextValue(long double x, long double& value);
-bool NumberTextValue(double x, long double& value);
 
 }  // namespace hydro

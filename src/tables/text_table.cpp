@@ -83,12 +83,6 @@ void TextTable::SetCellOutside(int col, int row, const CellText& text) {
   ++revision_;
 }
 
-const CellText& TextTable::StoredText(int col, int row) const {
-  static const CellText kEmpty;
-  if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return kEmpty;
-  return cells_[static_cast<std::size_t>(row) * stride_ + col];
-}
-
 void TextTable::Reserve(int col, int row) {
   const int stride =
       col < stride_ ? stride_ : std::max({col + 1, colCount_, stride_ + stride_ / 2});

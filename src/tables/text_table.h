@@ -55,7 +55,11 @@ class TextTable {
   }
   // The stored text object of a cell (an empty one for a cell never stored),
   // for copying texts between tables without measuring them again.
-  const CellText& StoredText(int col, int row) const;
+  const CellText& StoredText(int col, int row) const {
+    static const CellText kEmpty;
+    if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return kEmpty;
+    return cells_[static_cast<std::size_t>(row) * stride_ + col];
+  }
 
   // Cells (col, 0) ... (col, RowCount - 1) become empty.
   void ClearColumn(int col);

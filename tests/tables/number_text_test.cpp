@@ -197,17 +197,22 @@ TEST(NumberText, RoundTripsThroughParseNumber) {
   if (FixedCell(x).View() != fixed) return fails("FixedCell");
   CellText cell;
   long double value = 0;
-  bool parsed = NumberCell(x, cell, value);
-  if (!sameValue(parsed, value) || cell.View() != text) return fails("NumberCell with its value");
+  bool parsed = WriteNumberText(x, cell, value);
+  if (!sameValue(parsed, value) || cell.View() != text)
+    return fails("WriteNumberText with its value");
   parsed = NumberTextValue(x, value);
   if (!sameValue(parsed, value)) return fails("NumberTextValue");
   const auto d = static_cast<double>(x);
   if (static_cast<long double>(d) == x) {
     if (NumberCell(d).View() != text) return fails("NumberCell of the double");
     if (FixedCell(d).View() != fixed) return fails("FixedCell of the double");
-    parsed = NumberCell(d, cell, value);
+    WriteNumberText(d, cell);
+    if (cell.View() != text) return fails("WriteNumberText of the double");
+    WriteFixedText(d, cell);
+    if (cell.View() != fixed) return fails("WriteFixedText of the double");
+    parsed = WriteNumberText(d, cell, value);
     if (!sameValue(parsed, value) || cell.View() != text)
-      return fails("NumberCell of the double with its value");
+      return fails("WriteNumberText of the double with its value");
     parsed = NumberTextValue(d, value);
     if (!sameValue(parsed, value)) return fails("NumberTextValue of the double");
   }
