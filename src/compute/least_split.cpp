@@ -108,6 +108,18 @@ __attribute__((target("avx2"))) void SearchAvx2(Search& s, int count) {
 
   const __m256d bounds = _mm256_set1_pd(Bound(_mm_cvtsd_f64(least2)));
   m = 0;
+  // Eight at a time, looked at closer only where one is at most the bound.
+  for (; m + 8 <= count; m += 8) {
+    const __m256d low = _mm256_add_pd(_mm256_loadu_pd(b + m), _mm256_loadu_pd(a + m));
+    const __m256d high = _mm256_add_pd(_mm256_loadu_pd(b + m + 4), _mm256_loadu_pd(a + m + 4));
+    const __m256d lowBelow = _mm256_cmp_pd(low, bounds, _CMP_LE_OQ);
+    const __m256d highBelow = _mm256_cmp_pd(high, bounds, _CMP_LE_OQ);
+    if (_mm256_testz_pd(_mm256_or_pd(lowBelow, highBelow), _mm256_or_pd(lowBelow, highBelow)))
+      continue;
+    const int mask = _mm256_movemask_pd(lowBelow) | (_mm256_movemask_pd(highBelow) << 4);
+    for (int rest = mask; rest != 0; rest &= rest - 1)
+      s.Consider(m + std::countr_zero(static_cast<unsigned>(rest)));
+  }
   for (; m + 4 <= count; m += 4) {
     const __m256d sums = _mm256_add_pd(_mm256_loadu_pd(b + m), _mm256_loadu_pd(a + m));
     for (int mask = _mm256_movemask_pd(_mm256_cmp_pd(sums, bounds, _CMP_LE_OQ)); mask != 0;
