@@ -517,6 +517,32 @@ bool DoubleEighteenDigits(double magnitude, std::uint64_t& whole18, int& X) {
     const int k = 18 - X;
     if (k < 0 || k > 19) return false;
     const Wide product = static_cast<Wide>(m) * kPowers[k];
+    if (s < 64) {
+      // The usual magnitudes (from about 2^-12 up): the same steps in 64 bits.
+      const auto high = static_cast<std::uint64_t>(product >> 64);
+      const auto low = static_cast<std::uint64_t>(product);
+      if ((high >> s) != 0) {  // 2^64 or more: beyond 10^18
+        ++X;
+        continue;
+      }
+      const std::uint64_t whole = (high << 1 << (63 - s)) | (low >> s);
+      if (whole < kPowers[17]) {
+        --X;
+        continue;
+      }
+      if (whole >= kPowers[18]) {
+        ++X;
+        continue;
+      }
+      const std::uint64_t rest = low & ((std::uint64_t{1} << s) - 1);
+      const std::uint64_t half = std::uint64_t{1} << (s - 1);
+      whole18 = whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
+      if (whole18 == kPowers[18]) {
+        whole18 = kPowers[17];
+        ++X;
+      }
+      return true;
+    }
     const Wide whole = product >> s;
     if (whole < kPowers[17]) {
       --X;
