@@ -54,11 +54,6 @@ UnitLimits ReadForwardInputs(const ForwardPassSettings& settings, ForwardPassTab
   return limits;
 }
 
-long double Efficiency(long double power, double head, double flow) {
-  const long double divisor = CheckedMul(CheckedMul(9.81L, head), flow);
-  return CheckedMul(CheckedDiv(power, divisor), 100);
-}
-
 void AppendEfficiencyRow(const ForwardPassSettings& settings, TextTable& SG_1,
                          const ForwardArrays& arrays, const UnitLimits& limits) {
   SG_1.SetRowCount(SG_1.RowCount() + 1);

@@ -6,6 +6,7 @@
 #include "compute/forward_arrays.h"
 #include "compute/forward_pass.h"
 #include "tables/arrays.h"
+#include "tables/float_ops.h"
 
 namespace hydro {
 
@@ -29,7 +30,10 @@ void AppendEfficiencyRow(const ForwardPassSettings& settings, TextTable& SG_1,
                          const ForwardArrays& arrays, const UnitLimits& limits);
 
 // The efficiency in per cent, P / ((9.81 * H) * Q) * 100 at extended precision.
-long double Efficiency(long double power, double head, double flow);
+inline long double Efficiency(long double power, double head, double flow) {
+  const long double divisor = CheckedMul(CheckedMul(9.81L, head), flow);
+  return CheckedMul(CheckedDiv(power, divisor), 100);
+}
 
 // The most levels one stage may have, and all stages of a pass together:
 // beyond them the tables would not fit in memory.
@@ -38,11 +42,11 @@ inline constexpr std::int64_t kMaxPassLevels = 20'000'000;
 
 // What a stage fixes before its levels are searched.
 struct StagePlan {
-  int n = 0;                // the stage: units 1..n
-  double sumPmax = 0;       // Pmax_1 + ... + Pmax_n, each partial sum a double
-  int levels = 0;           // r
-  long double dmax = 0;     // the greatest power units 1..n-1 can take
-  int slots = 0;            // ceil(r / 2) splits evaluated at most per level
+  int n = 0;             // the stage: units 1..n
+  double sumPmax = 0;    // Pmax_1 + ... + Pmax_n, each partial sum a double
+  int levels = 0;        // r
+  long double dmax = 0;  // the greatest power units 1..n-1 can take
+  int slots = 0;         // ceil(r / 2) splits evaluated at most per level
 };
 
 // Sums the limits, fixes r, resizes the stage arrays and shapes SG_2.
@@ -61,7 +65,9 @@ void LookUpFlows(int columns, double C, double D, const TextTable& STG_P, const 
 // The columns of the lookup tables at a stage: one per level and one per power
 // point, whichever are more. Points denser than the step would otherwise be
 // cut off, and the scan would read cells this stage never wrote.
-inline int LookupColumns(const StagePlan& plan, int M) { return std::max(plan.levels, M); }
+inline int LookupColumns(const StagePlan& plan, int M) {
+  return std::max(plan.levels, M);
+}
 
 // The texts that fill a lookup-table cell that no level or characteristic
 // point backs: they parse, and the power is negative, so it never equals the

@@ -56,8 +56,7 @@ void LookupTables::BeginPass(const ForwardArrays& arrays, int M, TextTable& STG_
 }
 
 std::size_t LookupTables::Bytes() const {
-  return pointPowers_.capacity() * sizeof(PowerCell) +
-         pointTexts_.capacity() * sizeof(CellText) +
+  return pointPowers_.capacity() * sizeof(PowerCell) + pointTexts_.capacity() * sizeof(CellText) +
          (power_.capacity() + flow_.capacity()) * sizeof(double) + flowInTable_.capacity();
 }
 
@@ -91,8 +90,7 @@ void LookupTables::BeginStage(const StagePlan& plan, const std::vector<LevelOutc
 void LookupTables::Values(int c, StageLookup& lookup, const std::vector<LevelOutcome>& previous) {
   const bool point = c < M_;
   const PowerCell pointPower = point ? pointPowers_[c] : fillerPower_;
-  lookup.SetColumn(1, c, pointPower,
-                   point ? FlowText(arrays_->UnitFlow[n_ - 1][c]) : fillerFlow_);
+  lookup.SetColumn(1, c, pointPower, point ? FlowText(arrays_->UnitFlow[n_ - 1][c]) : fillerFlow_);
   if (n_ == 2) {
     lookup.SetColumn(0, c, pointPower, point ? FlowText(arrays_->UnitFlow[0][c]) : fillerFlow_);
     return;
@@ -121,9 +119,14 @@ void LookupTables::Write() {
   STG_Q_->ReserveRows(2);
   const CellText fillerPower(kNoPointPower);
   const CellText fillerFlow(kNoPointFlow);
+  // The stage clears each column before it writes rows 0 and 1; with no row
+  // below those the writes leave the same cells.
+  const bool clear = STG_P_->RowCount() > 2 || STG_Q_->RowCount() > 2;
   for (int c = 0; c < columns_; ++c) {
-    STG_P_->ClearColumn(c);
-    STG_Q_->ClearColumn(c);
+    if (clear) {
+      STG_P_->ClearColumn(c);
+      STG_Q_->ClearColumn(c);
+    }
     const bool point = c < M_;
     const CellText& pointText = point ? pointTexts_[c] : fillerPower;
     if (n_ == 2) {

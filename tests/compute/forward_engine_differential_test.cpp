@@ -352,6 +352,7 @@ TEST(ForwardEngines, AgreeWhereTheShortcutsEnd) {
     const char* name;
     StationInput in;
     std::vector<Stale> stale;
+    int lookupRows = 2;  // rows of STG_P and STG_Q: a stage clears the rows below 1 too
   };
   auto station = [](std::vector<std::string> points, std::vector<std::vector<std::string>> flows,
                     std::vector<std::string> pmax, std::vector<std::string> heads, int h) {
@@ -425,9 +426,20 @@ TEST(ForwardEngines, AgreeWhereTheShortcutsEnd) {
                {{"3", "3", "3", "3", "3"}, {"3", "3", "3", "3", "3"}}, {"32,3", "20"}, {"50", "50"},
                10),
        {}},
+      // Lookup tables of three rows with texts in rows 2 and 3: each stage
+      // clears row 2 of its columns, row 3 (beyond the count) stays.
+      {"lookup tables of three rows",
+       station({"0", "10", "20"}, {{"1", "2", "4"}, {"2", "3", "5"}, {"1", "3", "6"}},
+               {"20", "20", "20"}, {"50", "50", "50"}, 10),
+       {{1, 2, "8", "9"}, {5, 2, "8", "9"}, {70, 2, "8", "9"}, {1, 3, "8", "9"}},
+       3},
   };
   for (const Case& c : cases) {
     Twin twin;
+    for (StationTables* s : {&twin.literal, &twin.fast}) {
+      s->STG_P.SetRowCount(c.lookupRows);
+      s->STG_Q.SetRowCount(c.lookupRows);
+    }
     for (const Stale& cell : c.stale) {
       for (StationTables* s : {&twin.literal, &twin.fast}) {
         s->STG_P.SetCell(cell.col, cell.row, cell.flow);
