@@ -220,7 +220,8 @@ class RandomStations {
     if (dear) return NumberText(1e14 * (1 + Int(0, 100)));
     if (Chance(0.003))
       return Pick<std::string>(
-          {"1E400", "1E-300", "1,79769313486232E308", "1E308", "-1E-300", "0"});
+          {"1E400", "1E-300", "1,79769313486232E308", "1E308", "-1E-300", "0",
+           "1,7976931348623157E308"});  // the largest double: its 15-digit text reads beyond
     if (Chance(0.015)) return "-" + std::to_string(Int(1, 50));
     switch (style) {
       case 0:  // small whole numbers: many equal totals
@@ -425,6 +426,13 @@ TEST(ForwardEngines, AgreeWhereTheShortcutsEnd) {
        station({"0", "2,3", "10", "12,3", "20"},
                {{"3", "3", "3", "3", "3"}, {"3", "3", "3", "3", "3"}}, {"32,3", "20"}, {"50", "50"},
                10),
+       {}},
+      // The largest double as a flow: it reads, but the lookup table's text of
+      // it, 15 digits rounded up, reads beyond the double range, so the scan
+      // through the texts stops the pass where it stores that flow.
+      {"a flow whose text reads beyond the double range",
+       station({"0", "10", "20"}, {{"1", "2", "3"}, {"1", "1,7976931348623157E308", "3"}},
+               {"20", "20"}, {"50", "50"}, 10),
        {}},
       // Lookup tables of three rows with texts in rows 2 and 3: each stage
       // clears row 2 of its columns, row 3 (beyond the count) stays.
