@@ -187,7 +187,9 @@ TEST(ForwardPass, FailuresStopWhereTheyOccur) {
     s.Fill(in);
     const ErrorSeen e = RunExpectingError(s);
     EXPECT_EQ(e.kind, c.kind) << c.name;
-    if (c.message) EXPECT_EQ(e.message, c.message) << c.name;
+    if (c.message) {
+      EXPECT_EQ(e.message, c.message) << c.name;
+    }
   }
 }
 
