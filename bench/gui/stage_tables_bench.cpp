@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -131,6 +132,42 @@ void BM_LargeStationClockTick(benchmark::State& state) {
   for (auto _ : state) s.window.Dispatch([&s] { s.form.TimerTimer(); });
 }
 BENCHMARK(BM_LargeStationClockTick)->Unit(benchmark::kMicrosecond);
+
+// "Вычислить" on the largest station (100 units, Pmax 1000, step 1) in the
+// window: how long the window stays busy, the pass and the update of its 99
+// stage tables together.
+void BM_LargestStationForwardPassInWindow(benchmark::State& state) {
+  constexpr int kBigUnits = 100;
+  constexpr int kBigPmax = 1000;
+  SilentDialogs dialogs;
+  StillClock clock;
+  TForm1 form{dialogs, clock};
+  Form1View window{form};
+  form.Start();
+  window.show();
+  form.SetSpinText(Spin::seNA, std::to_string(kBigUnits));
+  form.SetSpinText(Spin::seKRV, std::to_string(kBigPmax + 1));
+  form.SetSpinText(Spin::seSHVC, "1");
+  form.ChooseLimitsMode(0);
+  form.EditCell(InputTable::SG_O, 1, 1, "0");
+  form.EditCell(InputTable::SG_O, 2, 1, std::to_string(kBigPmax));
+  form.EditCell(InputTable::SG_Nap, 1, 1, "80");
+  for (int p = 0; p <= kBigPmax; ++p) {
+    form.EditCell(InputTable::SG_1, p + 1, 0, std::to_string(p));
+    for (int u = 1; u <= kBigUnits; ++u) {
+      const double q = 5.0 + u * 0.1 + p * (0.9 + 0.001 * u) + p * p * 0.0004;
+      form.EditCell(InputTable::SG_1, p + 1, u, NumberText(std::round(q * 100) / 100));
+    }
+  }
+  window.Refresh();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    window.Dispatch([&form] { form.Click(Button::Button1); });
+    QCoreApplication::processEvents();
+  }
+  state.counters["stage_tables"] = static_cast<double>(form.owner.Components().size() - 7);
+}
+BENCHMARK(BM_LargestStationForwardPassInWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace hydro
