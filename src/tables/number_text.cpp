@@ -220,22 +220,27 @@ const WidePowers& TenPowers() {
   return powers;
 }
 
+// The mantissa (64 bits, the leading one explicit) and the biased exponent
+// (15 bits) of a normal extended value; false for 0, tiny values, INF and NAN.
+bool DecodeExtended(long double x, std::uint64_t& mantissa, int& biased) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &x, sizeof x);
+  std::uint16_t top = 0;
+  std::memcpy(&mantissa, bytes, 8);
+  std::memcpy(&top, bytes + 8, 2);
+  biased = top & 0x7FFF;
+  return biased != 0 && biased != 0x7FFF && (mantissa >> 63) != 0;
+}
+
 // |x| rounded to 18 significant digits (an exact half to even) by integer
 // arithmetic: |x| = m * 2^e exactly, and m * 10^k * 2^e is rounded to an
 // integer in 128 bits. |x| ~ digits * 10^(X - 18) with 10^17 <= digits < 10^18.
 // False where 128 bits do not hold the product; the general conversion then
 // gives the digits.
 bool ExactEighteenDigits(long double x, std::uint64_t& digits, int& X) {
-  // The extended format: 64 mantissa bits with the leading bit explicit, then
-  // 15 exponent bits and the sign.
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &x, sizeof x);
   std::uint64_t m = 0;
-  std::uint16_t top = 0;
-  std::memcpy(&m, bytes, 8);
-  std::memcpy(&top, bytes + 8, 2);
-  const int biased = top & 0x7FFF;
-  if (biased == 0 || biased == 0x7FFF || (m >> 63) == 0) return false;  // 0, tiny, INF, NAN
+  int biased = 0;
+  if (!DecodeExtended(x, m, biased)) return false;
   const int binaryExponent = biased - 16383 + 1;  // |x| = 0.1m (binary) * 2^binaryExponent
   int e = binaryExponent - 64;
   const int zeros = std::countr_zero(m);
@@ -338,14 +343,9 @@ struct ShownDigits {
 // The binary exponent E of a finite non-zero extended value, 2^(E-1) <= |x| < 2^E,
 // and whether the value is normal.
 bool BinaryExponent(long double x, int& E) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &x, sizeof x);
   std::uint64_t m = 0;
-  std::uint16_t top = 0;
-  std::memcpy(&m, bytes, 8);
-  std::memcpy(&top, bytes + 8, 2);
-  const int biased = top & 0x7FFF;
-  if (biased == 0 || biased == 0x7FFF || (m >> 63) == 0) return false;
+  int biased = 0;
+  if (!DecodeExtended(x, m, biased)) return false;
   E = biased - 16382;
   return true;
 }
