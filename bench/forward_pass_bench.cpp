@@ -33,24 +33,13 @@ struct Station {
   ForwardArrays arrays;
 
   Station(int units, int pmax) {
-    auto make = [&](const char* name, int cols, int rows) {
-      TextTable& t = owner.CreateTable();
-      owner.SetName(t, name);
-      t.SetColCount(cols);
-      t.SetRowCount(rows);
-      return &t;
-    };
     const int M = pmax + 1;
-    SG_1 = make("SG_1", M + 1, units + 1);
-    SG_O = make("SG_O", 3, units + 1);
-    SG_Nap = make("SG_Nap", 2, units + 1);
-    SG_2 = make("SG_2", 4, 2);
-    STG_P = make("STG_P", 16, 2);
-    STG_Q = make("STG_Q", 16, 2);
-    STG_P->SetFixedCols(0);
-    STG_P->SetFixedRows(0);
-    STG_Q->SetFixedCols(0);
-    STG_Q->SetFixedRows(0);
+    SG_1 = &CreateNamedTable(owner, "SG_1", M + 1, units + 1, 1, 1);
+    SG_O = &CreateNamedTable(owner, "SG_O", 3, units + 1, 1, 1);
+    SG_Nap = &CreateNamedTable(owner, "SG_Nap", 2, units + 1, 1, 1);
+    SG_2 = &CreateNamedTable(owner, "SG_2", 4, 2, 1, 1);
+    STG_P = &CreateNamedTable(owner, "STG_P", 16, 2, 0, 0);
+    STG_Q = &CreateNamedTable(owner, "STG_Q", 16, 2, 0, 0);
     for (int p = 0; p <= pmax; ++p) SG_1->SetCell(p + 1, 0, std::to_string(p));
     for (int u = 1; u <= units; ++u) {
       for (int p = 0; p <= pmax; ++p) {

@@ -5,12 +5,7 @@ namespace {
 
 TextTable& DesignTable(Owner& owner, std::string_view name, int cols, int rows, int fixedCols,
                        int fixedRows, int colWidth, bool editable, std::string_view parent) {
-  TextTable& t = owner.CreateTable();
-  owner.SetName(t, name);
-  t.SetColCount(cols);
-  t.SetRowCount(rows);
-  t.SetFixedCols(fixedCols);
-  t.SetFixedRows(fixedRows);
+  TextTable& t = CreateNamedTable(owner, name, cols, rows, fixedCols, fixedRows);
   t.display.DefaultColWidth = colWidth;
   t.display.Editable = editable;
   t.display.Parent = std::string(parent);

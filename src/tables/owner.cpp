@@ -55,4 +55,15 @@ std::vector<TextTable*> Owner::Components() const {
   return tables;
 }
 
+TextTable& CreateNamedTable(Owner& owner, std::string_view name, int cols, int rows,
+                            int fixedCols, int fixedRows) {
+  TextTable& t = owner.CreateTable();
+  owner.SetName(t, name);
+  t.SetColCount(cols);
+  t.SetRowCount(rows);
+  t.SetFixedCols(fixedCols);
+  t.SetFixedRows(fixedRows);
+  return t;
+}
+
 }  // namespace hydro

@@ -5,28 +5,13 @@
 #include "tables/number_text.h"
 
 namespace hydro::testing {
-namespace {
-
-TextTable& Make(Owner& owner, const char* name, int cols, int rows, int fixedCols,
-                int fixedRows) {
-  TextTable& t = owner.CreateTable();
-  owner.SetName(t, name);
-  t.SetColCount(cols);
-  t.SetRowCount(rows);
-  t.SetFixedCols(fixedCols);
-  t.SetFixedRows(fixedRows);
-  return t;
-}
-
-}  // namespace
-
 StationTables::StationTables()
-    : SG_1(Make(owner, "SG_1", 1, 1, 0, 0)),
-      SG_O(Make(owner, "SG_O", 3, 1, 1, 0)),
-      SG_Nap(Make(owner, "SG_Nap", 2, 1, 1, 0)),
-      SG_2(Make(owner, "SG_2", 4, 2, 0, 1)),
-      STG_P(Make(owner, "STG_P", 16, 2, 0, 0)),
-      STG_Q(Make(owner, "STG_Q", 16, 2, 0, 0)) {}
+    : SG_1(CreateNamedTable(owner, "SG_1", 1, 1, 0, 0)),
+      SG_O(CreateNamedTable(owner, "SG_O", 3, 1, 1, 0)),
+      SG_Nap(CreateNamedTable(owner, "SG_Nap", 2, 1, 1, 0)),
+      SG_2(CreateNamedTable(owner, "SG_2", 4, 2, 0, 1)),
+      STG_P(CreateNamedTable(owner, "STG_P", 16, 2, 0, 0)),
+      STG_Q(CreateNamedTable(owner, "STG_Q", 16, 2, 0, 0)) {}
 
 void StationTables::Fill(const StationInput& input) {
   const int N = static_cast<int>(input.flows.size());
