@@ -2,6 +2,7 @@
 
 #include "compute/forward_arrays.h"
 #include "compute/parallel_for.h"
+#include "compute/pass_control.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -34,8 +35,10 @@ void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& 
 
 // The forward pass as the command runs it: the same tables, arrays and errors
 // as ForwardPassLiteral, with the lookups answered from the parsed lookup
-// tables and the levels of a stage searched on all cores.
+// tables and the levels of a stage searched on all cores. A `control`, when
+// given, is told of the progress and may stop the pass between levels.
 void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                 ForwardArrays& arrays, const WorkSharing& sharing = {});
+                 ForwardArrays& arrays, const WorkSharing& sharing = {},
+                 PassControl* control = nullptr);
 
 }  // namespace hydro

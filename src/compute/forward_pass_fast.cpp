@@ -208,7 +208,8 @@ class FastPass {
 }  // namespace
 
 void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                 ForwardArrays& arrays, const WorkSharing& sharing) {
+                 ForwardArrays& arrays, const WorkSharing& sharing, PassControl* control) {
+  (void)control;  // told of progress by the stage loop once it reports
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);

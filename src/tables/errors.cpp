@@ -25,6 +25,8 @@ EStageTableMissing MissingStageTable(std::string_view name) {
   return EStageTableMissing(message);
 }
 
+ECancelled PassCancelled() { return ECancelled("Расчёт прерван пользователем"); }
+
 EStageTableMissing SingleUnitDistribution() {
   return EStageTableMissing(
       "Для одного агрегата таблиц этапов нет: нагрузка распределяется между двумя и более "

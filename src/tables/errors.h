@@ -41,6 +41,8 @@ HYDRO_ERROR_KIND(EChartException);
 HYDRO_ERROR_KIND(EVariantTypeCastError);
 // A workbook that cannot be read or written.
 HYDRO_ERROR_KIND(EWorkbookError);
+// A long command stopped by the user.
+HYDRO_ERROR_KIND(ECancelled);
 
 #undef HYDRO_ERROR_KIND
 
@@ -67,6 +69,8 @@ EComponentError DuplicateComponent(std::string_view name);
 EStageTableMissing MissingStageTable(std::string_view name);
 // One unit has no stage table at all.
 EStageTableMissing SingleUnitDistribution();
+// "Расчёт прерван пользователем"
+ECancelled PassCancelled();
 // "Cannot create file "<full name>". <reason>"
 EFCreateError CannotCreateFile(std::string_view fullName, std::string_view reason);
 
