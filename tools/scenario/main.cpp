@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/scenario.h"
+#include "scenario/scenario.h"
 
 int main() {
   const std::string input{std::istreambuf_iterator<char>(std::cin),

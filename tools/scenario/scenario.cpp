@@ -1,4 +1,4 @@
-#include "app/scenario.h"
+#include "scenario/scenario.h"
 
 #include <cstdint>
 #include <deque>
