@@ -11,6 +11,7 @@
 #include "app/form1.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/grid_view.h"
+#include "charts/gui/chart_bitmap.h"
 #include "compute/stage_tables.h"
 #include "tables/number_text.h"
 
@@ -69,8 +70,9 @@ struct LargeStation {
 
   SilentDialogs dialogs;
   StillClock clock;
-  TForm1 form{dialogs, clock};
-  Form1View window{form};
+  ChartPictureWriter pictures;
+  TForm1 form{dialogs, clock, pictures};
+  Form1View window{form, pictures};
 };
 
 LargeStation& Station() {
@@ -141,8 +143,9 @@ void BM_LargestStationForwardPassInWindow(benchmark::State& state) {
   constexpr int kBigPmax = 1000;
   SilentDialogs dialogs;
   StillClock clock;
-  TForm1 form{dialogs, clock};
-  Form1View window{form};
+  ChartPictureWriter pictures;
+  TForm1 form{dialogs, clock, pictures};
+  Form1View window{form, pictures};
   form.Start();
   window.show();
   form.SetSpinText(Spin::seNA, std::to_string(kBigUnits));

@@ -32,7 +32,7 @@ enum Page { TabSheet1 = 0, TabSheet2 = 1, TabSheet3 = 2, TabSheet4 = 3 };
 // the caller reports it (RunHandler).
 class TForm1 {
  public:
-  TForm1(Dialogs& dialogs, Clock& clock);
+  TForm1(Dialogs& dialogs, Clock& clock, ChartPictures& pictures);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -111,6 +111,7 @@ class TForm1 {
 
   Dialogs& dialogs;
   Clock& clock;
+  ChartPictures& pictures;  // writes the chart pictures of "Сохранить график"
   ForwardArrays arrays;  // the forward pass's arrays, kept between passes
 
   // The charts of the page "Графики", and the colours drawn for their series
@@ -121,8 +122,6 @@ class TForm1 {
   // The chart windows; they live as long as the main window.
   TFORM2 FORM2;
   TFORM3 FORM3;
-  // Writes chart pictures; the windows on screen provide it.
-  ChartPictures* pictures = nullptr;
 
  private:
   void RunSpinChange(Spin spin);

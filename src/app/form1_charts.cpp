@@ -1,5 +1,3 @@
-#include <stdexcept>
-
 #include "app/form1.h"
 #include "charts/characteristic_drawing.h"
 
@@ -13,9 +11,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button9Click() {
-  if (pictures == nullptr)
-    throw std::runtime_error("Рисунки графиков сохраняются только в окне программы");
-  SaveMainChartImages(dialogs, *pictures, Chart1, Chart2);
+  SaveMainChartImages(dialogs, pictures, Chart1, Chart2);
 }
 
 void TForm1::Button10Click() {

@@ -4,6 +4,7 @@
 #include "app/gui/form1_view.h"
 #include "app/gui/qt_dialogs.h"
 #include "app/gui/system_clock.h"
+#include "charts/gui/chart_bitmap.h"
 #include "charts/gui/chart_window_widget.h"
 
 int main(int argc, char* argv[]) {
@@ -17,8 +18,9 @@ int main(int argc, char* argv[]) {
     if (view != nullptr) view->Refresh();
   });
   hydro::SystemClock clock;
-  hydro::TForm1 form1(dialogs, clock);
-  hydro::Form1View mainWindow(form1);
+  hydro::ChartPictureWriter pictures;  // the main window adds its charts
+  hydro::TForm1 form1(dialogs, clock, pictures);
+  hydro::Form1View mainWindow(form1, pictures);
   view = &mainWindow;
   dialogs.SetParentWindow(&mainWindow);
   // The chart windows come next, hidden until their buttons open them.

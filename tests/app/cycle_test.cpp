@@ -89,5 +89,23 @@ TEST(WholeCycle, ForwardBackwardAndClearing) {
   EXPECT_EQ(w.Enabled(), (std::set<int>{1, 5}));
 }
 
+// "Сохранить график" writes both charts of the page through the pictures the
+// window was given: the flow chart under "_1", the working chart under "_2".
+TEST(WholeCycle, ChartPicturesGoThroughTheGivenWriter) {
+  TestWindow w;
+  TForm1& f = w.form;
+  testing::EnterSmallStation(f);
+  ASSERT_TRUE(f.Click(Button::Button1));
+  ASSERT_TRUE(f.Click(Button::Button4));
+  w.dialogs.ChooseFileName("/data/p", 4);
+  ASSERT_TRUE(f.Click(Button::Button9));
+  ASSERT_TRUE(w.dialogs.errorReports.empty()) << w.dialogs.errorReports[0];
+  ASSERT_EQ(w.pictures.saved.size(), 2u);
+  EXPECT_EQ(w.pictures.saved[0].first, &f.Chart1);
+  EXPECT_EQ(w.pictures.saved[0].second, "/data/p_1.bmp");
+  EXPECT_EQ(w.pictures.saved[1].first, &f.Chart2);
+  EXPECT_EQ(w.pictures.saved[1].second, "/data/p_2.bmp");
+}
+
 }  // namespace
 }  // namespace hydro

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "charts/chart_window.h"
+#include "support/recorded_pictures.h"
 #include "tables/errors.h"
 
 namespace hydro {
 namespace {
+
+using testing::RecordedPictures;
 
 TEST(ChartImageName, TheEntryExtensionIsAlwaysAdded) {
   struct Case {
@@ -45,17 +48,6 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
   void SetBusyCursor(bool) override {}
-};
-
-class RecordedPictures : public ChartPictures {
- public:
-  std::vector<std::pair<const Chart*, std::string>> saved;
-  std::string failOn;
-
-  void SaveChartBitmap(const Chart& chart, const std::string& fileName) override {
-    if (fileName == failOn) throw CannotCreateFile(fileName, "No such file or directory");
-    saved.emplace_back(&chart, fileName);
-  }
 };
 
 TEST(ChartImages, MainWindowSavesFlowThenWorkingUnderSuffixedNames) {

@@ -11,6 +11,7 @@
 #include "app/gui/form1_view.h"
 #include "app/gui/grid_view.h"
 #include "app/gui/spin_edit_widget.h"
+#include "charts/gui/chart_bitmap.h"
 #include "support/fake_clock.h"
 #include "support/scripted_dialogs.h"
 
@@ -73,8 +74,9 @@ class MainWindowOnScreen : public ::testing::Test {
 
   ScriptedDialogs dialogs;
   FakeClock clock;
-  TForm1 form{dialogs, clock};
-  Form1View window{form};
+  ChartPictureWriter pictures;
+  TForm1 form{dialogs, clock, pictures};
+  Form1View window{form, pictures};
 };
 
 }  // namespace hydro::testing

@@ -7,6 +7,7 @@
 #include "app/form1.h"
 #include "app/run_handler.h"
 #include "support/fake_clock.h"
+#include "support/recorded_pictures.h"
 #include "support/scripted_dialogs.h"
 
 namespace hydro::testing {
@@ -31,7 +32,8 @@ struct TestWindow {
 
   ScriptedDialogs dialogs;
   FakeClock clock;
-  TForm1 form{dialogs, clock};
+  RecordedPictures pictures;
+  TForm1 form{dialogs, clock, pictures};
 };
 
 }  // namespace hydro::testing

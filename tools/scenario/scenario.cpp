@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -108,6 +109,14 @@ class StillClock : public Clock {
  public:
   std::string ShortDate() override { return {}; }
   std::string LongTime() override { return {}; }
+};
+
+// Chart pictures are drawn from the charts on screen, and the runner has none.
+class NoChartPictures : public ChartPictures {
+ public:
+  void SaveChartBitmap(const Chart&, const std::string&) override {
+    throw std::runtime_error("Рисунки графиков сохраняются только в окне программы");
+  }
 };
 
 // ---- events ------------------------------------------------------------------
@@ -327,7 +336,8 @@ json RunScenario(const json& scenario) {
 
   ScenarioDialogs dialogs(std::move(answers));
   StillClock clock;
-  TForm1 form(dialogs, clock);
+  NoChartPictures pictures;
+  TForm1 form(dialogs, clock, pictures);
   RunHandler(dialogs, [&] { form.Start(); });
 
   json results = json::array();

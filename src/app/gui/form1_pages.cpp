@@ -140,10 +140,8 @@ void Form1View::BuildChartsPage(QWidget* page) {
   auto* chart2 = new ChartWidget(model_.Chart2, ChartLook{13, false}, panel);
   chart2->setObjectName(QStringLiteral("Chart2"));
   chart2->setGeometry(2 + 638, 2, 638, 539);
-  pictures_ = std::make_unique<ChartPictureWriter>();
-  pictures_->Add(*chart1);
-  pictures_->Add(*chart2);
-  model_.pictures = pictures_.get();
+  pictures_.Add(*chart1);
+  pictures_.Add(*chart2);
 
   QFrame* panel6 = LoweredPanel(panel, "Panel6");
   panel6->setFont(CourierNew(13));

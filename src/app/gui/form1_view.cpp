@@ -28,7 +28,8 @@ QString Text(const std::string& s) {
 
 }  // namespace
 
-Form1View::Form1View(TForm1& model, QWidget* parent) : QWidget(parent), model_(model) {
+Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* parent)
+    : QWidget(parent), model_(model), pictures_(pictures) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Распределение нагрузки между агрегатами ГЭС"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -71,7 +72,6 @@ Form1View::Form1View(TForm1& model, QWidget* parent) : QWidget(parent), model_(m
 
 Form1View::~Form1View() {
   model_.owner.SetObserver(nullptr);
-  model_.pictures = nullptr;
 }
 
 QPushButton* Form1View::AddButton(Button b, const char* caption, QWidget* parent, QRect place) {

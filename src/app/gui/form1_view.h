@@ -29,7 +29,9 @@ class SpinEditWidget;
 class Form1View : public QWidget, private OwnerObserver {
   Q_OBJECT
  public:
-  explicit Form1View(TForm1& model, QWidget* parent = nullptr);
+  // The charts of the page "Графики" are added to `pictures`, the writer that
+  // the model was given.
+  Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* parent = nullptr);
   ~Form1View() override;
 
   // Runs one event of the user against the model (errors go to the error
@@ -78,7 +80,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QWidget* stageHolder_ = nullptr;
   std::map<const TextTable*, GridView*> stageViews_;
   std::uint64_t ownerRevision_ = ~std::uint64_t{0};
-  std::unique_ptr<ChartPictureWriter> pictures_;
+  ChartPictureWriter& pictures_;
   QLabel* statusPanels_[4] = {};
   QTimer* timer_ = nullptr;
   bool centred_ = false;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "charts/chart_image_export.h"
+#include "tables/errors.h"
+
+namespace hydro::testing {
+
+// Chart pictures that are only noted: which chart went to which name. The
+// name `failOn` fails as a file that cannot be created.
+class RecordedPictures : public ChartPictures {
+ public:
+  std::vector<std::pair<const Chart*, std::string>> saved;
+  std::string failOn;
+
+  void SaveChartBitmap(const Chart& chart, const std::string& fileName) override {
+    if (fileName == failOn) throw CannotCreateFile(fileName, "No such file or directory");
+    saved.emplace_back(&chart, fileName);
+  }
+};
+
+}  // namespace hydro::testing
