@@ -10,6 +10,20 @@ std::string StageTableName(int k) {
   return "STG" + std::to_string(k);
 }
 
+std::optional<int> StageTableNumber(std::string_view name) {
+  constexpr std::string_view kPrefix = "STG";
+  constexpr std::size_t kMostDigits = 9;  // k stays within an int
+  if (!name.starts_with(kPrefix)) return std::nullopt;
+  const std::string_view digits = name.substr(kPrefix.size());
+  if (digits.empty() || digits.size() > kMostDigits || digits[0] == '0') return std::nullopt;
+  int k = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    k = 10 * k + (c - '0');
+  }
+  return k;
+}
+
 TextTable* FindStageTable(const Owner& owner, int k) {
   return owner.FindComponent(StageTableName(k));
 }
@@ -54,15 +68,8 @@ TextTable& NewStageTable(Owner& owner, int n, int levels) {
   owner.SetName(table, StageTableName(n - 1));
   table.SetRowCount(levels + 2);
   table.SetColCount(4);
-  table.display.Parent = std::string(kStageTableParent);
-  table.display.Left = 440 * n - 872;
-  table.display.Top = 8;
   table.SetFixedCols(0);
   table.SetFixedRows(2);
-  table.display.Height = 440;
-  table.display.Width = 430;
-  table.display.DefaultColWidth = 100;
-  table.display.DefaultRowHeight = 24;
   return table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +13,13 @@ namespace hydro {
 
 struct ForwardArrays;
 
-// Stage tables are shown side by side in the scroll box of "Результаты расчетов".
-inline constexpr std::string_view kStageTableParent = "ScrollBox";
+// Stage tables carry the results of the stages and their counts; where they
+// are shown is the window's business.
 
 // The name of the stage table of stage k + 1: "STG" followed by k.
 std::string StageTableName(int k);
+// The k of a name that StageTableName gives, nothing for any other name.
+std::optional<int> StageTableNumber(std::string_view name);
 
 // The stage table STGk, or null when no table bears that name.
 TextTable* FindStageTable(const Owner& owner, int k);

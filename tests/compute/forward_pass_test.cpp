@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,17 +232,9 @@ TEST(ForwardPass, StageTablesOfThreeUnits) {
   EXPECT_EQ(stg1->ColCount(), 4);
   EXPECT_EQ(stg1->FixedRows(), 2);
   EXPECT_EQ(stg1->FixedCols(), 0);
-  EXPECT_EQ(stg1->display.Left, 8);
-  EXPECT_EQ(stg1->display.Top, 8);
-  EXPECT_EQ(stg1->display.Width, 430);
-  EXPECT_EQ(stg1->display.Height, 440);
-  EXPECT_EQ(stg1->display.DefaultColWidth, 100);
-  EXPECT_EQ(stg1->display.DefaultRowHeight, 24);
-  EXPECT_EQ(stg1->display.Parent, "ScrollBox");
   EXPECT_TRUE(CellsAre(*stg1, 0, 0, {{"P2э", "Q2э", "P2(P2э)", "КПД"}, {"МВт", "м3/с", "МВт", "Н (м)"}}));
   EXPECT_EQ(ColumnTexts(*stg1, 0, 2, 21), Descending(200, 10, 10));
   EXPECT_EQ(stg2->RowCount(), 32);
-  EXPECT_EQ(stg2->display.Left, 448);
   EXPECT_TRUE(CellsAre(*stg2, 0, 0, {{"P3э", "Q3э", "P3(P3э)", "КПД"}}));
   EXPECT_EQ(ColumnTexts(*stg2, 0, 2, 31), Descending(300, 10, 10));
   // SG_2 shows the last stage, the stage table repeats it.
@@ -265,6 +258,14 @@ TEST(ForwardPass, FewerUnitsLeaveTheHigherStageTables) {
   EXPECT_EQ(FindStageTable(s.owner, 5), old5);
   EXPECT_EQ(FindStageTable(s.owner, 3)->RowCount(), 2 + 12);
   EXPECT_EQ(s.owner.Components().size(), 6u + 5u);
+}
+
+// The window finds the stage tables among its tables by the number in their names.
+TEST(StageTables, NumberOfAName) {
+  for (const int k : {1, 2, 10, 99, 123456789}) EXPECT_EQ(StageTableNumber(StageTableName(k)), k);
+  for (const char* other : {"STG", "STG_P", "STG_Q", "STG0", "STG01", "STG1a", "stg1", "SG_2",
+                            "STG1234567890"})
+    EXPECT_EQ(StageTableNumber(other), std::nullopt) << other;
 }
 
 TEST(ForwardPass, DuplicatePowerPointsTakeTheFirstColumn) {

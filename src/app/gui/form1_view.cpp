@@ -10,12 +10,14 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <optional>
 
 #include "app/gui/grid_view.h"
 #include "app/gui/key_filter_object.h"
 #include "app/gui/spin_edit_widget.h"
 #include "app/gui/window_parts.h"
 #include "app/run_handler.h"
+#include "app/stage_table_place.h"
 #include "charts/gui/chart_bitmap.h"
 #include "compute/stage_tables.h"
 
@@ -168,7 +170,9 @@ void Form1View::SyncStageTables() {
   if (model_.owner.Revision() != ownerRevision_) {
     ownerRevision_ = model_.owner.Revision();
     for (TextTable* table : model_.owner.Components()) {
-      if (table->display.Parent != kStageTableParent || stageViews_.count(table)) continue;
+      const std::optional<int> k = StageTableNumber(table->Name());
+      if (!k || stageViews_.count(table)) continue;
+      table->display = StageTablePlace(*k);
       auto* view = new GridView(*table, {}, stageHolder_);
       view->setObjectName(QString::fromStdString(table->Name()));
       stageViews_[table] = view;

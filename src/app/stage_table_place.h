@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "tables/text_table.h"
+
+namespace hydro {
+
+// The stage tables stand side by side in the scroll box of the page
+// "Результаты расчетов".
+inline constexpr std::string_view kStageTableParent = "ScrollBox";
+
+// Where and how the window shows the stage table STGk: in one row, 430 pixels
+// wide with 10 between them, from 8 pixels in; not editable.
+TableDisplay StageTablePlace(int k);
+
+}  // namespace hydro
