@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Fails when an #include under src/ points against the order of the layers:
+#   tables <- compute <- charts, workbook <- app
+# A folder may include its own headers and those of the folders before it;
+# charts and workbook stand side by side and include neither each other nor
+# app. Code outside a gui/ folder includes no gui/ header, except the
+# program's entry src/app/main.cpp, which builds the windows. Headers are
+# included by their path from src/ ("compute/stage_tables.h").
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+[ -d src ] || { echo "check_layers: no src/ under $root" >&2; exit 2; }
+
+# Includes against the order that other branches are removing now; each line
+# is "file -> included header". Empty this list once they are merged.
+pending=(
+  # the workbook commands that talk to the user move into app/
+  "src/workbook/characteristics_load.h -> app/dialogs.h"
+  "src/workbook/results_save.h -> app/dialogs.h"
+  # the chart commands that talk to the user move into app/, the chart-window
+  # widget into app/gui/, and the chart widget takes its font from the look
+  "src/charts/chart_image_export.h -> app/dialogs.h"
+  "src/charts/chart_window.h -> app/dialogs.h"
+  "src/charts/gui/chart_window_widget.h -> app/dialogs.h"
+  "src/charts/gui/chart_window_widget.cpp -> app/run_handler.h"
+  "src/charts/gui/chart_widget.cpp -> app/gui/window_parts.h"
+)
+
+# The layers each folder may include besides itself.
+declare -A below=(
+  [tables]=""
+  [compute]="tables"
+  [charts]="tables compute"
+  [workbook]="tables compute"
+  [app]="tables compute charts workbook"
+)
+
+declare -A pending_seen=()
+is_pending() {
+  local entry
+  for entry in "${pending[@]}"; do
+    if [ "$entry" = "$1" ]; then
+      pending_seen[$entry]=1
+      return 0
+    fi
+  done
+  return 1
+}
+
+failures=0
+while IFS= read -r file; do
+  layer=${file#src/}
+  layer=${layer%%/*}
+  [ -n "${below[$layer]+set}" ] || continue
+  in_gui=no
+  [[ $file == src/$layer/gui/* ]] && in_gui=yes
+  [ "$file" = src/app/main.cpp ] && in_gui=yes
+  while IFS=: read -r line header; do
+    problem=""
+    if [[ $header == .* || $header != */* ]]; then
+      problem="include project headers by their path from src/"
+    else
+      target=${header%%/*}
+      if [ -z "${below[$target]+set}" ]; then
+        problem="no such folder under src/"
+      elif [ "$target" != "$layer" ] && [[ " ${below[$layer]} " != *" $target "* ]]; then
+        problem="$layer must not include $target"
+      elif [ "$in_gui" = no ] && [[ $header == */gui/* ]]; then
+        problem="code outside gui/ must not include gui/ code"
+      fi
+    fi
+    [ -n "$problem" ] || continue
+    is_pending "$file -> $header" && continue
+    echo "$file:$line: includes \"$header\": $problem"
+    failures=$((failures + 1))
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+           sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/')
+done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+for entry in "${pending[@]}"; do
+  [ -n "${pending_seen[$entry]+set}" ] || echo "check_layers: no longer needed, drop it from the list: $entry"
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "check_layers: $failures include(s) against the order tables <- compute <- charts, workbook <- app" >&2
+  exit 1
+fi
+echo "check_layers: every include under src/ follows the order of the layers"
