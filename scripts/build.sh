@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds everything into ./build (or $BUILD_DIR).
+# Configures and builds everything into ./build (or $BUILD_DIR); arguments go
+# to the configuration (e.g. -DHYDRO_BUILD_TESTS=OFF).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -- -j"$(nproc)"

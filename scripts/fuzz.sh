@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --develop
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DHYDRO_BUILD_GUI=OFF -DHYDRO_BUILD_TESTS=OFF \
   -DHYDRO_BUILD_BENCHMARKS=OFF -DHYDRO_BUILD_FUZZERS=ON >/dev/null
 cmake --build "$build" --target parse_number_fuzz

@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
+# Installs the Debian packages the project needs: with no argument what
+# building and running need (run.sh); with --develop also what the tests,
+# benchmarks and fuzzing add (test.sh, fuzz.sh).
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-14-dev
+# Building and running.
+build_and_run=(
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-qpa-plugins
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev zlib1g-dev
   nlohmann-json3-dev
-  liborcus-dev libixion-dev libboost-dev
+  liborcus-dev libixion-dev
   libfreexl-dev libgsf-1-dev libglib2.0-dev
-  fonts-liberation fonts-liberation2 fontconfig
-  xvfb xauth
+  fonts-liberation2 fontconfig
 )
+
+# What the tests, the benchmarks and the fuzzer add.
+develop=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+)
+
+packages=("${build_and_run[@]}")
+case "${1:-}" in
+  "") ;;
+  --develop) packages+=("${develop[@]}") ;;
+  *)
+    echo "usage: $0 [--develop]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
