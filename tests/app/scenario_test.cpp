@@ -38,7 +38,7 @@ using nlohmann::json;
 }
 
 std::filesystem::path ScenarioFolder() {
-  return std::filesystem::path(__FILE__).parent_path() / "scenarios";
+  return std::filesystem::path(HYDRO_SOURCE_DIR) / "tests/app/scenarios";
 }
 
 // Each file holds {"scenario": INPUT, "expect": PART OF THE OUTPUT}.

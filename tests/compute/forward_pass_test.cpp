@@ -263,8 +263,8 @@ TEST(ForwardPass, FewerUnitsLeaveTheHigherStageTables) {
 // The window finds the stage tables among its tables by the number in their names.
 TEST(StageTables, NumberOfAName) {
   for (const int k : {1, 2, 10, 99, 123456789}) EXPECT_EQ(StageTableNumber(StageTableName(k)), k);
-  for (const char* other : {"STG", "STG_P", "STG_Q", "STG0", "STG01", "STG1a", "stg1", "SG_2",
-                            "STG1234567890"})
+  for (const char* other :
+       {"STG", "STG_P", "STG_Q", "STG0", "STG01", "STG1a", "stg1", "SG_2", "STG1234567890"})
     EXPECT_EQ(StageTableNumber(other), std::nullopt) << other;
 }
 
