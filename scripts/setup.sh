@@ -17,6 +17,13 @@ packages=(
   xvfb xauth
 )
 
+# Building and checking the Debian package: `setup.sh package` (scripts/package.sh,
+# scripts/check_package.sh) adds these.
+package_tools=(
+  dpkg-dev lintian desktop-file-utils appstream
+)
+if [ "${1:-}" = package ]; then packages+=("${package_tools[@]}"); fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
