@@ -23,12 +23,19 @@ develop=(
   clang libclang-rt-14-dev
 )
 
+# What building and checking the Debian package add (scripts/package.sh,
+# scripts/check_package.sh).
+package_tools=(
+  dpkg-dev lintian desktop-file-utils appstream
+)
+
 packages=("${build_and_run[@]}")
 case "${1:-}" in
   "") ;;
   --develop) packages+=("${develop[@]}") ;;
+  --package) packages+=("${package_tools[@]}") ;;
   *)
-    echo "usage: $0 [--develop]" >&2
+    echo "usage: $0 [--develop | --package]" >&2
     exit 2
     ;;
 esac

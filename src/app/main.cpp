@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/cli/command_line.h"
 #include "app/form1.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/qt_dialogs.h"
@@ -8,8 +9,13 @@
 #include "charts/gui/chart_window_widget.h"
 
 int main(int argc, char* argv[]) {
+  if (const std::optional<int> exitCode = hydro::AnswerInformationOptions(argc, argv)) {
+    return *exitCode;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("hydroload"));
+  // Lets the desktop match the window with its menu entry and icon.
+  QApplication::setDesktopFileName(QStringLiteral("hydroload"));
   // The chart windows only hide when closed; the main window ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
 
