@@ -85,7 +85,9 @@ class LevelSearch {
     if (unsound_) return Found::kAsk;
     std::size_t offset = 0;
     bool found = false;
-    if (descending_) {
+    if (descending_ && GuessOffset(value, offset)) {
+      found = true;
+    } else if (descending_) {
       const auto at = std::lower_bound(values_.begin(), values_.end(), value,
                                        [](long double a, long double v) { return a > v; });
       found = at != values_.end() && *at == value;
@@ -104,6 +106,17 @@ class LevelSearch {
   }
 
  private:
+  // Levels run down by the step: the row a power should be in is read first.
+  bool GuessOffset(long double value, std::size_t& offset) const {
+    if (values_.size() < 2) return false;
+    const long double guess = (values_.front() - value) / (values_[0] - values_[1]);
+    if (!(guess >= 0 && guess < static_cast<long double>(values_.size()))) return false;
+    const auto k = static_cast<std::size_t>(std::llround(guess));
+    if (k >= values_.size() || values_[k] != value) return false;
+    offset = k;
+    return true;
+  }
+
   bool active_ = false;
   bool stoppedEarly_ = false;
   bool unsound_ = false;
