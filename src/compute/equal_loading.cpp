@@ -49,8 +49,12 @@ std::optional<double> InterpolatedFlow(const std::vector<double>& points,
   return flows[a] + (flows[b] - flows[a]) * (power - points[a]) / (points[b] - points[a]);
 }
 
-std::optional<WaterSaved> SavedAgainstEqual(std::optional<double> equalFlow, double optimalFlow) {
+std::optional<WaterSaved> SavedAgainstEqual(std::optional<double> equalFlow,
+                                            const std::vector<double>& loads,
+                                            const std::vector<double>& flows, double optimalFlow) {
   if (!equalFlow) return std::nullopt;
+  for (std::size_t u = 0; u < loads.size() && u < flows.size(); ++u)
+    if (loads[u] != 0 && flows[u] == 0) return std::nullopt;
   WaterSaved saved;
   saved.flow = *equalFlow - optimalFlow;
   if (*equalFlow != 0) saved.percent = saved.flow / *equalFlow * 100;

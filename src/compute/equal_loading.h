@@ -39,6 +39,11 @@ struct WaterSaved {
   double flow = 0;
   std::optional<double> percent;  // nothing when the equal-loading flow is 0
 };
-std::optional<WaterSaved> SavedAgainstEqual(std::optional<double> equalFlow, double optimalFlow);
+// Nothing when there is no equal-loading flow, or when the distribution gave a
+// unit a load without a flow (a load that is no power point gets the flow 0 in
+// the backward pass, and its total is then no flow the station would pass).
+std::optional<WaterSaved> SavedAgainstEqual(std::optional<double> equalFlow,
+                                            const std::vector<double>& loads,
+                                            const std::vector<double>& flows, double optimalFlow);
 
 }  // namespace hydro

@@ -150,14 +150,10 @@ class FastBackwardPass {
     }
   }
 
-  int Units() const { return N_; }
-  const std::vector<long double>& PowerPoints() const { return points_; }
+ private:
   double FlowAt(int u, int c) const { return flows_[Index(u, c)]; }
   bool FlowRead(int u, int c) const { return flowRead_[Index(u, c)]; }
-  const std::vector<double>& Pmin() const { return pmin_; }
-  const std::vector<double>& Pmax() const { return pmax_; }
 
- private:
   std::size_t Index(int u, int c) const {
     return static_cast<std::size_t>(u - 1) * M_ + static_cast<std::size_t>(c - 1);
   }
@@ -320,23 +316,34 @@ std::optional<double> StationEfficiency(double P, const double* Q, double flowSu
   }
 }
 
-// The equal-share figure from the characteristics as the fast walk read them;
-// a flow cell that does not parse leaves it out (the forward pass never
-// leaves one so).
-std::optional<EqualLoading> EqualLoadingOf(const FastBackwardPass& pass) {
-  const int N = pass.Units();
-  const int M = static_cast<int>(pass.PowerPoints().size());
-  std::vector<double> points(pass.PowerPoints().begin(), pass.PowerPoints().end());
+}  // namespace
+
+std::optional<EqualLoading> ReadEqualLoading(const BackwardPassSettings& settings,
+                                             const TextTable& SG_O, const TextTable& SG_1) {
+  if (settings.mode != 0 && settings.mode != 1) return std::nullopt;
+  const int N = std::max(settings.N, 0);
+  const int M = std::max(settings.M, 0);
+  std::vector<double> points(M), pmin(N), pmax(N);
   std::vector<std::vector<double>> flows(N, std::vector<double>(M));
-  for (int u = 1; u <= N; ++u)
-    for (int c = 1; c <= M; ++c) {
-      if (!pass.FlowRead(u, c)) return std::nullopt;
-      flows[u - 1][c - 1] = pass.FlowAt(u, c);
-    }
-  return EqualLoading(points, flows, pass.Pmin(), pass.Pmax());
+  for (int c = 1; c <= M; ++c)
+    if (!TryParseStored(SG_1.Cell(c, 0), points[c - 1])) return std::nullopt;
+  for (int u = 1; u <= N; ++u) {
+    const int row = settings.mode == 0 ? 1 : u;
+    if (!TryParseStored(SG_O.Cell(1, row), pmin[u - 1]) ||
+        !TryParseStored(SG_O.Cell(2, row), pmax[u - 1]))
+      return std::nullopt;
+    for (int c = 1; c <= M; ++c)
+      if (!TryParseStored(SG_1.Cell(c, u), flows[u - 1][c - 1])) return std::nullopt;
+  }
+  return EqualLoading(points, flows, std::move(pmin), std::move(pmax));
 }
 
-}  // namespace
+std::optional<WaterSaved> OperatingChart::Saved(std::size_t level) const {
+  const auto first = static_cast<std::ptrdiff_t>(level * units);
+  const std::vector<double> L(load.begin() + first, load.begin() + first + units);
+  const std::vector<double> Q(flow.begin() + first, flow.begin() + first + units);
+  return SavedAgainstEqual(equalFlow[level], L, Q, flowSum[level]);
+}
 
 OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
                                    const OperatingChartTables& tables) {
@@ -349,8 +356,7 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
   FastBackwardPass fast;
   const bool ready = fast.Prepare(settings, backward);
   const std::optional<std::vector<double>> heads = ReadHeads(settings, tables.SG_Nap);
-  std::optional<EqualLoading> equal;
-  if (ready) equal = EqualLoadingOf(fast);
+  const std::optional<EqualLoading> equal = ReadEqualLoading(settings, tables.SG_O, tables.SG_1);
 
   chart.powerText.reserve(levels);
   chart.power.resize(levels);

@@ -37,10 +37,14 @@ struct OperatingChart {
   std::size_t Levels() const { return power.size(); }
   double Load(std::size_t level, int u) const { return load[level * units + (u - 1)]; }
   double Flow(std::size_t level, int u) const { return flow[level * units + (u - 1)]; }
-  std::optional<WaterSaved> Saved(std::size_t level) const {
-    return SavedAgainstEqual(equalFlow[level], flowSum[level]);
-  }
+  std::optional<WaterSaved> Saved(std::size_t level) const;
 };
+
+// The units' characteristics (SG_1) and limits (SG_O) as the backward pass
+// reads them, for the equal-loading figure; nothing when a cell does not
+// parse or no limits mode is chosen.
+std::optional<EqualLoading> ReadEqualLoading(const BackwardPassSettings& settings,
+                                             const TextTable& SG_O, const TextTable& SG_1);
 
 // Builds the chart from the tables the forward pass left. Each level's loads,
 // flows and flow sum are exactly those DistributeLoad gives for its text; the
