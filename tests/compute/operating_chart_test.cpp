@@ -158,8 +158,11 @@ TEST(EqualLoading, InterpolatesBetweenPowerPointsInAnyColumnOrder) {
   const EqualLoading shortCurve({0, 10}, {{5, 10}}, {0}, {20});
   EXPECT_FALSE(shortCurve.TotalFlow(15).has_value());  // beyond the last point
   EXPECT_FALSE(EqualLoading({}, {}, {}, {}).TotalFlow(10).has_value());
-  EXPECT_FALSE(SavedAgainstEqual(std::nullopt, 3).has_value());
-  EXPECT_FALSE(SavedAgainstEqual(0.0, 0)->percent.has_value());
+  EXPECT_FALSE(SavedAgainstEqual(std::nullopt, {10}, {3}, 3).has_value());
+  EXPECT_FALSE(SavedAgainstEqual(0.0, {0}, {0}, 0)->percent.has_value());
+  // A unit loaded without a flow: the backward pass found no power point for it.
+  EXPECT_FALSE(SavedAgainstEqual(20.0, {10, 5}, {3, 0}, 3).has_value());
+  EXPECT_EQ(SavedAgainstEqual(20.0, {10, 0}, {15, 0}, 15)->flow, 5);
 }
 
 TEST(OperatingChart, AgreesWithTheBackwardPassOnSmoothStations) {

@@ -89,7 +89,7 @@ class Session {
                               const char* option) {
     if (values.size() == 1) return values[0];
     if (static_cast<int>(values.size()) != N_)
-      Fail(option, std::to_string(values.size()) + " значений, а агрегатов " +
+      Fail(option, "указано значений: " + std::to_string(values.size()) + ", а агрегатов: " +
                        std::to_string(N_) + " (укажите одно значение или по одному на агрегат)");
     return values[u - 1];
   }
