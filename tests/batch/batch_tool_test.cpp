@@ -158,13 +158,13 @@ TEST_F(BatchTool, PrintsTheDistributionAsTheWindowShowsItWithTheWaterSaved) {
   EXPECT_EQ(run.out.substr(0, table.size()), table);
 
   // Shared equally, each unit takes 100 000 kW, a power point of the sample
-  // (column K), and 62 500 kW, half way between the points 60 000 and 70 000
-  // (columns G and H).
+  // (column K), and 62 500 kW, a quarter of the way from the point 60 000 to
+  // the point 70 000 (columns G and H).
   const SheetValues sheet = ReadFirstSheet(kStation);
   double at100 = 0, at62 = 0;
   for (int r = 2; r <= 5; ++r) {
     at100 += sheet.At(r, 11).number;
-    at62 += sheet.At(r, 7).number + (sheet.At(r, 8).number - sheet.At(r, 7).number) / 2;
+    at62 += sheet.At(r, 7).number + (sheet.At(r, 8).number - sheet.At(r, 7).number) / 4;
   }
   const double optimal400 = static_cast<double>(ParseNumber(cells[5][2].get<std::string>()));
   const std::string saved400 = "Расход при равной загрузке, м3/с:\t" + FixedText(at100) +
