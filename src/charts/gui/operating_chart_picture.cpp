@@ -24,6 +24,10 @@ namespace {
 // More levels than this are drawn from every k-th level: the picture has fewer
 // pixel columns than that.
 constexpr std::size_t kMostDrawnLevels = 1500;
+// Ticks an axis aims at; the nice numbers may add or take one.
+constexpr int kAxisTicks = 9;
+// A station of more units lists them beside the plot, where a column has room.
+constexpr int kMostUnitsLegendBelow = 8;
 const QColor kTotalFlowColor(0, 0, 0);
 // The units' areas, told apart at a glance; a station of more units repeats them.
 const QColor kUnitColors[] = {{214, 39, 40},  {44, 160, 44},   {31, 119, 180}, {255, 127, 14},
@@ -59,6 +63,7 @@ QValueAxis* Axis(const QString& title, double least, double greatest) {
   axis->setLabelsFont(Font(12));
   if (!(greatest > least)) greatest = least + 1;
   axis->setRange(least, greatest);
+  axis->setTickCount(kAxisTicks);
   axis->applyNiceNumbers();
   axis->setLabelFormat(QStringLiteral("%g"));
   return axis;
@@ -99,14 +104,16 @@ void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& f
   plot->setTitle(QStringLiteral("Распределение нагрузки между агрегатами ГЭС"));
   plot->setTitleFont(Font(19, true));
   plot->setAnimationOptions(QChart::NoAnimation);
-  plot->legend()->setAlignment(Qt::AlignBottom);
-  plot->legend()->setFont(Font(13));
+  plot->legend()->setAlignment(chart.units > kMostUnitsLegendBelow ? Qt::AlignRight
+                                                                   : Qt::AlignBottom);
+  plot->legend()->setFont(Font(chart.units > kMostUnitsLegendBelow ? 11 : 13));
   QValueAxis* x = Axis(QStringLiteral("Суммарная мощность P"), 0, greatestPower);
   QValueAxis* load = Axis(QStringLiteral("Нагрузка агрегатов P"), 0, greatestPower);
   QValueAxis* flow = Axis(QStringLiteral("Q, м3/с"), 0, greatestFlow);
   plot->addAxis(x, Qt::AlignBottom);
   plot->addAxis(load, Qt::AlignLeft);
   plot->addAxis(flow, Qt::AlignRight);
+  flow->setGridLineVisible(false);  // the grid follows the power axes
 
   // The units' loads, each stacked on those of the units before it.
   std::vector<double> below(drawn.size(), 0);
