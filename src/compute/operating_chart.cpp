@@ -93,9 +93,9 @@ class LevelSearch {
       found = at != values_.end() && *at == value;
       offset = static_cast<std::size_t>(at - values_.begin());
     } else {
-      const auto at = std::lower_bound(
-          order_.begin(), order_.end(), value,
-          [this](std::uint32_t k, long double v) { return values_[k] < v; });
+      const auto at =
+          std::lower_bound(order_.begin(), order_.end(), value,
+                           [this](std::uint32_t k, long double v) { return values_[k] < v; });
       found = at != order_.end() && values_[*at] == value;
       if (found) offset = *at;
     }
@@ -213,8 +213,8 @@ class FastBackwardPass {
 
   // The columns whose power point equals the load, in column order.
   std::pair<const int*, const int*> ColumnsAt(double load) const {
-    const auto range =
-        std::equal_range(sortedPoints_.begin(), sortedPoints_.end(), static_cast<long double>(load));
+    const auto range = std::equal_range(sortedPoints_.begin(), sortedPoints_.end(),
+                                        static_cast<long double>(load));
     return {pointOrder_.data() + (range.first - sortedPoints_.begin()),
             pointOrder_.data() + (range.second - sortedPoints_.begin())};
   }
@@ -279,9 +279,9 @@ class FastBackwardPass {
   int N_ = 0;
   std::size_t M_ = 0;
   std::vector<double> pmin_, pmax_;
-  std::vector<LevelSearch> searches_;  // by unit; entry N searches SG_2
-  std::vector<long double> points_;    // SG_1 row 0, columns 1 ... M
-  std::vector<int> pointOrder_;        // columns by ascending power point
+  std::vector<LevelSearch> searches_;      // by unit; entry N searches SG_2
+  std::vector<long double> points_;        // SG_1 row 0, columns 1 ... M
+  std::vector<int> pointOrder_;            // columns by ascending power point
   std::vector<long double> sortedPoints_;  // their power points
   std::vector<double> flows_;
   std::vector<bool> flowRead_;

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 const std::string kStation = std::string(HYDRO_SOURCE_DIR) + "/examples/station4.xlsx";
 const std::vector<std::string> kStationArgs = {
-    "--characteristics", kStation, "--step", "10000", "--pmax", "150000,150000,120000,120000",
-    "--head", "85"};
+    "--characteristics",           kStation, "--step", "10000", "--pmax",
+    "150000,150000,120000,120000", "--head", "85"};
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,8 +78,8 @@ class BatchTool : public ::testing::Test {
   // scenario runner: limits per unit, the load, "Вычислить", the save, then
   // the power distributed on the second page.
   json Scenario(const std::string& power, const std::string& resultsFile) {
-    json events = {{"text", "seNA", "4"},     {"leave", "seNA"},   {"text", "seKRV", "16"},
-                   {"leave", "seKRV"},        {"text", "seSHVC", "10000"}, {"leave", "seSHVC"},
+    json events = {{"text", "seNA", "4"}, {"leave", "seNA"},           {"text", "seKRV", "16"},
+                   {"leave", "seKRV"},    {"text", "seSHVC", "10000"}, {"leave", "seSHVC"},
                    {"choose", "rbKO", 1}};
     const char* pmax[] = {"150000", "150000", "120000", "120000"};
     for (int u = 1; u <= 4; ++u) {
@@ -90,12 +90,12 @@ class BatchTool : public ::testing::Test {
     for (int u = 1; u <= 4; ++u) events.push_back({"cell", "SG_Nap", 1, u, "85"});
     events.push_back({"leave", "SG_Nap"});
     for (json e : {json{"check", "CheckBox", true}, json{"click", "Button8"},
-                   json{"click", "Button1"}, json{"click", "Button3"},
-                   json{"show", "TabSheet2"}, json{"text", "eRM", power},
-                   json{"click", "Button5"}})
+                   json{"click", "Button1"}, json{"click", "Button3"}, json{"show", "TabSheet2"},
+                   json{"text", "eRM", power}, json{"click", "Button5"}})
       events.push_back(e);
     const json dialogs = {"yes", {{"file", kStation}}, "yes", {{"file", resultsFile}}};
-    const Outcome run = Execute(HYDRO_SCENARIO_TOOL, {}, json{{"events", events}, {"dialogs", dialogs}}.dump());
+    const Outcome run =
+        Execute(HYDRO_SCENARIO_TOOL, {}, json{{"events", events}, {"dialogs", dialogs}}.dump());
     EXPECT_EQ(run.code, 0) << run.err;
     return json::parse(run.out);
   }
@@ -142,8 +142,8 @@ TEST_F(BatchTool, GivesTheWindowsDistributionAndResultsWorkbookOnTheSampleStatio
   // The walkthrough's figures.
   const json& d = out["distributions"][0];
   for (int u = 0; u < 4; ++u)
-    EXPECT_EQ(d["units"][u]["loadText"], (std::vector<std::string>{"110000", "110000", "90000",
-                                                                   "90000"})[u]);
+    EXPECT_EQ(d["units"][u]["loadText"],
+              (std::vector<std::string>{"110000", "110000", "90000", "90000"})[u]);
 }
 
 TEST_F(BatchTool, PrintsTheDistributionAsTheWindowShowsItWithTheWaterSaved) {
@@ -193,7 +193,8 @@ TEST_F(BatchTool, ReadsTheCharacteristicsFromCsvAsFromTheWorkbook) {
   csv.close();
   std::vector<std::string> args = kStationArgs;
   args[1] = Path("station4.csv");
-  for (const char* more : {"--distribute", "400000", "--distribute", "130000"}) args.push_back(more);
+  for (const char* more : {"--distribute", "400000", "--distribute", "130000"})
+    args.push_back(more);
   const Outcome fromCsv = Batch(args);
   const Outcome fromWorkbook = BatchOnStation({"--distribute", "400000", "--distribute", "130000"});
   ASSERT_EQ(fromCsv.code, 0) << fromCsv.err;
@@ -246,35 +247,46 @@ TEST_F(BatchTool, ErrorsAreRussianOnStandardErrorWithANonZeroExit) {
     std::string message;
   } cases[] = {
       {{"--characteristics", Path("none.xlsx"), "--step", "10", "--pmax", "20", "--head", "85"},
-       1, "hydroload-batch: характеристики: Файл «" + Path("none.xlsx") + "» не найден.\n"},
+       1,
+       "hydroload-batch: характеристики: Файл «" + Path("none.xlsx") + "» не найден.\n"},
       {{"--characteristics", Path("empty.xlsx"), "--step", "10", "--pmax", "20", "--head", "85"},
-       1, "hydroload-batch: характеристики: Файл «" + Path("empty.xlsx") +
-              "» не является книгой Excel (.xlsx, .xls) или OpenDocument (.ods)\n"},
+       1,
+       "hydroload-batch: характеристики: Файл «" + Path("empty.xlsx") +
+           "» не является книгой Excel (.xlsx, .xls) или OpenDocument (.ods)\n"},
       {{"--characteristics", Path("bad.csv"), "--step", "10", "--pmax", "20", "--head", "85"},
-       1, "hydroload-batch: характеристики: В файле «" + Path("bad.csv") +
-              "», строка 2, поле 2: «abc» — не число.\n"},
-      {{"--characteristics", kStation, "--step", "10000", "--pmax", "150x", "--head", "85"}, 2,
+       1,
+       "hydroload-batch: характеристики: В файле «" + Path("bad.csv") +
+           "», строка 2, поле 2: «abc» — не число.\n"},
+      {{"--characteristics", kStation, "--step", "10000", "--pmax", "150x", "--head", "85"},
+       2,
        "hydroload-batch: --pmax: «150x» — не число\n"},
-      {{"--characteristics", kStation, "--step", "0", "--pmax", "15", "--head", "85"}, 2,
+      {{"--characteristics", kStation, "--step", "0", "--pmax", "15", "--head", "85"},
+       2,
        "hydroload-batch: --step: 0 вне допустимых пределов 1 … 10000\n"},
-      {{"--characteristics", kStation, "--pmax", "15", "--head", "85"}, 2,
+      {{"--characteristics", kStation, "--pmax", "15", "--head", "85"},
+       2,
        "hydroload-batch: не указан шаг (--step)\n"},
       {{"--characteristics", kStation, "--step", "10", "--pmax", "15", "--head", "85", "--fast"},
-       2, "hydroload-batch: неизвестный параметр --fast (список параметров: --help)\n"},
-      {{"--characteristics", kStation, "--step", "10000", "--pmax", "1,2,3", "--head", "85"}, 1,
+       2,
+       "hydroload-batch: неизвестный параметр --fast (список параметров: --help)\n"},
+      {{"--characteristics", kStation, "--step", "10000", "--pmax", "1,2,3", "--head", "85"},
+       1,
        "hydroload-batch: --pmax: указано значений: 3, а агрегатов: 4 (укажите одно значение или "
        "по одному на агрегат)\n"},
       // The window's own error: a head of 0 leaves unit 1's efficiency undefined.
-      {{"--characteristics", kStation, "--step", "10000", "--pmax", "150000", "--head", "0"}, 1,
+      {{"--characteristics", kStation, "--step", "10000", "--pmax", "150000", "--head", "0"},
+       1,
        "hydroload-batch: прямой ход («Вычислить»): Invalid floating point operation.\n"},
       {{"--characteristics", kStation, "--step", "10000", "--pmax", "150000", "--head", "85",
         "--results", Path("no/such/folder/r.xlsx")},
-       1, "hydroload-batch: сохранение результатов: Не удалось сохранить файл «" +
-              Path("no/such/folder/r.xlsx") + "»: "},
+       1,
+       "hydroload-batch: сохранение результатов: Не удалось сохранить файл «" +
+           Path("no/such/folder/r.xlsx") + "»: "},
       {{"--characteristics", kStation, "--step", "10000", "--pmax", "150000", "--head", "85",
         "--picture", Path("chart.svg")},
-       1, "hydroload-batch: рисунок режимной карты: Cannot create file \"" + Path("chart.svg") +
-              "\". рисунок сохраняется в форматах PNG, JPEG и BMP, не SVG"},
+       1,
+       "hydroload-batch: рисунок режимной карты: Cannot create file \"" + Path("chart.svg") +
+           "\". рисунок сохраняется в форматах PNG, JPEG и BMP, не SVG"},
   };
   for (const auto& c : cases) {
     const Outcome run = Batch(c.args);

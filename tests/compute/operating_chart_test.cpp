@@ -20,8 +20,8 @@ using testing::StationInput;
 using testing::StationTables;
 
 OperatingChart Chart(StationTables& s) {
-  const BackwardPassSettings settings{s.settings.N, s.settings.M, s.settings.h, s.settings.mode,
-                                      {}};
+  const BackwardPassSettings settings{
+      s.settings.N, s.settings.M, s.settings.h, s.settings.mode, {}};
   return BuildOperatingChart(settings, {s.owner, s.SG_O, s.SG_1, s.SG_2, s.SG_Nap});
 }
 
@@ -59,8 +59,8 @@ struct Failure {
     return ::testing::AssertionSuccess();
   }
   if (expected)
-    return ::testing::AssertionFailure() << "chart made, backward pass failed: "
-                                         << expected->message;
+    return ::testing::AssertionFailure()
+           << "chart made, backward pass failed: " << expected->message;
   if (chart.Levels() != levels.size())
     return ::testing::AssertionFailure() << chart.Levels() << " levels, not " << levels.size();
   for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -68,8 +68,8 @@ struct Failure {
     std::ostringstream where;
     where << "level " << chart.powerText[i];
     if (chart.flowSum[i] != d.flowSum)
-      return ::testing::AssertionFailure() << where.str() << ": sum " << chart.flowSum[i]
-                                           << " not " << d.flowSum;
+      return ::testing::AssertionFailure()
+             << where.str() << ": sum " << chart.flowSum[i] << " not " << d.flowSum;
     for (int u = 1; u <= chart.units; ++u)
       if (chart.Load(i, u) != d.load[u - 1] || chart.Flow(i, u) != d.flow[u - 1])
         return ::testing::AssertionFailure()
@@ -216,7 +216,8 @@ TEST(OperatingChart, AgreesWithTheBackwardPassOnRandomStations) {
     } catch (const Exception&) {
       // The chart still meets whatever the pass left.
     }
-    if (chance(0.1) && s.SG_2.RowCount() > 3) s.SG_2.SetCell(0, integer(2, s.SG_2.RowCount() - 1), "abc");
+    if (chance(0.1) && s.SG_2.RowCount() > 3)
+      s.SG_2.SetCell(0, integer(2, s.SG_2.RowCount() - 1), "abc");
     if (chance(0.1)) s.SG_O.SetCell(2, 1, std::to_string(largest + in.h));
     if (chance(0.05)) s.SG_1.SetCell(1, 1, "x");
     if (chance(0.05)) s.SG_1.SetCell(1, 0, "y");

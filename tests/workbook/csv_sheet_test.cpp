@@ -35,10 +35,11 @@ TEST(CsvSheet, TellsTheSeparatorAndTheDecimalMarkFromTheText) {
       {"commas, decimal point", "0,10,20.5\n5,7.25,9"},
       {"commas, quoted decimal comma", "0,10,\"20,5\"\n5,\"7,25\",9\n"},
       {"tabs, blanks around", " 0\t10 \t20,5\n5\t7,25\t9\n\n\n"},
-      {"UTF-8 mark, old Mac lines", "\xEF\xBB\xBF" "0;10;20,5\r5;+7,25;9e0"},
+      {"UTF-8 mark, old Mac lines",
+       "\xEF\xBB\xBF"
+       "0;10;20,5\r5;+7,25;9e0"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Cells(ParseCsvSheet(c.text, "t.csv")), expected) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(Cells(ParseCsvSheet(c.text, "t.csv")), expected) << c.name;
 }
 
 TEST(CsvSheet, TheRectangleEndsAtTheLastNumberAndKeepsEmptyFields) {
@@ -73,8 +74,9 @@ TEST(CsvSheet, ReadsAFileAndRefusesMissingFilesAndFolders) {
   EXPECT_EQ(Cells(ReadCsvSheet(dir.Path("s.csv"))), (Grid{{"0", "10"}, {"5", "6"}}));
   ExpectError<EWorkbookError>([&] { ReadCsvSheet(dir.Path("none.csv")); },
                               "Файл «" + dir.Path("none.csv") + "» не найден");
-  ExpectError<EWorkbookError>([&] { ReadCsvSheet(dir.Dir()); },
-                              "Не удалось прочитать файл «" + dir.Dir() + "»: это папка, а не файл");
+  ExpectError<EWorkbookError>(
+      [&] { ReadCsvSheet(dir.Dir()); },
+      "Не удалось прочитать файл «" + dir.Dir() + "»: это папка, а не файл");
   EXPECT_TRUE(IsCsvName("a.CSV"));
   EXPECT_FALSE(IsCsvName("a.csv.xlsx"));
 }

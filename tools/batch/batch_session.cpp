@@ -85,8 +85,7 @@ class Session {
   }
 
   // One value for every unit, or one a unit.
-  const std::string& ValueFor(const std::vector<std::string>& values, int u,
-                              const char* option) {
+  const std::string& ValueFor(const std::vector<std::string>& values, int u, const char* option) {
     if (values.size() == 1) return values[0];
     if (static_cast<int>(values.size()) != N_)
       Fail(option, "указано значений: " + std::to_string(values.size()) + ", а агрегатов: " +
@@ -164,8 +163,7 @@ class Session {
     dialogs_.SetFile(FileDialog::SDlg, {options_.results, IsXlsName(options_.results) ? 2 : 1});
     const std::size_t shown = dialogs_.informations.size();
     Click("сохранение результатов", Button::Button3);
-    if (dialogs_.informations.size() == shown)
-      Fail("сохранение результатов", "книга не сохранена");
+    if (dialogs_.informations.size() == shown) Fail("сохранение результатов", "книга не сохранена");
     const BatchDialogs::Shown& told = dialogs_.informations.back();
     if (told.text != kSaved)
       Fail("сохранение результатов", told.detail.empty() ? told.text : told.detail);
@@ -238,16 +236,15 @@ class Session {
     const std::string step = "режимная карта";
     OperatingChart chart;
     Event(step, [&] {
-      chart = BuildOperatingChart(Settings(), {form_.owner, form_.SG_O, form_.SG_1, form_.SG_2,
-                                               form_.SG_Nap});
+      chart = BuildOperatingChart(Settings(),
+                                  {form_.owner, form_.SG_O, form_.SG_1, form_.SG_2, form_.SG_Nap});
     });
     if (!options_.operatingChart.empty()) {
       const StoreResult stored = SaveOperatingChart(chart, options_.operatingChart);
       if (!stored.ok) Fail(step, stored.reason);
     }
     if (!options_.picture.empty())
-      Event("рисунок режимной карты",
-            [&] { SaveOperatingChartPicture(chart, options_.picture); });
+      Event("рисунок режимной карты", [&] { SaveOperatingChartPicture(chart, options_.picture); });
   }
 
   const BatchOptions& options_;

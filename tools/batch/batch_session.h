@@ -9,7 +9,7 @@ namespace hydro::batch {
 
 // Exit codes of hydroload-batch.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitFailed = 1;       // the window's error, or a save that failed
+inline constexpr int kExitFailed = 1;  // the window's error, or a save that failed
 inline constexpr int kExitBadArguments = 2;
 
 // Plays the session the options describe on the headless window, as a user

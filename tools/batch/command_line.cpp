@@ -8,9 +8,9 @@
 namespace hydro::batch {
 namespace {
 
-constexpr int kMaxUnits = 100;      // the range of seNA
-constexpr int kMaxPoints = 10000;   // of seKRV
-constexpr int kMaxStep = 10000;     // of seSHVC
+constexpr int kMaxUnits = 100;     // the range of seNA
+constexpr int kMaxPoints = 10000;  // of seKRV
+constexpr int kMaxStep = 10000;    // of seSHVC
 
 [[noreturn]] void Fail(const std::string& message) {
   throw CommandLineError(message);
@@ -25,8 +25,7 @@ std::string WithDecimalComma(std::string text) {
 std::string Number(const std::string& option, const std::string& text) {
   const std::string typed = WithDecimalComma(text);
   long double value;
-  if (typed.empty() || !TryParseNumber(typed, value))
-    Fail(option + ": «" + text + "» — не число");
+  if (typed.empty() || !TryParseNumber(typed, value)) Fail(option + ": «" + text + "» — не число");
   return typed;
 }
 

@@ -30,8 +30,8 @@ constexpr int kAxisTicks = 9;
 constexpr int kMostUnitsLegendBelow = 8;
 const QColor kTotalFlowColor(0, 0, 0);
 // The units' areas, told apart at a glance; a station of more units repeats them.
-const QColor kUnitColors[] = {{214, 39, 40},  {44, 160, 44},   {31, 119, 180}, {255, 127, 14},
-                              {148, 103, 189}, {140, 86, 75},  {227, 119, 194}, {127, 127, 127},
+const QColor kUnitColors[] = {{214, 39, 40},   {44, 160, 44}, {31, 119, 180},  {255, 127, 14},
+                              {148, 103, 189}, {140, 86, 75}, {227, 119, 194}, {127, 127, 127},
                               {188, 189, 34},  {23, 190, 207}};
 const QColor kEqualFlowColor(0, 90, 200);
 
