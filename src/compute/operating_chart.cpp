@@ -348,6 +348,8 @@ std::optional<WaterSaved> OperatingChart::Saved(std::size_t level) const {
 OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
                                    const OperatingChartTables& tables) {
   const BackwardPassTables backward{tables.owner, tables.SG_O, tables.SG_1, tables.SG_2};
+  // One unit has no stage table to walk: the backward pass refuses every power.
+  if (settings.N == 1) throw SingleUnitDistribution();
   OperatingChart chart;
   const int N = std::max(settings.N, 0);
   chart.units = N;

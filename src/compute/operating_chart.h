@@ -50,7 +50,8 @@ std::optional<EqualLoading> ReadEqualLoading(const BackwardPassSettings& setting
 // flows and flow sum are exactly those DistributeLoad gives for its text; the
 // stage tables are read once and searched by value, so a level costs a few
 // lookups per unit. The first level at which the backward pass fails stops
-// the chart with that error. settings.powerText is not read.
+// the chart with that error; one unit stops it as the backward pass stops
+// (SingleUnitDistribution). settings.powerText is not read.
 OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
                                    const OperatingChartTables& tables);
 

@@ -39,6 +39,11 @@ struct Failure {
 // flows and sums, or the error of the first level the backward pass refuses.
 ::testing::AssertionResult AgreesWithBackwardPass(StationTables& s) {
   std::optional<Failure> expected;
+  // One unit: no stage table to walk, whatever SG_2 holds.
+  if (s.settings.N == 1) {
+    const EStageTableMissing refused = SingleUnitDistribution();
+    expected = Failure{refused.Kind(), refused.what()};
+  }
   std::vector<Distribution> levels;
   for (int row = 2; row < s.SG_2.RowCount() && !expected; ++row) {
     try {
@@ -145,6 +150,27 @@ TEST(OperatingChart, AShareOutsideAUnitsLimitsHasNoEqualLoadingFlow) {
   EXPECT_FALSE(chart.equalFlow[3].has_value());
   EXPECT_FALSE(chart.Saved(3).has_value());
   EXPECT_EQ(chart.flowSum[3], 10);  // the distribution itself is still there
+}
+
+TEST(OperatingChart, OneUnitIsRefusedAsTheBackwardPassRefusesIt) {
+  StationTables s;
+  StationInput in = TwoUnits();
+  in.flows.pop_back();
+  s.Fill(in);
+  RunForward(s);
+  std::string expected;
+  try {
+    Backward(s, "10");
+  } catch (const EStageTableMissing& e) {
+    expected = e.what();
+  }
+  ASSERT_FALSE(expected.empty());
+  try {
+    Chart(s);
+    ADD_FAILURE() << "no error";
+  } catch (const EStageTableMissing& e) {
+    EXPECT_EQ(e.what(), expected);
+  }
 }
 
 TEST(EqualLoading, InterpolatesBetweenPowerPointsInAnyColumnOrder) {
