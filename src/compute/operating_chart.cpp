@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "compute/forward_steps.h"
@@ -201,8 +202,16 @@ class FastBackwardPass {
     }
     std::stable_sort(pointOrder_.begin(), pointOrder_.end(),
                      [this](int a, int b) { return points_[a - 1] < points_[b - 1]; });
-    sortedPoints_.clear();
-    for (int c : pointOrder_) sortedPoints_.push_back(points_[c - 1]);
+    // A load is a double: only a point that a double holds exactly can equal
+    // it. Equal points stand together in pointOrder_, in column order.
+    columnsOf_.clear();
+    for (std::size_t k = 0; k < pointOrder_.size(); ++k) {
+      const long double point = points_[pointOrder_[k] - 1];
+      const double asDouble = static_cast<double>(point);
+      if (static_cast<long double>(asDouble) != point) continue;
+      auto [it, added] = columnsOf_.try_emplace(asDouble, k, k + 1);
+      if (!added) it->second.second = k + 1;
+    }
     flows_.assign(static_cast<std::size_t>(N_) * M_, 0);
     flowRead_.assign(flows_.size(), false);
     for (int u = 1; u <= N_; ++u)
@@ -213,10 +222,9 @@ class FastBackwardPass {
 
   // The columns whose power point equals the load, in column order.
   std::pair<const int*, const int*> ColumnsAt(double load) const {
-    const auto range = std::equal_range(sortedPoints_.begin(), sortedPoints_.end(),
-                                        static_cast<long double>(load));
-    return {pointOrder_.data() + (range.first - sortedPoints_.begin()),
-            pointOrder_.data() + (range.second - sortedPoints_.begin())};
+    const auto it = columnsOf_.find(load);
+    if (it == columnsOf_.end()) return {nullptr, nullptr};
+    return {pointOrder_.data() + it->second.first, pointOrder_.data() + it->second.second};
   }
 
   bool Walk(double P, double* L, double* Q, double& flowSum) const {
@@ -279,10 +287,11 @@ class FastBackwardPass {
   int N_ = 0;
   std::size_t M_ = 0;
   std::vector<double> pmin_, pmax_;
-  std::vector<LevelSearch> searches_;      // by unit; entry N searches SG_2
-  std::vector<long double> points_;        // SG_1 row 0, columns 1 ... M
-  std::vector<int> pointOrder_;            // columns by ascending power point
-  std::vector<long double> sortedPoints_;  // their power points
+  std::vector<LevelSearch> searches_;  // by unit; entry N searches SG_2
+  std::vector<long double> points_;    // SG_1 row 0, columns 1 ... M
+  std::vector<int> pointOrder_;        // columns by ascending power point
+  // Each power point a double holds: its run [first, end) in pointOrder_.
+  std::unordered_map<double, std::pair<std::size_t, std::size_t>> columnsOf_;
   std::vector<double> flows_;
   std::vector<bool> flowRead_;
 };
