@@ -1,0 +1,405 @@
+// The operating chart walks the backward pass once per level of the last
+// stage. DistributeLoad searches each stage table row by row; here every table
+// is read once (FastBackwardPass::Prepare) and searched by value, which gives
+// the same row because a search takes the first row equal to the power. What
+// the fast walk cannot settle by itself (a cell on the way that does not
+// parse, a power that is no level, a missing table) goes to DistributeLoad, so
+// that the chart shows exactly what the backward pass gives, errors included.
+#include "compute/operating_chart.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "compute/forward_steps.h"
+#include "compute/stage_tables.h"
+#include "tables/errors.h"
+#include "tables/float_ops.h"
+#include "tables/number_text.h"
+
+namespace hydro {
+namespace {
+
+// A search may reach rows beyond every stored one: they read as empty text.
+std::string_view CellAt(const TextTable& table, int col, std::int64_t row) {
+  if (row > INT_MAX) return {};
+  return table.Cell(col, static_cast<int>(row));
+}
+
+// ParseNumber stored into a double, as the backward pass stores what it reads;
+// false where that would throw.
+bool TryParseStored(std::string_view text, double& value) {
+  long double parsed;
+  if (!TryParseNumber(text, parsed)) return false;
+  const double stored = static_cast<double>(parsed);
+  if (std::isinf(stored) && std::isfinite(parsed)) return false;
+  value = stored;
+  return true;
+}
+
+std::int64_t LevelCount(double powerSum, double h) {
+  return RoundHalfEven(CheckedDiv(powerSum, h));
+}
+
+// The rows one search of the backward pass walks, rows 2 ... levels + 1:
+// column 0 of `powers` read up to the first cell that does not parse, and
+// column 2 of `loads` beside it.
+class LevelSearch {
+ public:
+  enum class Found { kRow, kNone, kAsk };  // kAsk: only the backward pass can tell
+
+  void Read(const TextTable& powers, const TextTable& loads, std::int64_t levels) {
+    active_ = levels >= 1;
+    for (std::int64_t row = 2; row <= levels + 1; ++row) {
+      long double value;
+      if (!TryParseNumber(CellAt(powers, 0, row), value)) {
+        stoppedEarly_ = true;
+        break;
+      }
+      if (std::isnan(value)) {  // never equal, and no order to search in
+        unsound_ = true;
+        break;
+      }
+      if (!values_.empty() && !(value < values_.back())) descending_ = false;
+      values_.push_back(value);
+      double load = 0;
+      loadRead_.push_back(TryParseStored(CellAt(loads, 2, row), load));
+      loads_.push_back(load);
+    }
+    if (!descending_) {
+      order_.resize(values_.size());
+      for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<std::uint32_t>(k);
+      std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return values_[a] < values_[b];
+      });
+    }
+  }
+
+  // Whether the backward pass searches this table at all.
+  bool Active() const { return active_; }
+
+  // The load in the first row whose power equals the value.
+  Found Find(long double value, double& load) const {
+    if (unsound_) return Found::kAsk;
+    std::size_t offset = 0;
+    bool found = false;
+    if (descending_ && GuessOffset(value, offset)) {
+      found = true;
+    } else if (descending_) {
+      const auto at = std::lower_bound(values_.begin(), values_.end(), value,
+                                       [](long double a, long double v) { return a > v; });
+      found = at != values_.end() && *at == value;
+      offset = static_cast<std::size_t>(at - values_.begin());
+    } else {
+      const auto at =
+          std::lower_bound(order_.begin(), order_.end(), value,
+                           [this](std::uint32_t k, long double v) { return values_[k] < v; });
+      found = at != order_.end() && values_[*at] == value;
+      if (found) offset = *at;
+    }
+    if (!found) return stoppedEarly_ ? Found::kAsk : Found::kNone;
+    if (!loadRead_[offset]) return Found::kAsk;
+    load = loads_[offset];
+    return Found::kRow;
+  }
+
+ private:
+  // Levels run down by the step: the row a power should be in is read first.
+  bool GuessOffset(long double value, std::size_t& offset) const {
+    if (values_.size() < 2) return false;
+    const long double guess = (values_.front() - value) / (values_[0] - values_[1]);
+    if (!(guess >= 0 && guess < static_cast<long double>(values_.size()))) return false;
+    const auto k = static_cast<std::size_t>(std::llround(guess));
+    if (k >= values_.size() || values_[k] != value) return false;
+    offset = k;
+    return true;
+  }
+
+  bool active_ = false;
+  bool stoppedEarly_ = false;
+  bool unsound_ = false;
+  bool descending_ = true;
+  std::vector<long double> values_;
+  std::vector<double> loads_;
+  std::vector<bool> loadRead_;
+  std::vector<std::uint32_t> order_;  // offsets by ascending value, when not descending
+};
+
+// The backward pass with its tables read in advance. Distribute answers a
+// power as DistributeLoad does, or says that it cannot.
+class FastBackwardPass {
+ public:
+  // False when no level can be answered here (the backward pass would stop
+  // at once, or reads something this walk does not hold).
+  bool Prepare(const BackwardPassSettings& settings, const BackwardPassTables& tables) {
+    try {
+      return Read(settings, tables);
+    } catch (const Exception&) {
+      return false;
+    }
+  }
+
+  // The loads and flows of units 1 ... N into L and Q, and their flow sum.
+  bool Distribute(double P, double* L, double* Q, double& flowSum) const {
+    try {
+      return Walk(P, L, Q, flowSum);
+    } catch (const Exception&) {
+      return false;
+    }
+  }
+
+ private:
+  double FlowAt(int u, int c) const { return flows_[Index(u, c)]; }
+  bool FlowRead(int u, int c) const { return flowRead_[Index(u, c)]; }
+
+  std::size_t Index(int u, int c) const {
+    return static_cast<std::size_t>(u - 1) * M_ + static_cast<std::size_t>(c - 1);
+  }
+
+  bool Read(const BackwardPassSettings& settings, const BackwardPassTables& tables) {
+    N_ = settings.N;
+    M_ = static_cast<std::size_t>(std::max(settings.M, 0));
+    if (N_ < 2) return false;
+    const double h = settings.h;
+    pmin_.assign(N_, 0);
+    pmax_.assign(N_, 0);
+    if (settings.mode == 0 || settings.mode == 1) {
+      for (int u = 1; u <= N_; ++u) {
+        const int row = settings.mode == 0 ? 1 : u;
+        if (!TryParseStored(tables.SG_O.Cell(1, row), pmin_[u - 1]) ||
+            !TryParseStored(tables.SG_O.Cell(2, row), pmax_[u - 1]))
+          return false;
+      }
+    }
+    double S = 0;
+    for (int u = 1; u <= N_; ++u) S = StoreDouble(CheckedAdd(S, pmax_[u - 1]));
+
+    searches_.assign(N_ + 1, LevelSearch());
+    const TextTable* last = FindStageTable(tables.owner, N_ - 1);
+    if (last == nullptr) return false;
+    searches_[N_].Read(tables.SG_2, *last, LevelCount(S, h));
+    for (int i = 2; i <= N_; ++i) {
+      const int u = N_ - i + 1;
+      S = StoreDouble(CheckedSub(S, pmax_[u]));
+      const std::int64_t levels = LevelCount(S, h);
+      if (u == 1 || levels < 1) continue;
+      const TextTable* stage = FindStageTable(tables.owner, u - 1);
+      if (stage == nullptr) return false;
+      searches_[u].Read(*stage, *stage, levels);
+    }
+
+    // Every power point is read for every unit: one that does not parse stops
+    // the backward pass whatever the power.
+    points_.resize(M_);
+    pointOrder_.clear();
+    for (int c = 1; c <= static_cast<int>(M_); ++c) {
+      if (!TryParseNumber(tables.SG_1.Cell(c, 0), points_[c - 1])) return false;
+      if (std::isnan(points_[c - 1])) return false;
+      pointOrder_.push_back(c);
+    }
+    std::stable_sort(pointOrder_.begin(), pointOrder_.end(),
+                     [this](int a, int b) { return points_[a - 1] < points_[b - 1]; });
+    // A load is a double: only a point that a double holds exactly can equal
+    // it. Equal points stand together in pointOrder_, in column order.
+    columnsOf_.clear();
+    for (std::size_t k = 0; k < pointOrder_.size(); ++k) {
+      const long double point = points_[pointOrder_[k] - 1];
+      const double asDouble = static_cast<double>(point);
+      if (static_cast<long double>(asDouble) != point) continue;
+      auto [it, added] = columnsOf_.try_emplace(asDouble, k, k + 1);
+      if (!added) it->second.second = k + 1;
+    }
+    flows_.assign(static_cast<std::size_t>(N_) * M_, 0);
+    flowRead_.assign(flows_.size(), false);
+    for (int u = 1; u <= N_; ++u)
+      for (int c = 1; c <= static_cast<int>(M_); ++c)
+        flowRead_[Index(u, c)] = TryParseStored(tables.SG_1.Cell(c, u), flows_[Index(u, c)]);
+    return true;
+  }
+
+  // The columns whose power point equals the load, in column order.
+  std::pair<const int*, const int*> ColumnsAt(double load) const {
+    const auto it = columnsOf_.find(load);
+    if (it == columnsOf_.end()) return {nullptr, nullptr};
+    return {pointOrder_.data() + it->second.first, pointOrder_.data() + it->second.second};
+  }
+
+  bool Walk(double P, double* L, double* Q, double& flowSum) const {
+    const int N = N_;
+    std::fill(L, L + N, 0.0);
+    std::fill(Q, Q + N, 0.0);
+    // A power that is no level is the backward pass's own affair.
+    if (searches_[N].Find(P, L[N - 1]) != LevelSearch::Found::kRow) return false;
+
+    double rest = P;
+    for (int u = N - 1; u >= 1; --u) {
+      rest = StoreDouble(CheckedSub(rest, L[u]));
+      if (u == 1) {
+        L[0] = rest;
+        break;
+      }
+      if (!searches_[u].Active()) continue;
+      const LevelSearch::Found found = searches_[u].Find(rest, L[u - 1]);
+      if (found == LevelSearch::Found::kAsk) return false;
+    }
+
+    int loaded = 0;
+    for (int u = 1; u <= N; ++u)
+      if (L[u - 1] != 0) ++loaded;
+
+    double Qmin = 1e14;
+    int chosen = 0;
+    for (int u = 1; u <= N; ++u) {
+      const auto [first, end] = ColumnsAt(L[u - 1]);
+      for (const int* c = first; c != end; ++c) {
+        if (loaded != 1) {
+          if (!FlowRead(u, *c)) return false;
+          Q[u - 1] = FlowAt(u, *c);
+          continue;
+        }
+        // Once the load is 0 no later column changes anything.
+        if (L[u - 1] == 0) break;
+        for (int w = 1; w <= N; ++w) {
+          if (!FlowRead(w, *c)) return false;
+          const double v = FlowAt(w, *c);
+          if (v <= Qmin) {
+            Qmin = v;
+            chosen = w;
+          }
+        }
+        if (chosen == 0) continue;
+        const double load = L[u - 1];
+        std::fill(L, L + N, 0.0);
+        std::fill(Q, Q + N, 0.0);
+        Q[chosen - 1] = Qmin;
+        L[chosen - 1] = load;
+      }
+    }
+
+    flowSum = 0;
+    for (int u = 1; u <= N; ++u) flowSum = StoreDouble(CheckedAdd(flowSum, Q[u - 1]));
+    return true;
+  }
+
+  int N_ = 0;
+  std::size_t M_ = 0;
+  std::vector<double> pmin_, pmax_;
+  std::vector<LevelSearch> searches_;  // by unit; entry N searches SG_2
+  std::vector<long double> points_;    // SG_1 row 0, columns 1 ... M
+  std::vector<int> pointOrder_;        // columns by ascending power point
+  // Each power point a double holds: its run [first, end) in pointOrder_.
+  std::unordered_map<double, std::pair<std::size_t, std::size_t>> columnsOf_;
+  std::vector<double> flows_;
+  std::vector<bool> flowRead_;
+};
+
+// Each unit's head as the forward pass reads it; nothing when one is missing.
+std::optional<std::vector<double>> ReadHeads(const BackwardPassSettings& settings,
+                                             const TextTable& SG_Nap) {
+  if (settings.mode != 0 && settings.mode != 1) return std::nullopt;
+  std::vector<double> heads(std::max(settings.N, 0));
+  for (int u = 1; u <= settings.N; ++u)
+    if (!TryParseStored(SG_Nap.Cell(1, settings.mode == 0 ? 1 : u), heads[u - 1]) ||
+        !(heads[u - 1] > 0))
+      return std::nullopt;
+  return heads;
+}
+
+std::optional<double> StationEfficiency(double P, const double* Q, double flowSum,
+                                        const std::vector<double>& heads) {
+  if (!(flowSum > 0) || heads.empty()) return std::nullopt;
+  bool equalHeads = true;
+  long double weighted = 0;
+  for (std::size_t u = 0; u < heads.size(); ++u) {
+    equalHeads = equalHeads && heads[u] == heads[0];
+    weighted += static_cast<long double>(heads[u]) * Q[u];
+  }
+  const double head = equalHeads ? heads[0] : static_cast<double>(weighted / flowSum);
+  try {
+    return StoreDouble(Efficiency(P, head, flowSum));
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<EqualLoading> ReadEqualLoading(const BackwardPassSettings& settings,
+                                             const TextTable& SG_O, const TextTable& SG_1) {
+  if (settings.mode != 0 && settings.mode != 1) return std::nullopt;
+  const int N = std::max(settings.N, 0);
+  const int M = std::max(settings.M, 0);
+  std::vector<double> points(M), pmin(N), pmax(N);
+  std::vector<std::vector<double>> flows(N, std::vector<double>(M));
+  for (int c = 1; c <= M; ++c)
+    if (!TryParseStored(SG_1.Cell(c, 0), points[c - 1])) return std::nullopt;
+  for (int u = 1; u <= N; ++u) {
+    const int row = settings.mode == 0 ? 1 : u;
+    if (!TryParseStored(SG_O.Cell(1, row), pmin[u - 1]) ||
+        !TryParseStored(SG_O.Cell(2, row), pmax[u - 1]))
+      return std::nullopt;
+    for (int c = 1; c <= M; ++c)
+      if (!TryParseStored(SG_1.Cell(c, u), flows[u - 1][c - 1])) return std::nullopt;
+  }
+  return EqualLoading(points, flows, std::move(pmin), std::move(pmax));
+}
+
+std::optional<WaterSaved> OperatingChart::Saved(std::size_t level) const {
+  const auto first = static_cast<std::ptrdiff_t>(level * units);
+  const std::vector<double> L(load.begin() + first, load.begin() + first + units);
+  const std::vector<double> Q(flow.begin() + first, flow.begin() + first + units);
+  return SavedAgainstEqual(equalFlow[level], L, Q, flowSum[level]);
+}
+
+OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
+                                   const OperatingChartTables& tables) {
+  const BackwardPassTables backward{tables.owner, tables.SG_O, tables.SG_1, tables.SG_2};
+  // One unit has no stage table to walk: the backward pass refuses every power.
+  if (settings.N == 1) throw SingleUnitDistribution();
+  OperatingChart chart;
+  const int N = std::max(settings.N, 0);
+  chart.units = N;
+  const std::size_t levels = static_cast<std::size_t>(std::max(tables.SG_2.RowCount() - 2, 0));
+
+  FastBackwardPass fast;
+  const bool ready = fast.Prepare(settings, backward);
+  const std::optional<std::vector<double>> heads = ReadHeads(settings, tables.SG_Nap);
+  const std::optional<EqualLoading> equal = ReadEqualLoading(settings, tables.SG_O, tables.SG_1);
+
+  chart.powerText.reserve(levels);
+  chart.power.resize(levels);
+  chart.load.resize(levels * N);
+  chart.flow.resize(levels * N);
+  chart.flowSum.resize(levels);
+  chart.efficiency.resize(levels);
+  chart.equalFlow.resize(levels);
+  for (std::size_t i = 0; i < levels; ++i) {
+    const std::string_view text = tables.SG_2.Cell(0, static_cast<int>(i) + 2);
+    chart.powerText.emplace_back(text);
+    double* L = chart.load.data() + i * N;
+    double* Q = chart.flow.data() + i * N;
+    double P = 0;
+    const bool fastDone =
+        ready && TryParseStored(text, P) && fast.Distribute(P, L, Q, chart.flowSum[i]);
+    if (!fastDone) {
+      BackwardPassSettings level = settings;
+      level.powerText = text;
+      const Distribution d = DistributeLoad(level, backward);
+      P = StoreDouble(ParseNumber(text));
+      for (int u = 0; u < N; ++u) {
+        L[u] = d.load[u];
+        Q[u] = d.flow[u];
+      }
+      chart.flowSum[i] = d.flowSum;
+    }
+    chart.power[i] = P;
+    if (heads) chart.efficiency[i] = StationEfficiency(P, Q, chart.flowSum[i], *heads);
+    if (equal) chart.equalFlow[i] = equal->TotalFlow(P);
+  }
+  return chart;
+}
+
+}  // namespace hydro

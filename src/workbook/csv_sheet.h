@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "workbook/sheet_values.h"
+
+namespace hydro {
+
+// Reads a table of numbers kept as text with separated values, as spreadsheet
+// programs export it: one row a line; the separator is ";" when a line holds
+// one outside quotes, else a tab when one is there, else ","; a number's
+// decimal mark is a comma or a point (inside quotes, or with ";" or a tab
+// between the fields). A field is a number or empty, blanks around it and
+// double quotes round it allowed. The rectangle reaches from the first field
+// to the last field holding a number, as a worksheet's used range does.
+// Throws EWorkbookError, naming the file, for a file that is missing,
+// unreadable or no regular file, and naming the line and field for a field
+// that is no number, or that lies beyond kMaxSheetRows x kMaxSheetCols.
+SheetValues ReadCsvSheet(const std::string& fileName);
+
+// The same from the text itself; fileName only names it in errors.
+SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName);
+
+// Whether a file name ends in ".csv" (any letter case).
+bool IsCsvName(std::string_view fileName);
+
+}  // namespace hydro

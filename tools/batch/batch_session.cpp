@@ -1,0 +1,267 @@
+#include "batch_session.h"
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+
+#include "app/form1.h"
+#include "app/run_handler.h"
+#include "batch_dialogs.h"
+#include "charts/gui/operating_chart_picture.h"
+#include "compute/operating_chart.h"
+#include "tables/errors.h"
+#include "tables/float_ops.h"
+#include "tables/number_text.h"
+#include "workbook/cell_value.h"
+#include "workbook/csv_sheet.h"
+#include "workbook/operating_chart_workbook.h"
+#include "workbook/results_save.h"
+#include "workbook/workbook_reader.h"
+#include "workbook/workbook_writer.h"
+
+namespace hydro::batch {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The status bar's clock does not tick in a batch run.
+class StillClock : public Clock {
+ public:
+  std::string ShortDate() override { return {}; }
+  std::string LongTime() override { return {}; }
+};
+
+// Ends the session with an error already written to standard error.
+struct SessionFailed {};
+
+double Stored(std::string_view text) {
+  long double value = 0;
+  if (!TryParseNumber(text, value)) return 0;
+  return static_cast<double>(value);
+}
+
+class Session {
+ public:
+  Session(const BatchOptions& options, std::ostream& out, std::ostream& err)
+      : options_(options), out_(out), err_(err) {}
+
+  int Run() {
+    try {
+      Enter();
+      Compute();
+      if (!options_.results.empty()) SaveResults();
+      for (const std::string& power : options_.distribute) Distribute(power);
+      if (!options_.operatingChart.empty() || !options_.picture.empty()) OperatingChartFiles();
+    } catch (const SessionFailed&) {
+      return kExitFailed;
+    }
+    if (options_.json) out_ << json{{"distributions", distributions_}}.dump(2) << '\n';
+    return kExitDone;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& step, const std::string& message) {
+    err_ << "hydroload-batch: " << step << ": " << message << '\n';
+    throw SessionFailed{};
+  }
+
+  // Runs an event as the window's event loop does; its error ends the session.
+  void Event(const std::string& step, const std::function<void()>& event) {
+    if (const auto error = RunHandler(dialogs_, event)) Fail(step, dialogs_.errorReports.back());
+  }
+
+  void Click(const std::string& step, Button button) {
+    bool ran = false;
+    Event(step, [&] { ran = form_.Click(button); });
+    if (!ran) Fail(step, "команда недоступна");
+  }
+
+  void TypeSpin(Spin spin, int value) {
+    Event("ввод", [&] {
+      form_.SetSpinText(spin, std::to_string(value));
+      form_.LeaveSpin(spin);
+    });
+  }
+
+  // One value for every unit, or one a unit.
+  const std::string& ValueFor(const std::vector<std::string>& values, int u, const char* option) {
+    if (values.size() == 1) return values[0];
+    if (static_cast<int>(values.size()) != N_)
+      Fail(option, "указано значений: " + std::to_string(values.size()) + ", а агрегатов: " +
+                       std::to_string(N_) + " (укажите одно значение или по одному на агрегат)");
+    return values[u - 1];
+  }
+
+  // The sheet's size gives the counts the options leave open.
+  SheetValues ReadCharacteristics() {
+    const std::string& file = options_.characteristics;
+    try {
+      return IsCsvName(file) ? ReadCsvSheet(file) : ReadFirstSheet(file);
+    } catch (const Exception& e) {
+      Fail("характеристики", ErrorReportText(e.what()));
+    }
+  }
+
+  void Enter() {
+    Event("запуск", [&] { form_.Start(); });
+    const SheetValues sheet = ReadCharacteristics();
+    const std::string& file = options_.characteristics;
+    N_ = options_.units.value_or(sheet.LastRow() - 1);
+    const int M = options_.points.value_or(sheet.LastCol());
+    if (N_ < 1)
+      Fail("характеристики", "в файле «" + file +
+                                 "» нет расходов агрегатов: первая строка — мощности, строка u + 1 "
+                                 "— расходы агрегата u");
+    if (N_ > form_.seNA.MaxValue() || M > form_.seKRV.MaxValue())
+      Fail("характеристики", "в файле «" + file + "» " + std::to_string(N_) + " агрегатов и " +
+                                 std::to_string(M) + " точек, а программа принимает не больше " +
+                                 std::to_string(form_.seNA.MaxValue()) + " агрегатов и " +
+                                 std::to_string(form_.seKRV.MaxValue()) + " точек");
+    TypeSpin(Spin::seNA, N_);
+    TypeSpin(Spin::seKRV, M);
+    TypeSpin(Spin::seSHVC, std::stoi(options_.step));
+
+    const bool same =
+        options_.pmin.size() == 1 && options_.pmax.size() == 1 && options_.head.size() == 1;
+    const int rows = same ? 1 : N_;
+    for (int u = 1; u <= rows; ++u) {
+      ValueFor(options_.pmin, u, "--pmin");
+      ValueFor(options_.pmax, u, "--pmax");
+      ValueFor(options_.head, u, "--head");
+    }
+    Event("ввод", [&] {
+      form_.ChooseLimitsMode(same ? 0 : 1);
+      for (int u = 1; u <= rows; ++u) {
+        form_.EditCell(InputTable::SG_O, 1, u, ValueFor(options_.pmin, u, "--pmin"));
+        form_.EditCell(InputTable::SG_O, 2, u, ValueFor(options_.pmax, u, "--pmax"));
+      }
+      form_.LeaveTable(InputTable::SG_O);
+      for (int u = 1; u <= rows; ++u)
+        form_.EditCell(InputTable::SG_Nap, 1, u, ValueFor(options_.head, u, "--head"));
+      form_.LeaveTable(InputTable::SG_Nap);
+    });
+
+    if (IsCsvName(file)) {
+      // Typed in as a user would, within the table's counts.
+      Event("характеристики", [&] {
+        for (int i = 1; i <= std::min(sheet.LastRow(), N_ + 1); ++i)
+          for (int j = 1; j <= std::min(sheet.LastCol(), M); ++j)
+            form_.EditCell(InputTable::SG_1, j, i - 1, ValueText(sheet.At(i, j)));
+        form_.LeaveTable(InputTable::SG_1);
+      });
+    } else {
+      Event("характеристики", [&] { form_.SetCheckBox(true); });
+      dialogs_.SetFile(FileDialog::ODlg, {file, 1});
+      Click("загрузка характеристик", Button::Button8);
+    }
+  }
+
+  void Compute() { Click("прямой ход («Вычислить»)", Button::Button1); }
+
+  void SaveResults() {
+    dialogs_.SetFile(FileDialog::SDlg, {options_.results, IsXlsName(options_.results) ? 2 : 1});
+    const std::size_t shown = dialogs_.informations.size();
+    Click("сохранение результатов", Button::Button3);
+    if (dialogs_.informations.size() == shown) Fail("сохранение результатов", "книга не сохранена");
+    const BatchDialogs::Shown& told = dialogs_.informations.back();
+    if (told.text != kSaved)
+      Fail("сохранение результатов", told.detail.empty() ? told.text : told.detail);
+  }
+
+  BackwardPassSettings Settings() const {
+    return {form_.seNA.Value(), form_.seKRV.Value(), form_.seSHVC.Value(), form_.rbKO, {}};
+  }
+
+  void Distribute(const std::string& power) {
+    const std::string step = "распределение мощности " + power;
+    Event(step, [&] {
+      form_.ShowPage(TabSheet2);
+      form_.SetPowerText(power);
+    });
+    Click(step, Button::Button5);
+
+    const TextTable& SG_3 = form_.SG_3;
+    const int N = form_.seNA.Value();
+    const std::string sumText(SG_3.Cell(2, N + 1));
+    std::optional<double> equal;
+    if (const auto loading = ReadEqualLoading(Settings(), form_.SG_O, form_.SG_1))
+      equal = loading->TotalFlow(Stored(form_.eRM));
+    std::vector<double> loads, flows;
+    for (int u = 1; u <= N; ++u) {
+      loads.push_back(Stored(SG_3.Cell(1, u)));
+      flows.push_back(Stored(SG_3.Cell(2, u)));
+    }
+    const std::optional<WaterSaved> saved = SavedAgainstEqual(equal, loads, flows, Stored(sumText));
+    auto fixed = [](const std::optional<double>& v) {
+      return v ? FixedText(*v) : std::string(kNoFigure);
+    };
+    const std::string equalText = fixed(equal);
+    const std::string savedText = fixed(saved ? std::optional(saved->flow) : std::nullopt);
+    const std::string percentText = fixed(saved ? saved->percent : std::nullopt);
+
+    if (options_.json) {
+      json units = json::array();
+      for (int u = 1; u <= N; ++u) {
+        const std::string load(SG_3.Cell(1, u));
+        const std::string flow(SG_3.Cell(2, u));
+        units.push_back({{"unit", u},
+                         {"load", Stored(load)},
+                         {"flow", Stored(flow)},
+                         {"loadText", load},
+                         {"flowText", flow}});
+      }
+      auto number = [](const std::optional<double>& v) { return v ? json(*v) : json(nullptr); };
+      distributions_.push_back(
+          {{"power", Stored(form_.eRM)},
+           {"powerText", form_.eRM},
+           {"units", units},
+           {"sum", Stored(sumText)},
+           {"sumText", sumText},
+           {"equalLoadingFlow", number(equal)},
+           {"saved", number(saved ? std::optional(saved->flow) : std::nullopt)},
+           {"savedPercent", number(saved ? saved->percent : std::nullopt)}});
+      return;
+    }
+    if (distributed_++ > 0) out_ << '\n';
+    out_ << "Распределяемая мощность:\t" << form_.eRM << '\n';
+    for (int r = 0; r <= N + 1; ++r)
+      out_ << SG_3.Cell(0, r) << '\t' << SG_3.Cell(1, r) << '\t' << SG_3.Cell(2, r) << '\n';
+    out_ << "Расход при равной загрузке, м3/с:\t" << equalText << '\n'
+         << "Экономия воды, м3/с:\t" << savedText << '\n'
+         << "Экономия воды, %:\t" << percentText << '\n';
+  }
+
+  void OperatingChartFiles() {
+    const std::string step = "режимная карта";
+    OperatingChart chart;
+    Event(step, [&] {
+      chart = BuildOperatingChart(Settings(),
+                                  {form_.owner, form_.SG_O, form_.SG_1, form_.SG_2, form_.SG_Nap});
+    });
+    if (!options_.operatingChart.empty()) {
+      const StoreResult stored = SaveOperatingChart(chart, options_.operatingChart);
+      if (!stored.ok) Fail(step, stored.reason);
+    }
+    if (!options_.picture.empty())
+      Event("рисунок режимной карты", [&] { SaveOperatingChartPicture(chart, options_.picture); });
+  }
+
+  const BatchOptions& options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  BatchDialogs dialogs_;
+  StillClock clock_;
+  TForm1 form_{dialogs_, clock_};
+  int N_ = 0;
+  int distributed_ = 0;
+  json distributions_ = json::array();
+};
+
+}  // namespace
+
+int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  return Session(options, out, err).Run();
+}
+
+}  // namespace hydro::batch

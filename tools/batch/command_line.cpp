@@ -1,0 +1,144 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "tables/number_text.h"
+
+namespace hydro::batch {
+namespace {
+
+constexpr int kMaxUnits = 100;     // the range of seNA
+constexpr int kMaxPoints = 10000;  // of seKRV
+constexpr int kMaxStep = 10000;    // of seSHVC
+
+[[noreturn]] void Fail(const std::string& message) {
+  throw CommandLineError(message);
+}
+
+// The text as the window's key filter leaves a number typed with a point.
+std::string WithDecimalComma(std::string text) {
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+std::string Number(const std::string& option, const std::string& text) {
+  const std::string typed = WithDecimalComma(text);
+  long double value;
+  if (typed.empty() || !TryParseNumber(typed, value)) Fail(option + ": «" + text + "» — не число");
+  return typed;
+}
+
+// Values separated by commas, each with a decimal point if any.
+std::vector<std::string> NumberList(const std::string& option, const std::string& text) {
+  std::vector<std::string> values;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    values.push_back(Number(option, text.substr(start, comma - start)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return values;
+}
+
+int WholeNumber(const std::string& option, const std::string& text, int least, int greatest) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    Fail(option + ": «" + text + "» — не целое число");
+  if (value < least || value > greatest)
+    Fail(option + ": " + text + " вне допустимых пределов " + std::to_string(least) + " … " +
+         std::to_string(greatest));
+  return value;
+}
+
+}  // namespace
+
+BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
+  BatchOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;
+    if (const std::size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (name == "--json") {
+      options.json = true;
+      continue;
+    }
+    auto value = [&]() -> std::string {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= args.size()) Fail(name + ": не указано значение");
+      return args[++i];
+    };
+    if (name == "--characteristics") {
+      options.characteristics = value();
+    } else if (name == "--step") {
+      options.step = std::to_string(WholeNumber(name, value(), 1, kMaxStep));
+    } else if (name == "--pmax") {
+      options.pmax = NumberList(name, value());
+    } else if (name == "--pmin") {
+      options.pmin = NumberList(name, value());
+    } else if (name == "--head") {
+      options.head = NumberList(name, value());
+    } else if (name == "--units") {
+      options.units = WholeNumber(name, value(), 1, kMaxUnits);
+    } else if (name == "--points") {
+      options.points = WholeNumber(name, value(), 1, kMaxPoints);
+    } else if (name == "--distribute") {
+      options.distribute.push_back(Number(name, value()));
+    } else if (name == "--results") {
+      options.results = value();
+    } else if (name == "--operating-chart") {
+      options.operatingChart = value();
+    } else if (name == "--picture") {
+      options.picture = value();
+    } else if (name.starts_with("-")) {
+      Fail("неизвестный параметр " + name + " (список параметров: --help)");
+    } else {
+      Fail("лишний аргумент «" + name + "» (список параметров: --help)");
+    }
+  }
+  if (options.help) return options;
+  if (options.characteristics.empty()) Fail("не указан файл характеристик (--characteristics)");
+  if (options.step.empty()) Fail("не указан шаг (--step)");
+  if (options.pmax.empty()) Fail("не указана наибольшая мощность агрегатов (--pmax)");
+  if (options.head.empty()) Fail("не указан напор (--head)");
+  return options;
+}
+
+std::string UsageText() {
+  return R"(Использование:
+  hydroload-batch --characteristics ФАЙЛ --step ШАГ --pmax P[,P...] --head H[,H...]
+                  [--pmin P[,P...]] [--units N] [--points M]
+                  [--distribute P]... [--results КНИГА] [--operating-chart КНИГА]
+                  [--picture РИСУНОК.png] [--json]
+
+Распределяет нагрузку между агрегатами ГЭС так же, как окно программы:
+прямой ход по характеристикам, обратный ход для заданных мощностей.
+
+  --characteristics  книга (.xlsx, .xls, .ods) или файл .csv: в первой строке
+                     мощности, в строке u + 1 расходы агрегата u
+  --step             дискретность шага (1 … 10000)
+  --pmin, --pmax     ограничения по мощности; одно значение — для всех агрегатов
+  --head             максимальный напор, м; одно значение — для всех агрегатов
+  --units, --points  число агрегатов и точек замера (иначе по файлу)
+  --distribute       распределяемая мощность (можно повторять)
+  --results          сохранить результаты прямого хода в книгу
+  --operating-chart  сохранить режимную карту (все уровни мощности) в книгу
+  --picture          нарисовать режимную карту (PNG)
+  --json             результаты распределения в формате JSON
+
+Списки значений разделяются запятыми, дробная часть — после точки.
+Ошибки выводятся в стандартный поток ошибок; код возврата 0 — успех,
+1 — ошибка расчёта или записи, 2 — ошибка в командной строке.
+)";
+}
+
+}  // namespace hydro::batch
