@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/qt_dialogs.h"
+#include "app/gui/qt_progress.h"
 #include "app/gui/system_clock.h"
 #include "charts/gui/chart_window_widget.h"
 
@@ -17,10 +18,14 @@ int main(int argc, char* argv[]) {
     if (view != nullptr) view->Refresh();
   });
   hydro::SystemClock clock;
-  hydro::TForm1 form1(dialogs, clock);
+  hydro::QtProgress progress([&view](bool running) {
+    if (view != nullptr) view->SetLongCommandRunning(running);
+  });
+  hydro::TForm1 form1(dialogs, clock, progress);
   hydro::Form1View mainWindow(form1);
   view = &mainWindow;
   dialogs.SetParentWindow(&mainWindow);
+  progress.SetParentWindow(&mainWindow);
   // The chart windows come next, hidden until their buttons open them.
   hydro::ChartWindowWidget form2(form1.FORM2, dialogs);
   hydro::ChartWindowWidget form3(form1.FORM3, dialogs);

@@ -64,7 +64,11 @@ Form1View::Form1View(TForm1& model, QWidget* parent) : QWidget(parent), model_(m
   model_.owner.SetObserver(this);
   timer_ = new QTimer(this);
   timer_->setInterval(1000);
-  connect(timer_, &QTimer::timeout, this, [this] { Dispatch([this] { model_.TimerTimer(); }); });
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (!longCommand_) return Dispatch([this] { model_.TimerTimer(); });
+    RunHandler(model_.dialogs, [this] { model_.TimerTimer(); });
+    for (int i = 0; i < 3; ++i) statusPanels_[i]->setText(Text(model_.StatusBar[i]));
+  });
   timer_->start();
   Refresh();
 }
@@ -127,6 +131,7 @@ void Form1View::WatchFocus(QWidget* old, QWidget* now) {
 }
 
 void Form1View::Dispatch(const std::function<void()>& event) {
+  if (longCommand_) return;
   RunHandler(model_.dialogs, event);
   Refresh();
 }
