@@ -22,8 +22,14 @@ void PutTable(WorkbookWriter& book, const TextTable& table, int top) {
     for (int c = 0; c < cols; ++c) book.Put(top + r, c + 1, table.Cell(c, r));
 }
 
-void StoreAndTell(Dialogs& dialogs, WorkbookWriter& book, const std::string& fileName) {
-  const StoreResult result = book.Store(fileName);
+void StoreAndTell(Dialogs& dialogs, WorkbookWriter& book, const std::string& fileName,
+                  StoreControl* control) {
+  StoreResult result;
+  if (control) {
+    control->Run([&] { result = book.Store(fileName, control); });
+  } else {
+    result = book.Store(fileName);
+  }
   if (result.ok) {
     dialogs.Information(kSaved);
   } else {
@@ -34,7 +40,7 @@ void StoreAndTell(Dialogs& dialogs, WorkbookWriter& book, const std::string& fil
 }  // namespace
 
 void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const TextTable& SG_1,
-                        const Owner& owner, int unitCount) {
+                        const Owner& owner, int unitCount, StoreControl* control) {
   const std::optional<FileChoice> choice = AskForName(dialogs);
   if (!choice) return;
   WorkbookWriter book;
@@ -47,17 +53,18 @@ void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const Text
     PutTable(book, stage, row + 1);
     row += stage.RowCount() + 2;
   }
-  StoreAndTell(dialogs, book, choice->fileName);
+  StoreAndTell(dialogs, book, choice->fileName, control);
 }
 
-void SaveDistribution(Dialogs& dialogs, const std::string& powerText, const TextTable& SG_3) {
+void SaveDistribution(Dialogs& dialogs, const std::string& powerText, const TextTable& SG_3,
+                      StoreControl* control) {
   const std::optional<FileChoice> choice = AskForName(dialogs);
   if (!choice) return;
   WorkbookWriter book;
   book.Put(1, 1, "Распределяемая мощность:");
   book.Put(1, 2, powerText);
   PutTable(book, SG_3, 3);
-  StoreAndTell(dialogs, book, choice->fileName);
+  StoreAndTell(dialogs, book, choice->fileName, control);
 }
 
 }  // namespace hydro
