@@ -6,10 +6,7 @@
 
 #include "app/form1.h"
 #include "app/pass_progress.h"
-#include "app/run_handler.h"
-#include "support/fake_clock.h"
-#include "support/scripted_dialogs.h"
-#include "support/scripted_progress.h"
+#include "support/progress_window.h"
 #include "support/station.h"
 #include "support/window_station.h"
 #include "tables/errors.h"
@@ -22,24 +19,7 @@ using testing::ScriptedProgress;
 constexpr int kUnits = 5;
 constexpr const char* kCancelled = "Расчёт прерван пользователем";
 
-// The window with a progress window that a test answers.
-struct WindowWithProgress {
-  WindowWithProgress() { form.Start(); }
-  std::optional<HandlerError> Click(Button b) {
-    return RunHandler(dialogs, [&] { form.Click(b); });
-  }
-  std::set<int> Enabled() const {
-    std::set<int> on;
-    for (int b = 1; b <= kButtonCount; ++b)
-      if (form.buttons.IsEnabled(static_cast<Button>(b))) on.insert(b);
-    return on;
-  }
-
-  testing::ScriptedDialogs dialogs;
-  testing::FakeClock clock;
-  ScriptedProgress progress;
-  TForm1 form{dialogs, clock, progress};
-};
+using WindowWithProgress = testing::ProgressTestWindow;
 
 // Five units of 0..300 (step 1): the stages have 600 to 1500 levels, enough
 // for reports inside a stage.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <set>
+
+#include "app/form1.h"
+#include "app/run_handler.h"
+#include "support/fake_clock.h"
+#include "support/scripted_dialogs.h"
+#include "support/scripted_progress.h"
+
+namespace hydro::testing {
+
+// The main window as the application starts it, with scripted dialogs, a
+// clock that stands still and a progress window that the test answers.
+struct ProgressTestWindow {
+  ProgressTestWindow() { form.Start(); }
+
+  // Clicks the button as the event loop runs it: an error goes to the error report.
+  std::optional<HandlerError> Click(Button b) {
+    return RunHandler(dialogs, [&] { form.Click(b); });
+  }
+  // The numbers of the available buttons.
+  std::set<int> Enabled() const {
+    std::set<int> on;
+    for (int b = 1; b <= kButtonCount; ++b)
+      if (form.buttons.IsEnabled(static_cast<Button>(b))) on.insert(b);
+    return on;
+  }
+
+  ScriptedDialogs dialogs;
+  FakeClock clock;
+  ScriptedProgress progress;
+  TForm1 form{dialogs, clock, progress};
+};
+
+}  // namespace hydro::testing
