@@ -10,6 +10,7 @@
 #include "app/form1.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/grid_view.h"
+#include "app/gui/qt_progress.h"
 #include "app/gui/spin_edit_widget.h"
 #include "support/fake_clock.h"
 #include "support/scripted_dialogs.h"
@@ -73,7 +74,8 @@ class MainWindowOnScreen : public ::testing::Test {
 
   ScriptedDialogs dialogs;
   FakeClock clock;
-  TForm1 form{dialogs, clock};
+  QtProgress progress{[this](bool running) { window.SetLongCommandRunning(running); }};
+  TForm1 form{dialogs, clock, progress};
   Form1View window{form};
 };
 

@@ -48,6 +48,7 @@ class QtProgress : public Progress {
   ~QtProgress() override;
 
   void SetParentWindow(QWidget* parent) { parent_ = parent; }
+  void SetTiming(Timing timing) { timing_ = timing; }
 
   void Begin(const std::string& title) override;
   bool Report(const std::string& step, double done) override;
