@@ -112,7 +112,7 @@ class TForm1 {
 
   Dialogs& dialogs;
   Clock& clock;
-  Progress& progress;  // of the forward pass and the saves
+  Progress& progress;    // of the forward pass and the saves
   ForwardArrays arrays;  // the forward pass's arrays, kept between passes
 
   // The charts of the page "Графики", and the colours drawn for their series

@@ -7,6 +7,7 @@ namespace hydro {
 
 // The caption of a save's progress window and the steps it shows.
 inline constexpr const char* kSaveTitle = "Сохранение книги";
+inline constexpr const char* kCollectingCells = "Подготовка данных";
 inline constexpr const char* kWritingCells = "Запись ячеек";
 inline constexpr const char* kPackingFile = "Сжатие и запись файла";
 
@@ -15,8 +16,8 @@ inline constexpr const char* kPackingFile = "Сжатие и запись фай
 class SaveProgress : public StoreControl {
  public:
   explicit SaveProgress(Progress& progress) : progress_(progress) {}
-  void Run(const std::function<void()>& write) override;
-  bool Continue(std::int64_t done, std::int64_t total) override;
+  void Run(const std::function<void()>& store) override;
+  bool Continue(StoreStep step, std::int64_t done, std::int64_t total) override;
 
  private:
   Progress& progress_;

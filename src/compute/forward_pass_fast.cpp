@@ -137,7 +137,8 @@ class FastPass {
     };
 
     for (int i = 1; i <= plan.levels; ++i) {
-      if (control_ && i % 256 == 0 && !control_->Continue(plan.n, settings_.N, i - 1, plan.levels)) {
+      if (control_ && i % 256 == 0 &&
+          !control_->Continue(plan.n, settings_.N, i - 1, plan.levels)) {
         writePendingSplitFlows(i - 1);
         throw PassCancelled();
       }

@@ -21,8 +21,9 @@ inline constexpr const char* kStageTitle = "Результаты пошагов�
 // a new workbook under a name the user chooses. Returns at the command's end:
 // after No, a cancelled dialog, or the store with its message, saved or not.
 // Throws when a cell cannot be put or a stage table is missing; nothing is
-// stored then. A `control`, when given, runs the store and may stop it: the
-// message then says that nothing changed.
+// stored then. A `control`, when given, runs the filling and the store (they
+// only read the tables) and may stop them: the message then says that nothing
+// changed.
 void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const TextTable& SG_1,
                         const Owner& owner, int unitCount, StoreControl* control = nullptr);
 

@@ -82,7 +82,7 @@ StoreResult WorkbookWriter::Store(const std::string& fileName, StoreControl* con
     ReplacingFile file(fileName);
     format.write(cells_, file.TempPath(), control);
     // The last moment to stop: the old file is still there, the new one aside.
-    if (control && !control->Continue(0, 0)) throw StoreCancelled();
+    if (control && !control->Continue(StoreStep::Packing, 0, 0)) throw StoreCancelled();
     file.Commit();
     return {true, {}};
   } catch (const StoreCancelled&) {

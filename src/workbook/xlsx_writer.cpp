@@ -51,7 +51,8 @@ void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* c
   }
   const auto total = static_cast<std::int64_t>(cells.Size());
   for (std::size_t i = 0; i < cells.Size(); ++i) {
-    if (control && i % kCellsPerReport == 0 && !control->Continue(static_cast<std::int64_t>(i), total)) {
+    if (control && i % kCellsPerReport == 0 &&
+        !control->Continue(StoreStep::Writing, static_cast<std::int64_t>(i), total)) {
       lxw_workbook_free(workbook);  // frees it without writing the file
       throw StoreCancelled();
     }
@@ -72,7 +73,7 @@ void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* c
     }
   }
   // Packing takes most of the time and cannot be stopped half-way.
-  if (control && !control->Continue(0, 0)) {
+  if (control && !control->Continue(StoreStep::Packing, 0, 0)) {
     lxw_workbook_free(workbook);
     throw StoreCancelled();
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -45,7 +46,7 @@ std::function<bool(const ScriptedProgress::Shown&)> StopAt(const char* step, int
   };
 }
 
-TEST(SaveProgress, TellsTheCellsWrittenThenThePackingAside) {
+TEST(SaveProgress, TellsTheRowsTakenTheCellsWrittenThenThePackingAside) {
   ScratchDir dir;
   testing::ProgressTestWindow w;
   LargeSG1Computed(w.form);
@@ -56,39 +57,41 @@ TEST(SaveProgress, TellsTheCellsWrittenThenThePackingAside) {
   EXPECT_EQ(w.progress.titles, std::vector<std::string>{kSaveTitle});
   EXPECT_EQ(w.progress.runsAside, 1);
   EXPECT_EQ(w.progress.ended, 1);
-  int cellReports = 0;
+  const std::vector<std::string> order = {kCollectingCells, kWritingCells, kPackingFile};
+  std::map<std::string, int> count;
+  std::size_t step = 0;
   double last = -1;
-  bool packing = false;
   for (const ScriptedProgress::Shown& s : w.progress.reports) {
-    if (s.step == kWritingCells) {
-      EXPECT_FALSE(packing) << "cells written after the packing began";
-      EXPECT_GT(s.done, last);
-      EXPECT_LT(s.done, 1.0);
-      last = s.done;
-      ++cellReports;
-    } else {
-      EXPECT_EQ(s.step, kPackingFile);
+    while (step < order.size() && order[step] != s.step) ++step, last = -1;
+    ASSERT_LT(step, order.size()) << "out of order: " << s.step;
+    ++count[s.step];
+    if (s.step == kPackingFile) {
       EXPECT_LT(s.done, 0);
-      packing = true;
+    } else {
+      EXPECT_GT(s.done, last) << s.step;
+      EXPECT_LT(s.done, 1.0) << s.step;
+      last = s.done;
     }
   }
-  EXPECT_GE(cellReports, 3);
-  EXPECT_TRUE(packing);
+  EXPECT_GE(count[kCollectingCells], 1);
+  EXPECT_GE(count[kWritingCells], 3);
+  EXPECT_GE(count[kPackingFile], 1);
   ASSERT_EQ(w.dialogs.informations.size(), 1u);
   EXPECT_EQ(w.dialogs.informations[0].text, kSaved);
   EXPECT_EQ(FilesIn(dir), std::set<std::string>{"large.xlsx"});
 }
 
-// "Отмена" while the cells are written, before the packing and after it (the
-// last moment before the new file would replace the old one): the old file
-// stays byte for byte, nothing else is left in the folder, the message says so,
-// and the command ends as after a failed store.
+// "Отмена" while the rows are taken, while the cells are written, before the
+// packing and after it (the last moment before the new file would replace the
+// old one): the old file stays byte for byte, nothing else is left in the
+// folder, the message says so, and the command ends as after a failed store.
 TEST(SaveCancel, LeavesTheOldFileAsItWasAndNoOtherFile) {
   struct Stop {
     const char* step;
     int count;
   };
-  const Stop stops[] = {{kWritingCells, 2}, {kPackingFile, 1}, {kPackingFile, 2}};
+  const Stop stops[] = {
+      {kCollectingCells, 1}, {kWritingCells, 2}, {kPackingFile, 1}, {kPackingFile, 2}};
   for (const Stop& stop : stops) {
     for (const bool oldFile : {true, false}) {
       SCOPED_TRACE(std::string(stop.step) + " #" + std::to_string(stop.count) +
