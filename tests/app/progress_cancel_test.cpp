@@ -6,8 +6,8 @@
 
 #include "app/form1.h"
 #include "app/pass_progress.h"
-#include "support/progress_window.h"
 #include "support/station.h"
+#include "support/test_window.h"
 #include "support/window_station.h"
 #include "tables/errors.h"
 
@@ -19,7 +19,7 @@ using testing::ScriptedProgress;
 constexpr int kUnits = 5;
 constexpr const char* kCancelled = "Расчёт прерван пользователем";
 
-using WindowWithProgress = testing::ProgressTestWindow;
+using testing::TestWindow;
 
 // Five units of 0..300 (step 1): the stages have 600 to 1500 levels, enough
 // for reports inside a stage.
@@ -29,7 +29,7 @@ testing::StationInput Station() {
 
 // A pass that completes, so that the next one meets its tables and arrays,
 // then the limits left again, which makes "Вычислить" available.
-void PassOnceAndLeaveLimits(WindowWithProgress& w) {
+void PassOnceAndLeaveLimits(TestWindow& w) {
   testing::EnterStation(w.form, Station());
   ASSERT_EQ(w.Click(Button::Button1), std::nullopt);
   w.form.LeaveTable(InputTable::SG_O);
@@ -37,7 +37,7 @@ void PassOnceAndLeaveLimits(WindowWithProgress& w) {
 }
 
 TEST(PassProgress, ShowsTheStagesInOrderUnderItsCaption) {
-  WindowWithProgress w;
+  TestWindow w;
   testing::EnterStation(w.form, Station());
   ASSERT_EQ(w.Click(Button::Button1), std::nullopt);
 
@@ -57,7 +57,7 @@ TEST(PassProgress, ShowsTheStagesInOrderUnderItsCaption) {
 }
 
 TEST(PassProgress, NoStagesNoReports) {
-  WindowWithProgress w;
+  TestWindow w;
   testing::EnterStation(w.form, testing::SmoothStation(1, 10, 1, 1));
   ASSERT_EQ(w.Click(Button::Button1), std::nullopt);
   EXPECT_TRUE(w.progress.reports.empty());
@@ -73,7 +73,7 @@ TEST(PassCancel, AtAStageLeavesWhatAnErrorThereLeaves) {
     SCOPED_TRACE(stage);
     const std::string step = StageText(stage, kUnits);
 
-    WindowWithProgress cancelled;
+    TestWindow cancelled;
     PassOnceAndLeaveLimits(cancelled);
     const std::set<int> before = cancelled.Enabled();
     cancelled.progress.stopWhen = [&](const ScriptedProgress::Shown& s) { return s.step == step; };
@@ -86,7 +86,7 @@ TEST(PassCancel, AtAStageLeavesWhatAnErrorThereLeaves) {
     EXPECT_EQ(cancelled.Enabled(), before);
     EXPECT_FALSE(cancelled.progress.running);
 
-    WindowWithProgress failed;
+    TestWindow failed;
     PassOnceAndLeaveLimits(failed);
     failed.form.EditCell(InputTable::SG_O, 2, stage, "-100000");
     failed.form.LeaveTable(InputTable::SG_O);
@@ -102,7 +102,7 @@ TEST(PassCancel, AtAStageLeavesWhatAnErrorThereLeaves) {
 // stages before stay, the running stage makes none, and the next pass gives
 // what a pass that was never stopped gives.
 TEST(PassCancel, InsideAStageKeepsTheStagesBeforeAndTheNextPassIsWhole) {
-  WindowWithProgress w;
+  TestWindow w;
   PassOnceAndLeaveLimits(w);
   const std::string step = StageText(3, kUnits);
   const double stageStart = 1.0 / (kUnits - 1);
@@ -121,7 +121,7 @@ TEST(PassCancel, InsideAStageKeepsTheStagesBeforeAndTheNextPassIsWhole) {
   w.progress.stopWhen = nullptr;
   ASSERT_EQ(w.Click(Button::Button1), std::nullopt);
 
-  WindowWithProgress whole;  // the same passes, none stopped
+  TestWindow whole;  // the same passes, none stopped
   PassOnceAndLeaveLimits(whole);
   ASSERT_EQ(whole.Click(Button::Button1), std::nullopt);
   whole.form.LeaveTable(InputTable::SG_O);

@@ -1,7 +1,5 @@
 // The progress window on screen: modal over the main window while a long
 // command runs, with the step, a bar and "Отмена".
-#include "support/progress_window.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -17,6 +15,7 @@
 #include "app/pass_progress.h"
 #include "app/save_progress.h"
 #include "main_window_fixture.h"
+#include "support/test_window.h"
 #include "support/window_station.h"
 #include "tables/errors.h"
 
@@ -102,7 +101,7 @@ TEST_F(ProgressWindow, PassCancelledFromTheWindowLeavesWhatAnErrorThereLeaves) {
   EXPECT_EQ(dialogs.errorReports.back(), ErrorReportText("Расчёт прерван пользователем"));
   EXPECT_EQ(EnabledButtons(), before);
 
-  ProgressTestWindow failed;  // the same passes, the second stopped by an error at stage 3
+  TestWindow failed;  // the same passes, the second stopped by an error at stage 3
   EnterStation(failed.form, Station());
   ASSERT_EQ(failed.Click(Button::Button1), std::nullopt);
   failed.form.EditCell(InputTable::SG_O, 2, 3, "-100000");

@@ -8,17 +8,22 @@
 #include "app/run_handler.h"
 #include "support/fake_clock.h"
 #include "support/scripted_dialogs.h"
+#include "support/scripted_progress.h"
 
 namespace hydro::testing {
 
-// The main window as the application starts it, with scripted dialogs and a
-// clock that stands still.
+// The main window as the application starts it, with scripted dialogs, a
+// clock that stands still and a progress window that the test answers.
 struct TestWindow {
   TestWindow() { form.Start(); }
 
   // Runs an event as the event loop does: an error goes to the error report.
   std::optional<HandlerError> Run(const std::function<void()>& event) {
     return RunHandler(dialogs, event);
+  }
+  // Clicks the button the same way.
+  std::optional<HandlerError> Click(Button b) {
+    return Run([&] { form.Click(b); });
   }
 
   // The numbers of the available buttons.
@@ -31,7 +36,8 @@ struct TestWindow {
 
   ScriptedDialogs dialogs;
   FakeClock clock;
-  TForm1 form{dialogs, clock};
+  ScriptedProgress progress;
+  TForm1 form{dialogs, clock, progress};
 };
 
 }  // namespace hydro::testing

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/save_progress.h"
-#include "support/progress_window.h"
+#include "support/test_window.h"
 #include "workbook/fixture_files.h"
 #include "workbook/results_save.h"
 
@@ -48,7 +48,7 @@ std::function<bool(const ScriptedProgress::Shown&)> StopAt(const char* step, int
 
 TEST(SaveProgress, TellsTheRowsTakenTheCellsWrittenThenThePackingAside) {
   ScratchDir dir;
-  testing::ProgressTestWindow w;
+  testing::TestWindow w;
   LargeSG1Computed(w.form);
   w.dialogs.AnswerConfirm(true);
   w.dialogs.ChooseFileName(dir.Path("large.xlsx"));
@@ -99,7 +99,7 @@ TEST(SaveCancel, LeavesTheOldFileAsItWasAndNoOtherFile) {
       ScratchDir dir;
       const std::string path = dir.Path("results.xlsx");
       if (oldFile) testing::WriteFile(path, "old contents");
-      testing::ProgressTestWindow w;
+      testing::TestWindow w;
       LargeSG1Computed(w.form);
       w.progress.stopWhen = StopAt(stop.step, stop.count);
       w.dialogs.AnswerConfirm(true);
@@ -129,7 +129,7 @@ TEST(SaveCancel, TheDistributionSaveStopsTheSameWay) {
   ScratchDir dir;
   const std::string path = dir.Path("distribution.xls");
   testing::WriteFile(path, "old contents");
-  testing::ProgressTestWindow w;
+  testing::TestWindow w;
   w.form.SetPowerText("30");
   w.form.buttons.BackwardPassDone();
   w.progress.stopWhen = [](const ScriptedProgress::Shown&) { return true; };
