@@ -14,7 +14,7 @@ TextTable& DesignTable(Owner& owner, std::string_view name, int cols, int rows, 
 
 }  // namespace
 
-TForm1::TForm1(Dialogs& dialogs, Clock& clock, ChartPictures& pictures)
+TForm1::TForm1(Dialogs& dialogs, Clock& clock, ChartPictures& pictures, Progress& progress)
     : SG_1(DesignTable(owner, "SG_1", 1, 1, 0, 0, 120, true, "GroupBox2")),
       SG_O(DesignTable(owner, "SG_O", 3, 1, 1, 0, 120, true, "GroupBox10")),
       SG_Nap(DesignTable(owner, "SG_Nap", 2, 1, 1, 0, 90, true, "GroupBox12")),
@@ -24,7 +24,8 @@ TForm1::TForm1(Dialogs& dialogs, Clock& clock, ChartPictures& pictures)
       STG_Q(DesignTable(owner, "STG_Q", 16, 2, 0, 0, 64, false, "Panel5")),
       dialogs(dialogs),
       clock(clock),
-      pictures(pictures) {}
+      pictures(pictures),
+      progress(progress) {}
 
 void TForm1::Start() {
   ActivePage = TabSheet1;

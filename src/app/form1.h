@@ -7,6 +7,7 @@
 #include "app/availability.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
+#include "app/progress.h"
 #include "app/spin_edit.h"
 #include "charts/chart.h"
 #include "charts/chart_image_export.h"
@@ -32,7 +33,8 @@ enum Page { TabSheet1 = 0, TabSheet2 = 1, TabSheet3 = 2, TabSheet4 = 3 };
 // the caller reports it (RunHandler).
 class TForm1 {
  public:
-  TForm1(Dialogs& dialogs, Clock& clock, ChartPictures& pictures);
+  TForm1(Dialogs& dialogs, Clock& clock, ChartPictures& pictures,
+         Progress& progress = NoProgressWindow());
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -112,6 +114,7 @@ class TForm1 {
   Dialogs& dialogs;
   Clock& clock;
   ChartPictures& pictures;  // writes the chart pictures of "Сохранить график"
+  Progress& progress;       // of the forward pass and the saves
   ForwardArrays arrays;  // the forward pass's arrays, kept between passes
 
   // The charts of the page "Графики", and the colours drawn for their series

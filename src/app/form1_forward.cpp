@@ -1,4 +1,6 @@
 #include "app/form1.h"
+#include "app/pass_progress.h"
+#include "app/stage_table_place.h"
 #include "compute/forward_pass.h"
 
 namespace hydro {
@@ -6,7 +8,13 @@ namespace hydro {
 void TForm1::Button1Click() {
   const ForwardPassSettings settings{seNA.Value(), seKRV.Value(), seSHVC.Value(), rbKO};
   ForwardPassTables tables{owner, SG_1, SG_O, SG_Nap, SG_2, STG_P, STG_Q};
-  ForwardPass(settings, tables, arrays);
+  PassProgress control(progress);
+  // The tables of the stages done are placed also when the pass stops part way.
+  struct PlaceOnEveryWayOut {
+    Owner& owner;
+    ~PlaceOnEveryWayOut() { PlaceStageTables(owner); }
+  } place{owner};
+  ForwardPass(settings, tables, arrays, {}, &control);
   buttons.ForwardPassDone();
   SG_1.Repaint();
   SG_2.Repaint();

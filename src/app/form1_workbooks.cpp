@@ -1,16 +1,19 @@
 #include "app/form1.h"
+#include "app/save_progress.h"
 #include "workbook/characteristics_load.h"
 #include "workbook/results_save.h"
 
 namespace hydro {
 
 void TForm1::Button3Click() {
-  SaveForwardResults(dialogs, StaticText1, SG_1, owner, seNA.Value());
+  SaveProgress control(progress);
+  SaveForwardResults(dialogs, StaticText1, SG_1, owner, seNA.Value(), &control);
   buttons.ForwardResultsSaveEnded();
 }
 
 void TForm1::Button7Click() {
-  SaveDistribution(dialogs, eRM, SG_3);
+  SaveProgress control(progress);
+  SaveDistribution(dialogs, eRM, SG_3, &control);
   buttons.DistributionSaveEnded();
 }
 

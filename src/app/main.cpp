@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/qt_dialogs.h"
+#include "app/gui/qt_progress.h"
 #include "app/gui/system_clock.h"
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/chart_window_widget.h"
@@ -25,10 +26,14 @@ int main(int argc, char* argv[]) {
   });
   hydro::SystemClock clock;
   hydro::ChartPictureWriter pictures;  // the main window adds its charts
-  hydro::TForm1 form1(dialogs, clock, pictures);
+  hydro::QtProgress progress([&view](bool running) {
+    if (view != nullptr) view->SetLongCommandRunning(running);
+  });
+  hydro::TForm1 form1(dialogs, clock, pictures, progress);
   hydro::Form1View mainWindow(form1, pictures);
   view = &mainWindow;
   dialogs.SetParentWindow(&mainWindow);
+  progress.SetParentWindow(&mainWindow);
   // The chart windows come next, hidden until their buttons open them.
   hydro::ChartWindowWidget form2(form1.FORM2, dialogs);
   hydro::ChartWindowWidget form3(form1.FORM3, dialogs);

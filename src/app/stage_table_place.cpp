@@ -1,6 +1,9 @@
 #include "app/stage_table_place.h"
 
+#include <optional>
 #include <string>
+
+#include "compute/stage_tables.h"
 
 namespace hydro {
 namespace {
@@ -24,6 +27,13 @@ TableDisplay StageTablePlace(int k) {
   place.DefaultColWidth = kColumnWidth;
   place.DefaultRowHeight = kRowHeight;
   return place;
+}
+
+void PlaceStageTables(Owner& owner) {
+  for (TextTable* table : owner.Components()) {
+    if (const std::optional<int> k = StageTableNumber(table->Name()))
+      table->display = StageTablePlace(*k);
+  }
 }
 
 }  // namespace hydro

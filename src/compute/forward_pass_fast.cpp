@@ -47,7 +47,8 @@ struct FastPassMemory {
 class FastPass {
  public:
   FastPass(const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays,
-           const WorkSharing& sharing, const UnitLimits& limits, FastPassMemory& memory)
+           const WorkSharing& sharing, const UnitLimits& limits, FastPassMemory& memory,
+           PassControl* control)
       : settings_(settings),
         tables_(tables),
         arrays_(arrays),
@@ -57,7 +58,8 @@ class FastPass {
         rows_(memory.rows),
         lookup_(memory.lookup),
         searchMemory_(memory.search),
-        outcomes_(memory.outcomes) {
+        outcomes_(memory.outcomes),
+        control_(control) {
     lookupTables_.BeginPass(arrays, settings.M, tables.STG_P, tables.STG_Q, sharing);
     rows_.BeginPass();
   }
@@ -66,6 +68,7 @@ class FastPass {
     try {
       std::int64_t levelsSoFar = 0;
       for (int n = 2; n <= settings_.N; ++n) {
+        if (control_ && !control_->Continue(n, settings_.N, 0, 0)) throw PassCancelled();
         const StagePlan plan =
             BeginStage(n, limits_, settings_.h, levelsSoFar, arrays_, tables_.SG_2);
         levelsSoFar += plan.levels;
@@ -134,6 +137,11 @@ class FastPass {
     };
 
     for (int i = 1; i <= plan.levels; ++i) {
+      if (control_ && i % 256 == 0 &&
+          !control_->Continue(plan.n, settings_.N, i - 1, plan.levels)) {
+        writePendingSplitFlows(i - 1);
+        throw PassCancelled();
+      }
       const LevelOutcome& out = outcomes_[i - 1];
       if (!out.splitBySplit) {
         arrays_.StagePower[i - 1] = out.T;
@@ -203,13 +211,13 @@ class FastPass {
   std::vector<LevelOutcome>& outcomes_;
   std::vector<CellText> stageCells_;  // the running stage's table, until it has them
   const TextTable* previousTable_ = nullptr;
+  PassControl* control_;
 };
 
 }  // namespace
 
 void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
                  ForwardArrays& arrays, const WorkSharing& sharing, PassControl* control) {
-  (void)control;  // told of progress by the stage loop once it reports
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
@@ -221,7 +229,7 @@ void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
       if (memory.Bytes() > FastPassMemory::kKeptBytes) memory = FastPassMemory{};
     }
   } letGo{memory};
-  FastPass(settings, tables, arrays, sharing, limits, memory).Run();
+  FastPass(settings, tables, arrays, sharing, limits, memory, control).Run();
 }
 
 }  // namespace hydro

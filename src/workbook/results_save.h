@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
+#include "workbook/store_control.h"
 
 namespace hydro {
 
@@ -20,11 +21,14 @@ inline constexpr const char* kStageTitle = "Результаты пошагов�
 // a new workbook under a name the user chooses. Returns at the command's end:
 // after No, a cancelled dialog, or the store with its message, saved or not.
 // Throws when a cell cannot be put or a stage table is missing; nothing is
-// stored then.
+// stored then. A `control`, when given, runs the filling and the store (they
+// only read the tables) and may stop them: the message then says that nothing
+// changed.
 void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const TextTable& SG_1,
-                        const Owner& owner, int unitCount);
+                        const Owner& owner, int unitCount, StoreControl* control = nullptr);
 
 // Saves the power to distribute and SG_3 the same way.
-void SaveDistribution(Dialogs& dialogs, const std::string& powerText, const TextTable& SG_3);
+void SaveDistribution(Dialogs& dialogs, const std::string& powerText, const TextTable& SG_3,
+                      StoreControl* control = nullptr);
 
 }  // namespace hydro

@@ -13,6 +13,9 @@ class StoreFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A store stopped by the user; raised inside a store only.
+struct StoreCancelled {};
+
 // A system error number in the user's words ("нет прав на запись").
 std::string SystemErrorText(int error);
 

@@ -1,5 +1,6 @@
 #include "workbook/workbook_writer.h"
 
+#include <filesystem>
 #include <new>
 
 #include "workbook/biff8_writer.h"
@@ -14,10 +15,15 @@ struct Format {
   const char* name;
   int maxRows;
   int maxCols;
-  void (*write)(const SheetCells&, const std::string&);
+  void (*write)(const SheetCells&, const std::string&, StoreControl*);
 };
 
-constexpr Format kXls{".xls", 65536, 256, WriteXls};
+// An .xls sheet is small enough to be written without reports.
+void WriteXlsUnreported(const SheetCells& cells, const std::string& path, StoreControl*) {
+  WriteXls(cells, path);
+}
+
+constexpr Format kXls{".xls", 65536, 256, WriteXlsUnreported};
 constexpr Format kXlsx{".xlsx", 1048576, 16384, WriteXlsx};
 
 // Longest cell text, in UTF-16 units, that spreadsheet programs take.
@@ -54,6 +60,13 @@ void CheckFits(const SheetCells& cells, const Format& format) {
 
 }  // namespace
 
+std::string CancelledStoreText(const std::string& fileName) {
+  std::error_code error;
+  const bool existed = std::filesystem::exists(fileName, error);
+  return "Сохранение прервано пользователем: файл «" + fileName + "» " +
+         (existed ? "остался прежним." : "не создан.");
+}
+
 bool IsXlsName(std::string_view fileName) {
   if (fileName.size() < 4) return false;
   const std::string_view end = fileName.substr(fileName.size() - 4);
@@ -61,15 +74,19 @@ bool IsXlsName(std::string_view fileName) {
          (end[3] | 0x20) == 's';
 }
 
-StoreResult WorkbookWriter::Store(const std::string& fileName) {
+StoreResult WorkbookWriter::Store(const std::string& fileName, StoreControl* control) {
   try {
     const Format& format = IsXlsName(fileName) ? kXls : kXlsx;
     cells_.Finish();
     CheckFits(cells_, format);
     ReplacingFile file(fileName);
-    format.write(cells_, file.TempPath());
+    format.write(cells_, file.TempPath(), control);
+    // The last moment to stop: the old file is still there, the new one aside.
+    if (control && !control->Continue(StoreStep::Packing, 0, 0)) throw StoreCancelled();
     file.Commit();
     return {true, {}};
+  } catch (const StoreCancelled&) {
+    return {false, CancelledStoreText(fileName), true};
   } catch (const StoreFailure& e) {
     return {false, "Не удалось сохранить файл «" + fileName + "»: " + e.what() + "."};
   } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "workbook/sheet_cells.h"
+#include "workbook/store_control.h"
 
 namespace hydro {
 
@@ -13,6 +14,7 @@ namespace hydro {
 struct StoreResult {
   bool ok = false;
   std::string reason;
+  bool cancelled = false;  // stopped by the user; the reason says so
 };
 
 // A new workbook of one worksheet, filled cell by cell and stored under a file
@@ -27,12 +29,17 @@ class WorkbookWriter {
   // Stores the workbook. A name ending in ".xls" (any letter case) gets an
   // Excel 97-2003 workbook, any other name an .xlsx workbook under the name as
   // it is. Cells beyond the format's sheet size fail the store, writing
-  // nothing. Never throws.
-  StoreResult Store(const std::string& fileName);
+  // nothing. Never throws. A `control`, when given, is told how far the store
+  // is and may stop it: nothing is left under the name or beside it then.
+  StoreResult Store(const std::string& fileName, StoreControl* control = nullptr);
 
  private:
   SheetCells cells_;
 };
+
+// What a store stopped by the user says: the file under the name stayed as it
+// was, or none was made.
+std::string CancelledStoreText(const std::string& fileName);
 
 // Whether a file name asks for an Excel 97-2003 workbook.
 bool IsXlsName(std::string_view fileName);

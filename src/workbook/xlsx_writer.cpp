@@ -29,13 +29,16 @@ class CNumericLocale {
   locale_t old_ = static_cast<locale_t>(0);
 };
 
+// Cells written between two reports to the control.
+constexpr std::size_t kCellsPerReport = 4096;
+
 [[noreturn]] void Fail(lxw_error error) {
   throw StoreFailure(std::string("ошибка записи книги .xlsx (") + lxw_strerror(error) + ")");
 }
 
 }  // namespace
 
-void WriteXlsx(const SheetCells& cells, const std::string& path) {
+void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* control) {
   const CNumericLocale cLocale;
   // Not the library's constant-memory mode: that writes texts inline in the
   // sheet, which not every reader takes; shared strings are read by all.
@@ -46,7 +49,13 @@ void WriteXlsx(const SheetCells& cells, const std::string& path) {
     workbook_close(workbook);
     throw StoreFailure("не удалось добавить лист в книгу .xlsx");
   }
+  const auto total = static_cast<std::int64_t>(cells.Size());
   for (std::size_t i = 0; i < cells.Size(); ++i) {
+    if (control && i % kCellsPerReport == 0 &&
+        !control->Continue(StoreStep::Writing, static_cast<std::int64_t>(i), total)) {
+      lxw_workbook_free(workbook);  // frees it without writing the file
+      throw StoreCancelled();
+    }
     const SheetCell c = cells.At(i);
     const auto row = static_cast<lxw_row_t>(c.row - 1);
     const auto col = static_cast<lxw_col_t>(c.col - 1);
@@ -62,6 +71,11 @@ void WriteXlsx(const SheetCells& cells, const std::string& path) {
       workbook_close(workbook);
       Fail(error);
     }
+  }
+  // Packing takes most of the time and cannot be stopped half-way.
+  if (control && !control->Continue(StoreStep::Packing, 0, 0)) {
+    lxw_workbook_free(workbook);
+    throw StoreCancelled();
   }
   const lxw_error error = workbook_close(workbook);
   if (error != LXW_NO_ERROR) Fail(error);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "workbook/sheet_cells.h"
+#include "workbook/store_control.h"
 
 namespace hydro {
 
@@ -11,7 +12,8 @@ inline constexpr const char* kSheetName = "Лист1";
 
 // Writes the cells as a one-sheet .xlsx workbook at path (an existing file is
 // overwritten); throws StoreFailure. The cells must be finished and fit the
-// format.
-void WriteXlsx(const SheetCells& cells, const std::string& path);
+// format. A `control` is told of the cells written and may stop the writing
+// (StoreCancelled).
+void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* control = nullptr);
 
 }  // namespace hydro

@@ -17,6 +17,7 @@
 namespace hydro::testing {
 
 MainWindowOnScreen::MainWindowOnScreen() {
+  progress.SetParentWindow(&window);
   window.Dispatch([this] { form.Start(); });
   window.show();
   window.activateWindow();

@@ -10,6 +10,7 @@
 #include "app/form1.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/grid_view.h"
+#include "app/gui/qt_progress.h"
 #include "app/gui/spin_edit_widget.h"
 #include "charts/gui/chart_bitmap.h"
 #include "support/fake_clock.h"
@@ -75,7 +76,8 @@ class MainWindowOnScreen : public ::testing::Test {
   ScriptedDialogs dialogs;
   FakeClock clock;
   ChartPictureWriter pictures;
-  TForm1 form{dialogs, clock, pictures};
+  QtProgress progress{[this](bool running) { window.SetLongCommandRunning(running); }};
+  TForm1 form{dialogs, clock, pictures, progress};
   Form1View window{form, pictures};
 };
 

@@ -9,17 +9,22 @@
 #include "support/fake_clock.h"
 #include "support/recorded_pictures.h"
 #include "support/scripted_dialogs.h"
+#include "support/scripted_progress.h"
 
 namespace hydro::testing {
 
-// The main window as the application starts it, with scripted dialogs and a
-// clock that stands still.
+// The main window as the application starts it, with scripted dialogs, a
+// clock that stands still and a progress window that the test answers.
 struct TestWindow {
   TestWindow() { form.Start(); }
 
   // Runs an event as the event loop does: an error goes to the error report.
   std::optional<HandlerError> Run(const std::function<void()>& event) {
     return RunHandler(dialogs, event);
+  }
+  // Clicks the button the same way.
+  std::optional<HandlerError> Click(Button b) {
+    return Run([&] { form.Click(b); });
   }
 
   // The numbers of the available buttons.
@@ -33,7 +38,8 @@ struct TestWindow {
   ScriptedDialogs dialogs;
   FakeClock clock;
   RecordedPictures pictures;
-  TForm1 form{dialogs, clock, pictures};
+  ScriptedProgress progress;
+  TForm1 form{dialogs, clock, pictures, progress};
 };
 
 }  // namespace hydro::testing

@@ -8,6 +8,7 @@
 #include "app/form1.h"
 #include "app/run_handler.h"
 #include "batch_dialogs.h"
+#include "charts/gui/chart_bitmap.h"
 #include "charts/gui/operating_chart_picture.h"
 #include "compute/operating_chart.h"
 #include "tables/errors.h"
@@ -252,7 +253,8 @@ class Session {
   std::ostream& err_;
   BatchDialogs dialogs_;
   StillClock clock_;
-  TForm1 form_{dialogs_, clock_};
+  ChartPictureWriter pictures_;  // no chart is on screen: the main window's pictures are never asked for
+  TForm1 form_{dialogs_, clock_, pictures_};
   int N_ = 0;
   int distributed_ = 0;
   json distributions_ = json::array();

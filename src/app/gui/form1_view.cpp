@@ -17,7 +17,6 @@
 #include "app/gui/spin_edit_widget.h"
 #include "app/gui/window_parts.h"
 #include "app/run_handler.h"
-#include "app/stage_table_place.h"
 #include "charts/gui/chart_bitmap.h"
 #include "compute/stage_tables.h"
 
@@ -67,7 +66,11 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   model_.owner.SetObserver(this);
   timer_ = new QTimer(this);
   timer_->setInterval(1000);
-  connect(timer_, &QTimer::timeout, this, [this] { Dispatch([this] { model_.TimerTimer(); }); });
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (!longCommand_) return Dispatch([this] { model_.TimerTimer(); });
+    RunHandler(model_.dialogs, [this] { model_.TimerTimer(); });
+    for (int i = 0; i < 3; ++i) statusPanels_[i]->setText(Text(model_.StatusBar[i]));
+  });
   timer_->start();
   Refresh();
 }
@@ -129,6 +132,7 @@ void Form1View::WatchFocus(QWidget* old, QWidget* now) {
 }
 
 void Form1View::Dispatch(const std::function<void()>& event) {
+  if (longCommand_) return;
   RunHandler(model_.dialogs, event);
   Refresh();
 }
@@ -172,7 +176,6 @@ void Form1View::SyncStageTables() {
     for (TextTable* table : model_.owner.Components()) {
       const std::optional<int> k = StageTableNumber(table->Name());
       if (!k || stageViews_.count(table)) continue;
-      table->display = StageTablePlace(*k);
       auto* view = new GridView(*table, {}, stageHolder_);
       view->setObjectName(QString::fromStdString(table->Name()));
       stageViews_[table] = view;

@@ -39,6 +39,9 @@ class Form1View : public QWidget, private OwnerObserver {
   void Dispatch(const std::function<void()>& event);
   // Shows the model as it stands.
   void Refresh();
+  // While a long command runs (its progress window open), only the clock
+  // runs: no other event reaches the model until the command ends.
+  void SetLongCommandRunning(bool running) { longCommand_ = running; }
 
   QTabWidget* Pages() const { return pages_; }
   QTimer* ClockTimer() const { return timer_; }
@@ -85,6 +88,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QTimer* timer_ = nullptr;
   bool centred_ = false;
   bool refreshing_ = false;
+  bool longCommand_ = false;
 };
 
 // The application's title: the caption of its error report.

@@ -1,0 +1,24 @@
+#include "app/pass_progress.h"
+
+namespace hydro {
+
+std::string StageText(int stage, int stages) {
+  return "Этап " + std::to_string(stage) + " из " + std::to_string(stages);
+}
+
+PassProgress::PassProgress(Progress& progress)
+    : scope_(progress, kForwardPassTitle), progress_(progress) {}
+
+bool PassProgress::Continue(int stage, int stages, long long levelsDone, long long levels) {
+  if (stage != stage_) {
+    stage_ = stage;
+    stageText_ = StageText(stage, stages);
+  }
+  // Stages run from 2 to N; the bar counts whole stages and the levels of the
+  // running one.
+  const double inStage = levels > 0 ? static_cast<double>(levelsDone) / levels : 0.0;
+  const double done = stages > 1 ? (stage - 2 + inStage) / (stages - 1) : 0.0;
+  return progress_.Report(stageText_, done);
+}
+
+}  // namespace hydro
