@@ -1,6 +1,6 @@
+#include "app/characteristics_load_command.h"
 #include "app/form1.h"
-#include "workbook/characteristics_load.h"
-#include "workbook/results_save.h"
+#include "app/results_save_command.h"
 
 namespace hydro {
 

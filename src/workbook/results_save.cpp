@@ -1,18 +1,9 @@
 #include "workbook/results_save.h"
 
-#include <optional>
-
 #include "compute/stage_tables.h"
-#include "workbook/workbook_writer.h"
 
 namespace hydro {
 namespace {
-
-// The question, then the file dialog; nothing when the user declines either.
-std::optional<FileChoice> AskForName(Dialogs& dialogs) {
-  if (!dialogs.Confirm(kSaveQuestion)) return std::nullopt;
-  return dialogs.ChooseFile(FileDialog::SDlg);
-}
 
 // Every cell of the table, counts taken once, grid (c, r) to (top + r, c + 1).
 void PutTable(WorkbookWriter& book, const TextTable& table, int top) {
@@ -22,21 +13,10 @@ void PutTable(WorkbookWriter& book, const TextTable& table, int top) {
     for (int c = 0; c < cols; ++c) book.Put(top + r, c + 1, table.Cell(c, r));
 }
 
-void StoreAndTell(Dialogs& dialogs, WorkbookWriter& book, const std::string& fileName) {
-  const StoreResult result = book.Store(fileName);
-  if (result.ok) {
-    dialogs.Information(kSaved);
-  } else {
-    dialogs.Information(kNotSaved, result.reason);
-  }
-}
-
 }  // namespace
 
-void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const TextTable& SG_1,
-                        const Owner& owner, int unitCount) {
-  const std::optional<FileChoice> choice = AskForName(dialogs);
-  if (!choice) return;
+WorkbookWriter ForwardResultsBook(const std::string& caption, const TextTable& SG_1,
+                                  const Owner& owner, int unitCount) {
   WorkbookWriter book;
   book.Put(1, 2, caption);
   PutTable(book, SG_1, 2);
@@ -47,17 +27,15 @@ void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const Text
     PutTable(book, stage, row + 1);
     row += stage.RowCount() + 2;
   }
-  StoreAndTell(dialogs, book, choice->fileName);
+  return book;
 }
 
-void SaveDistribution(Dialogs& dialogs, const std::string& powerText, const TextTable& SG_3) {
-  const std::optional<FileChoice> choice = AskForName(dialogs);
-  if (!choice) return;
+WorkbookWriter DistributionBook(const std::string& powerText, const TextTable& SG_3) {
   WorkbookWriter book;
   book.Put(1, 1, "Распределяемая мощность:");
   book.Put(1, 2, powerText);
   PutTable(book, SG_3, 3);
-  StoreAndTell(dialogs, book, choice->fileName);
+  return book;
 }
 
 }  // namespace hydro
