@@ -3,6 +3,7 @@
 #include <new>
 
 #include "workbook/biff8_writer.h"
+#include "workbook/cell_address.h"
 #include "workbook/replacing_file.h"
 #include "workbook/store_failure.h"
 #include "workbook/xlsx_writer.h"
@@ -45,9 +46,9 @@ void CheckFits(const SheetCells& cells, const Format& format) {
   for (std::size_t i = 0; i < cells.Size(); ++i) {
     const SheetCell c = cells.At(i);
     if (!c.isNumber && Utf16Length(c.text) > kMaxTextLength) {
-      throw StoreFailure("текст ячейки в строке " + std::to_string(c.row) + ", столбце " +
-                         std::to_string(c.col) + " длиннее " + std::to_string(kMaxTextLength) +
-                         " знаков");
+      throw StoreFailure("текст ячейки " + CellName(c.row, c.col) + " (в строке " +
+                         std::to_string(c.row) + ", столбце " + std::to_string(c.col) +
+                         ") длиннее " + std::to_string(kMaxTextLength) + " знаков");
     }
   }
 }
@@ -67,7 +68,7 @@ StoreResult WorkbookWriter::Store(const std::string& fileName) {
     cells_.Finish();
     CheckFits(cells_, format);
     ReplacingFile file(fileName);
-    format.write(cells_, file.TempPath());
+    format.write(cells_, contentPathForTest_.empty() ? file.TempPath() : contentPathForTest_);
     file.Commit();
     return {true, {}};
   } catch (const StoreFailure& e) {

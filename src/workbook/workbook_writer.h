@@ -30,8 +30,14 @@ class WorkbookWriter {
   // nothing. Never throws.
   StoreResult Store(const std::string& fileName);
 
+  // Fault injection for tests of a failing disk: the content goes to this
+  // file (say /dev/full) in place of the temporary file beside the target,
+  // which is created, guarded and removed all the same.
+  void WriteContentToForTest(std::string path) { contentPathForTest_ = std::move(path); }
+
  private:
   SheetCells cells_;
+  std::string contentPathForTest_;
 };
 
 // Whether a file name asks for an Excel 97-2003 workbook.

@@ -172,6 +172,23 @@ TEST(ForwardSave, AFailedStoreTellsTheReasonAndKeepsTheOldFile) {
   EXPECT_FALSE(w.form.buttons.IsEnabled(Button::Button3));
 }
 
+TEST(ForwardSave, AReadOnlyFileIsRefusedWithItsReasonAndKept) {
+  ScratchDir dir;
+  const std::string path = dir.Path("read-only.xlsx");
+  testing::WriteFile(path, "old contents");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  TestWindow w;
+  ThreeUnitsComputed(w.form);
+  w.dialogs.AnswerConfirm(true);
+  w.dialogs.ChooseFileName(path);
+  w.Run([&] { w.form.Click(Button::Button3); });
+  ASSERT_EQ(w.dialogs.informations.size(), 1u);
+  EXPECT_EQ(w.dialogs.informations[0].text, "Ваши результаты не сохранены!");
+  EXPECT_EQ(w.dialogs.informations[0].detail, "Не удалось сохранить файл «" + path +
+                                                  "»: файл защищён от записи (только для чтения).");
+  EXPECT_EQ(testing::ReadFile(path), "old contents");
+}
+
 TEST(ForwardSave, AMissingStageTableStopsBeforeAnythingIsStored) {
   ScratchDir dir;
   TestWindow w;
