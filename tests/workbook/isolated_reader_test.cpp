@@ -152,6 +152,18 @@ TEST(ReaderProcess, WhatTheReaderPrintsNeverReachesTheWindowsOutput) {
   EXPECT_EQ(values.At(1, 2).text, "пять");
 }
 
+TEST(ReaderProcess, WhatTheParsingLibrariesPrintStaysInTheReader) {
+  ScratchDir dir;
+  const std::string path = dir.Path("no-content.ods");  // orcus says so on standard output
+  testing::WriteZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                           {"META-INF/manifest.xml", "<manifest/>"}});
+  TextTable SG_1 = OldTable();
+  ::testing::internal::CaptureStdout();
+  EXPECT_THROW(LoadCharacteristicsFile(path, SG_1), EWorkbookError);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(Unchanged(SG_1));
+}
+
 TEST(ReaderProcess, TheRealReaderLoadsAWorkbook) {
   ScratchDir dir;
   const std::string path = dir.Path("book.xls");
