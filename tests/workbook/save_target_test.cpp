@@ -24,17 +24,8 @@ using testing::StoredCells;
 
 const std::string kOld("old bytes\0 of the file", 22);
 
-StoredCells ReadBack(const std::string& path) {
-  return IsXlsName(path) ? testing::ReadBackXls(path) : testing::ReadBackXlsx(path);
-}
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::FilesIn;
+using testing::ReadBackByName;
 
 StoreResult StoreOneCell(const std::string& path, const std::string& contentTo = {}) {
   WorkbookWriter w;
@@ -68,7 +59,7 @@ TEST_P(SaveTarget, ASymbolicLinkIsSavedThroughAndStays) {
   ASSERT_TRUE(r.ok) << r.reason;
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_TRUE(std::filesystem::is_symlink(chain));
-  EXPECT_EQ(ReadBack(real), (StoredCells{{{1, 1}, Num(7)}}));
+  EXPECT_EQ(ReadBackByName(real), (StoredCells{{{1, 1}, Num(7)}}));
   EXPECT_EQ(ModeOf(real), 0640u);
   EXPECT_EQ(FilesIn(dir_.Path("real")), std::vector<std::string>{std::string("book") + GetParam()});
 }
@@ -78,7 +69,7 @@ TEST_P(SaveTarget, ALinkToNoFileYetMakesThatFile) {
   std::filesystem::create_symlink(std::string("new") + GetParam(), link);
   ASSERT_TRUE(StoreOneCell(link).ok);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadBack(Name("new")), (StoredCells{{{1, 1}, Num(7)}}));
+  EXPECT_EQ(ReadBackByName(Name("new")), (StoredCells{{{1, 1}, Num(7)}}));
 }
 
 TEST_P(SaveTarget, ThePermissionBitsOfTheOldFileStay) {
@@ -87,7 +78,7 @@ TEST_P(SaveTarget, ThePermissionBitsOfTheOldFileStay) {
   ::chmod(path.c_str(), 0604);
   ASSERT_TRUE(StoreOneCell(path).ok);
   EXPECT_EQ(ModeOf(path), 0604u);
-  EXPECT_EQ(ReadBack(path), (StoredCells{{{1, 1}, Num(7)}}));
+  EXPECT_EQ(ReadBackByName(path), (StoredCells{{{1, 1}, Num(7)}}));
 }
 
 TEST_P(SaveTarget, WhatMayNotBeReplacedIsRefusedAndKept) {
