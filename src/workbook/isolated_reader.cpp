@@ -218,6 +218,10 @@ class ReaderChild {
         pid_ = -1;
         return ending;
       }
+      if (done < 0 && errno == ECHILD) {  // reaped by someone else: never kill a stranger
+        pid_ = -1;
+        return ending;
+      }
       if (done < 0 && errno != EINTR) break;
       if (Clock::now() >= deadline) {
         ending.timedOut = true;
