@@ -28,7 +28,7 @@ std::string BoxText(std::string_view text, std::size_t maxChars) {
     }
     if (c == 0) {
       out += kNulMark;
-    } else if ((c < 0x20 && c != '\n') || c == 0x7F) {
+    } else if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
       out += kControlMark;
     } else {
       out += static_cast<char>(c);

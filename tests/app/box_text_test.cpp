@@ -19,7 +19,7 @@ TEST(BoxText, ShowsWhatABoxWouldHideOrCutAndShortensLongTexts) {
   } cases[] = {
       {"обычный текст", 600, "обычный текст"},
       {std::string("до\0после", 15), 600, "до\u2400после"},
-      {"a\tb\rc\nd\x7F", 600, "a\uFFFDb\uFFFDc\nd\uFFFD"},
+      {"a\tb\rc\nd\x7F\x1B", 600, "a\tb\uFFFDc\nd\uFFFD\uFFFD"},
       {"абвгд", 5, "абвгд"},
       {"абвгде", 5, "абвгд\u2026"},
       {std::string(10000, 'x'), 600, std::string(600, 'x') + "\u2026"},
