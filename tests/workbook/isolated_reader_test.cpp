@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "tables/errors.h"
 #include "tables/text_table.h"
@@ -120,6 +121,36 @@ TEST(ReaderProcess, AnyFaultOfTheReaderBecomesAnErrorNamingTheFileAndChangesNoth
     EXPECT_TRUE(Unchanged(SG_1)) << fault.how;
     EXPECT_TRUE(IsEmptyFolder(temp)) << fault.how << ": the reader's temporary files stayed";
   }
+}
+
+TEST(ReaderProcess, AnXlsWithOneNumberMadeADimensionsRecordFailsCleanly) {
+  // Such a file once crashed FreeXL inside the window; however far the
+  // reader now gets, the load fails naming the file and leaves nothing.
+  ScratchDir dir;
+  const std::string temp = dir.Path("tmp");
+  std::filesystem::create_directory(temp);
+  const TemporaryFolderSet tmpdir(temp);
+  const std::string path = dir.Path("damaged.xls");
+  WorkbookWriter book;
+  for (const auto& [row, col, text] :
+       {std::tuple{1, 1, "0"}, {1, 2, "10000"}, {2, 1, "9"}, {2, 2, "27,91"}, {2, 3, "43,99"}})
+    book.Put(row, col, text);
+  ASSERT_TRUE(book.Store(path).ok);
+  std::string bytes = testing::ReadFile(path);
+  const std::string number("\x03\x02\x0E\x00\x01\x00\x01\x00", 8);  // NUMBER at B2
+  const std::size_t at = bytes.find(number);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = 0x00;  // DIMENSIONS, its bounds made of the number's bytes
+  testing::WriteFile(path, bytes);
+  TextTable SG_1 = OldTable();
+  try {
+    LoadCharacteristicsFile(path, SG_1);
+    ADD_FAILURE() << "loaded";
+  } catch (const EWorkbookError& e) {
+    EXPECT_NE(e.Message().find("«" + path + "»"), std::string::npos) << e.Message();
+  }
+  EXPECT_TRUE(Unchanged(SG_1));
+  EXPECT_TRUE(IsEmptyFolder(temp));
 }
 
 TEST(ReaderProcess, ItsErrorComesBackWithKindAndMessage) {
