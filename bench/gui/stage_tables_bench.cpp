@@ -22,7 +22,7 @@ class SilentDialogs : public Dialogs {
  public:
   bool Confirm(const std::string&) override { return false; }
   void Information(const std::string&, const std::string&) override {}
-  void ErrorReport(const std::string&) override {}
+  void ErrorReport(const std::string&, const std::string&) override {}
   std::optional<FileChoice> ChooseFile(FileDialog) override { return std::nullopt; }
   void SetBusyCursor(bool) override {}
 };

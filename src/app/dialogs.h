@@ -35,8 +35,9 @@ class Dialogs {
   virtual bool Confirm(const std::string& text) = 0;
   // "Information", button OK; the detail, when given, is shown below the text.
   virtual void Information(const std::string& text, const std::string& detail = {}) = 0;
-  // The application's error report: error icon, OK, the application's title.
-  virtual void ErrorReport(const std::string& text) = 0;
+  // The application's error report: error icon, OK, the application's title;
+  // the detail, when given, is shown below the text.
+  virtual void ErrorReport(const std::string& text, const std::string& detail = {}) = 0;
   // Shows a file dialog; nothing when the user cancels it.
   virtual std::optional<FileChoice> ChooseFile(FileDialog dialog) = 0;
   // The busy cursor of a workbook load.

@@ -1,7 +1,7 @@
+#include "app/characteristics_load_command.h"
 #include "app/form1.h"
+#include "app/results_save_command.h"
 #include "app/save_progress.h"
-#include "workbook/characteristics_load.h"
-#include "workbook/results_save.h"
 
 namespace hydro {
 

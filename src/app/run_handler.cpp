@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/box_text.h"
 #include "tables/errors.h"
 
 namespace hydro {
@@ -12,13 +13,13 @@ std::optional<HandlerError> RunHandler(Dialogs& dialogs, const std::function<voi
     handler();
     return std::nullopt;
   } catch (const Exception& e) {
-    error = {e.Kind(), e.what()};
+    error = {e.Kind(), e.Message(), e.Detail()};
   } catch (const std::bad_alloc&) {
-    error = {"EOutOfMemory", std::string(messages::kOutOfMemory)};
+    error = {"EOutOfMemory", std::string(messages::kOutOfMemory), {}};
   } catch (const std::exception& e) {
-    error = {"Exception", e.what()};
+    error = {"Exception", e.what(), {}};
   }
-  dialogs.ErrorReport(ErrorReportText(error.message));
+  dialogs.ErrorReport(BoxText(ErrorReportText(error.message)), BoxText(error.detail));
   return error;
 }
 

@@ -7,11 +7,22 @@
 namespace hydro {
 
 // An error that stops the running command. Kind() names the error as the user
-// and the scenario scripts see it; what() is its message, shown as it stands.
+// and the scenario scripts see it; Message() is its message, shown as it
+// stands; Detail(), when given, is shown below it (where the message's text is
+// fixed, the detail says where and why).
 class Exception : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Exception(const std::string& message, std::string detail = {})
+      : std::runtime_error(message), message_(message), detail_(std::move(detail)) {}
+  explicit Exception(const char* message) : Exception(std::string(message)) {}
   virtual const char* Kind() const noexcept { return "Exception"; }
+  // The whole message: what() ends at a NUL that outside text may carry.
+  const std::string& Message() const noexcept { return message_; }
+  const std::string& Detail() const noexcept { return detail_; }
+
+ private:
+  std::string message_;
+  std::string detail_;
 };
 
 #define HYDRO_ERROR_KIND(Name)                                          \

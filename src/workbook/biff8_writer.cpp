@@ -9,6 +9,7 @@
 #include "workbook/biff8_records.h"
 #include "workbook/biff8_shared_strings.h"
 #include "workbook/gsf_ready.h"
+#include "workbook/replacing_file.h"
 #include "workbook/store_failure.h"
 #include "workbook/xlsx_writer.h"
 
@@ -153,10 +154,14 @@ void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedString
   stream.Flush(true);
 }
 
-[[noreturn]] void FailFromGsf(GsfOutput* out) {
+// The library's words, or the system's reason where the failing write left one.
+[[noreturn]] void FailFromGsf(GsfOutput* out, const std::string& path) {
+  const int systemError = errno;
   const GError* error = out ? gsf_output_error(out) : nullptr;
-  throw StoreFailure(std::string("ошибка записи книги .xls") +
-                     (error && error->message ? std::string(" (") + error->message + ")" : ""));
+  throw StoreFailure(WriteFailureText(
+      systemError, path,
+      std::string("ошибка записи книги .xls") +
+          (error && error->message ? std::string(" (") + error->message + ")" : "")));
 }
 
 }  // namespace
@@ -169,6 +174,7 @@ void WriteXls(const SheetCells& cells, const std::string& path) {
   const std::size_t offsetAt = WriteGlobals(globals, strings);
   globals.Patch32(offsetAt, static_cast<std::uint32_t>(globals.Bytes().size()));
 
+  errno = 0;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw StoreFailure(SystemErrorText(errno));
   GsfRef<GsfOutput> sink{gsf_output_stdio_new_FILE(path.c_str(), file, FALSE)};
@@ -178,17 +184,17 @@ void WriteXls(const SheetCells& cells, const std::string& path) {
   }
   GsfRef<GsfOutfile> ole{gsf_outfile_msole_new(sink.p)};
   GsfRef<GsfOutput> book{ole.p ? gsf_outfile_new_child(ole.p, "Workbook", FALSE) : nullptr};
-  if (!book.p) FailFromGsf(sink.p);
+  if (!book.p) FailFromGsf(sink.p, path);
 
   if (!gsf_output_write(book.p, globals.Bytes().size(), globals.Bytes().data()))
-    FailFromGsf(book.p);
+    FailFromGsf(book.p, path);
   SheetStream stream(book.p);
   WriteSheet(stream, cells, strings);
-  if (!gsf_output_close(book.p)) FailFromGsf(book.p);
-  if (!gsf_output_close(GSF_OUTPUT(ole.p))) FailFromGsf(GSF_OUTPUT(ole.p));
+  if (!gsf_output_close(book.p)) FailFromGsf(book.p, path);
+  if (!gsf_output_close(GSF_OUTPUT(ole.p))) FailFromGsf(GSF_OUTPUT(ole.p), path);
   // Closing the compound file closes the file under it.
-  if (!gsf_output_is_closed(sink.p) && !gsf_output_close(sink.p)) FailFromGsf(sink.p);
-  if (gsf_output_error(sink.p)) FailFromGsf(sink.p);
+  if (!gsf_output_is_closed(sink.p) && !gsf_output_close(sink.p)) FailFromGsf(sink.p, path);
+  if (gsf_output_error(sink.p)) FailFromGsf(sink.p, path);
 }
 
 }  // namespace hydro

@@ -1,41 +1,33 @@
 #include "workbook/characteristics_load.h"
 
-#include <optional>
-
 #include "tables/errors.h"
+#include "workbook/cell_address.h"
 #include "workbook/cell_value.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/isolated_reader.h"
 
 namespace hydro {
-namespace {
 
-class BusyCursor {
- public:
-  explicit BusyCursor(Dialogs& dialogs) : dialogs_(dialogs) { dialogs_.SetBusyCursor(true); }
-  ~BusyCursor() { dialogs_.SetBusyCursor(false); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  Dialogs& dialogs_;
-};
-
-}  // namespace
-
-void LoadCharacteristics(Dialogs& dialogs, TextTable& SG_1) {
-  if (!dialogs.Confirm(kLoadQuestion)) return;
-  const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::ODlg);
-  if (!choice || choice->fileName.empty()) return;
-
-  BusyCursor busy(dialogs);
-  const SheetValues values = ReadFirstSheet(choice->fileName);
+void PutSheetValues(const SheetValues& values, const std::string& fileName, TextTable& SG_1) {
   // A sheet used only at A1 gives one value, not a table.
   if (values.IsSingleCell())
-    throw EWorkbookError("На первом листе книги «" + choice->fileName +
+    throw EWorkbookError("На первом листе книги «" + fileName +
                          "» занята только ячейка A1: это не таблица характеристик");
-  for (int i = 1; i <= values.LastRow(); ++i)
-    for (int j = 1; j <= values.LastCol(); ++j)
-      SG_1.SetCell(j, i - 1, ValueText(values.At(i, j)));
+  for (int i = 1; i <= values.LastRow(); ++i) {
+    for (int j = 1; j <= values.LastCol(); ++j) {
+      const CellValue value = values.At(i, j);
+      // The message of a value without text is fixed; the detail names the cell.
+      if (value.kind == CellKind::kError)
+        throw EVariantTypeCastError(std::string(messages::kErrorValueToText),
+                                    "Ячейка " + CellName(i, j) + " книги «" + fileName +
+                                        "» содержит значение ошибки " + std::string(value.text));
+      SG_1.SetCell(j, i - 1, ValueText(value));
+    }
+  }
+}
+
+void LoadCharacteristicsFile(const std::string& fileName, TextTable& SG_1,
+                             const ReaderLimits& limits) {
+  PutSheetValues(ReadFirstSheetIsolated(fileName, limits), fileName, SG_1);
 }
 
 }  // namespace hydro

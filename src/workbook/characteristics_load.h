@@ -1,20 +1,23 @@
 #pragma once
 
-#include "app/dialogs.h"
+#include <string>
+
 #include "tables/text_table.h"
+#include "workbook/isolated_reader.h"
+#include "workbook/sheet_values.h"
 
 namespace hydro {
 
-inline constexpr const char* kLoadQuestion =
-    "Вы действительно хотите загрузить данные из файла EXCEL?";
+// Loads the first worksheet of a workbook into SG_1: the cell (row i, column
+// j) of the sheet, from A1 to its last used cell, goes to SG_1 (column j,
+// row i - 1); the counts of SG_1 stay. The file is parsed by the reader
+// process (ReadFirstSheetIsolated). Throws when the file cannot be read or the
+// sheet uses only A1 (nothing written), or when a value has no text (the
+// cells before it, in row order, stay written).
+void LoadCharacteristicsFile(const std::string& fileName, TextTable& SG_1,
+                             const ReaderLimits& limits = {});
 
-// Loads the first worksheet of a workbook the user chooses into SG_1: the
-// cell (row i, column j) of the sheet, from A1 to its last used cell, goes to
-// SG_1 (column j, row i - 1); the counts of SG_1 stay. Returns at the
-// command's end, also after No, a cancelled dialog or an empty name. Throws
-// when the file cannot be read (nothing written) or a value has no text
-// (the cells before it stay written). The busy cursor shows while the file
-// is read and written, and goes on every way out.
-void LoadCharacteristics(Dialogs& dialogs, TextTable& SG_1);
+// The writing half of the load, for values already read from fileName.
+void PutSheetValues(const SheetValues& values, const std::string& fileName, TextTable& SG_1);
 
 }  // namespace hydro

@@ -1,21 +1,12 @@
 #include "workbook/results_save.h"
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 #include "compute/stage_tables.h"
 #include "workbook/store_failure.h"
-#include "workbook/workbook_writer.h"
 
 namespace hydro {
 namespace {
-
-// The question, then the file dialog; nothing when the user declines either.
-std::optional<FileChoice> AskForName(Dialogs& dialogs) {
-  if (!dialogs.Confirm(kSaveQuestion)) return std::nullopt;
-  return dialogs.ChooseFile(FileDialog::SDlg);
-}
 
 // Tells the control, every so many rows, how many rows of the tables are in
 // the book; a stop throws StoreCancelled.
@@ -47,68 +38,35 @@ void PutTable(WorkbookWriter& book, const TextTable& table, int top, RowsCollect
   }
 }
 
-// Fills a new book and stores it, through the control when there is one (then
-// perhaps on another thread, reading the tables only), and tells the outcome.
-// An error of the filling stops the command.
-void FillStoreAndTell(Dialogs& dialogs, const std::string& fileName, StoreControl* control,
-                      const std::function<void(WorkbookWriter&)>& fill) {
-  StoreResult result;
-  const auto store = [&] {
-    WorkbookWriter book;
-    try {
-      fill(book);
-    } catch (const StoreCancelled&) {
-      result = {false, CancelledStoreText(fileName), true};
-      return;
-    }
-    result = book.Store(fileName, control);
-  };
-  if (control) {
-    control->Run(store);
-  } else {
-    store();
-  }
-  if (result.ok) {
-    dialogs.Information(kSaved);
-  } else {
-    dialogs.Information(kNotSaved, result.reason);
-  }
-}
-
 }  // namespace
 
-void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const TextTable& SG_1,
-                        const Owner& owner, int unitCount, StoreControl* control) {
-  const std::optional<FileChoice> choice = AskForName(dialogs);
-  if (!choice) return;
-  FillStoreAndTell(dialogs, choice->fileName, control, [&](WorkbookWriter& book) {
-    std::int64_t rows = SG_1.RowCount();
-    for (int k = 1; k <= unitCount - 1; ++k)
-      if (const TextTable* stage = owner.FindComponent(StageTableName(k)))
-        rows += stage->RowCount();
-    RowsCollected collected(control, rows);
-    book.Put(1, 2, caption);
-    PutTable(book, SG_1, 2, collected);
-    int row = SG_1.RowCount() + 3;
-    for (int k = 1; k <= unitCount - 1; ++k) {
-      book.Put(row, 1, kStageTitle + std::to_string(k + 1));
-      const TextTable& stage = RequireStageTable(owner, k);
-      PutTable(book, stage, row + 1, collected);
-      row += stage.RowCount() + 2;
-    }
-  });
+WorkbookWriter ForwardResultsBook(const std::string& caption, const TextTable& SG_1,
+                                  const Owner& owner, int unitCount, StoreControl* control) {
+  std::int64_t rows = SG_1.RowCount();
+  for (int k = 1; k <= unitCount - 1; ++k)
+    if (const TextTable* stage = owner.FindComponent(StageTableName(k))) rows += stage->RowCount();
+  RowsCollected collected(control, rows);
+  WorkbookWriter book;
+  book.Put(1, 2, caption);
+  PutTable(book, SG_1, 2, collected);
+  int row = SG_1.RowCount() + 3;
+  for (int k = 1; k <= unitCount - 1; ++k) {
+    book.Put(row, 1, kStageTitle + std::to_string(k + 1));
+    const TextTable& stage = RequireStageTable(owner, k);
+    PutTable(book, stage, row + 1, collected);
+    row += stage.RowCount() + 2;
+  }
+  return book;
 }
 
-void SaveDistribution(Dialogs& dialogs, const std::string& powerText, const TextTable& SG_3,
-                      StoreControl* control) {
-  const std::optional<FileChoice> choice = AskForName(dialogs);
-  if (!choice) return;
-  FillStoreAndTell(dialogs, choice->fileName, control, [&](WorkbookWriter& book) {
-    RowsCollected collected(control, SG_3.RowCount());
-    book.Put(1, 1, "Распределяемая мощность:");
-    book.Put(1, 2, powerText);
-    PutTable(book, SG_3, 3, collected);
-  });
+WorkbookWriter DistributionBook(const std::string& powerText, const TextTable& SG_3,
+                                StoreControl* control) {
+  RowsCollected collected(control, SG_3.RowCount());
+  WorkbookWriter book;
+  book.Put(1, 1, "Распределяемая мощность:");
+  book.Put(1, 2, powerText);
+  PutTable(book, SG_3, 3, collected);
+  return book;
 }
 
 }  // namespace hydro

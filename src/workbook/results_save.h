@@ -2,33 +2,27 @@
 
 #include <string>
 
-#include "app/dialogs.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 #include "workbook/store_control.h"
+#include "workbook/workbook_writer.h"
 
 namespace hydro {
 
-// The question both save commands ask first.
-inline constexpr const char* kSaveQuestion =
-    "Вы действительно хотите сохранить результаты в таблице EXCEL?";
-inline constexpr const char* kSaved = "Ваши результаты успешно сохранены!";
-inline constexpr const char* kNotSaved = "Ваши результаты не сохранены!";
 // The title over each stage table in a saved workbook, followed by n.
 inline constexpr const char* kStageTitle = "Результаты пошаговых решений для n=";
 
-// Saves the caption, SG_1 and the stage tables STG1 ... STG(unitCount - 1) into
-// a new workbook under a name the user chooses. Returns at the command's end:
-// after No, a cancelled dialog, or the store with its message, saved or not.
-// Throws when a cell cannot be put or a stage table is missing; nothing is
-// stored then. A `control`, when given, runs the filling and the store (they
-// only read the tables) and may stop them: the message then says that nothing
-// changed.
-void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const TextTable& SG_1,
-                        const Owner& owner, int unitCount, StoreControl* control = nullptr);
+// The workbook of the forward-pass results: the caption in B1, SG_1 from row 2,
+// then for k = 1 ... unitCount - 1 the title and the stage table STGk, one
+// empty row between blocks. Throws EStageTableMissing when a stage table the
+// unit count asks for does not exist. A `control`, when given, is told how many
+// rows are taken and may stop the filling: StoreCancelled is thrown then.
+WorkbookWriter ForwardResultsBook(const std::string& caption, const TextTable& SG_1,
+                                  const Owner& owner, int unitCount,
+                                  StoreControl* control = nullptr);
 
-// Saves the power to distribute and SG_3 the same way.
-void SaveDistribution(Dialogs& dialogs, const std::string& powerText, const TextTable& SG_3,
-                      StoreControl* control = nullptr);
+// The workbook of a distribution: the power to distribute in row 1, SG_3 from row 3.
+WorkbookWriter DistributionBook(const std::string& powerText, const TextTable& SG_3,
+                                StoreControl* control = nullptr);
 
 }  // namespace hydro

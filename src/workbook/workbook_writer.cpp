@@ -4,6 +4,7 @@
 #include <new>
 
 #include "workbook/biff8_writer.h"
+#include "workbook/cell_address.h"
 #include "workbook/replacing_file.h"
 #include "workbook/store_failure.h"
 #include "workbook/xlsx_writer.h"
@@ -51,9 +52,9 @@ void CheckFits(const SheetCells& cells, const Format& format) {
   for (std::size_t i = 0; i < cells.Size(); ++i) {
     const SheetCell c = cells.At(i);
     if (!c.isNumber && Utf16Length(c.text) > kMaxTextLength) {
-      throw StoreFailure("текст ячейки в строке " + std::to_string(c.row) + ", столбце " +
-                         std::to_string(c.col) + " длиннее " + std::to_string(kMaxTextLength) +
-                         " знаков");
+      throw StoreFailure("текст ячейки " + CellName(c.row, c.col) + " (в строке " +
+                         std::to_string(c.row) + ", столбце " + std::to_string(c.col) +
+                         ") длиннее " + std::to_string(kMaxTextLength) + " знаков");
     }
   }
 }
@@ -80,7 +81,8 @@ StoreResult WorkbookWriter::Store(const std::string& fileName, StoreControl* con
     cells_.Finish();
     CheckFits(cells_, format);
     ReplacingFile file(fileName);
-    format.write(cells_, file.TempPath(), control);
+    format.write(cells_, contentPathForTest_.empty() ? file.TempPath() : contentPathForTest_,
+                 control);
     // The last moment to stop: the old file is still there, the new one aside.
     if (control && !control->Continue(StoreStep::Packing, 0, 0)) throw StoreCancelled();
     file.Commit();

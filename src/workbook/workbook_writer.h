@@ -33,8 +33,14 @@ class WorkbookWriter {
   // is and may stop it: nothing is left under the name or beside it then.
   StoreResult Store(const std::string& fileName, StoreControl* control = nullptr);
 
+  // Fault injection for tests of a failing disk: the content goes to this
+  // file (say /dev/full) in place of the temporary file beside the target,
+  // which is created, guarded and removed all the same.
+  void WriteContentToForTest(std::string path) { contentPathForTest_ = std::move(path); }
+
  private:
   SheetCells cells_;
+  std::string contentPathForTest_;
 };
 
 // What a store stopped by the user says: the file under the name stayed as it

@@ -3,7 +3,11 @@
 #include <locale.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
+
+#include "workbook/replacing_file.h"
 #include "workbook/store_failure.h"
+#include "workbook/temporary_folder.h"
 
 namespace hydro {
 namespace {
@@ -32,8 +36,19 @@ class CNumericLocale {
 // Cells written between two reports to the control.
 constexpr std::size_t kCellsPerReport = 4096;
 
-[[noreturn]] void Fail(lxw_error error) {
-  throw StoreFailure(std::string("ошибка записи книги .xlsx (") + lxw_strerror(error) + ")");
+// The library's error, with the system's reason where a file operation failed.
+[[noreturn]] void Fail(lxw_error error, int systemError, const std::string& path) {
+  const std::string library =
+      std::string("ошибка записи книги .xlsx (") + lxw_strerror(error) + ")";
+  if (error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_READING_TMPFILE) {
+    const std::string problem = TemporaryFolderProblem();
+    throw StoreFailure(!problem.empty() ? problem
+                                        : WriteFailureText(systemError, TemporaryFolder() + "/.",
+                                                           "не удалось записать временный файл "
+                                                           "во временной папке «" +
+                                                               TemporaryFolder() + "»"));
+  }
+  throw StoreFailure(WriteFailureText(systemError, path, library));
 }
 
 }  // namespace
@@ -42,7 +57,14 @@ void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* c
   const CNumericLocale cLocale;
   // Not the library's constant-memory mode: that writes texts inline in the
   // sheet, which not every reader takes; shared strings are read by all.
-  lxw_workbook* workbook = workbook_new(path.c_str());
+  // The library's own temporary files go where ours do, and a missing
+  // temporary folder is said plainly before anything is written.
+  const std::string problem = TemporaryFolderProblem();
+  if (!problem.empty()) throw StoreFailure(problem);
+  std::string tmpdir = TemporaryFolder();
+  lxw_workbook_options options{};
+  options.tmpdir = tmpdir.data();
+  lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
   if (!workbook) throw StoreFailure("не удалось начать книгу .xlsx");
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, kSheetName);
   if (!sheet) {
@@ -69,7 +91,7 @@ void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* c
     }
     if (error != LXW_NO_ERROR) {
       workbook_close(workbook);
-      Fail(error);
+      Fail(error, 0, path);
     }
   }
   // Packing takes most of the time and cannot be stopped half-way.
@@ -77,8 +99,9 @@ void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* c
     lxw_workbook_free(workbook);
     throw StoreCancelled();
   }
+  errno = 0;
   const lxw_error error = workbook_close(workbook);
-  if (error != LXW_NO_ERROR) Fail(error);
+  if (error != LXW_NO_ERROR) Fail(error, errno, path);
 }
 
 }  // namespace hydro

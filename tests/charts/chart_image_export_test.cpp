@@ -42,7 +42,7 @@ class ScriptedDialogs : public Dialogs {
 
   bool Confirm(const std::string&) override { return false; }
   void Information(const std::string&, const std::string&) override {}
-  void ErrorReport(const std::string&) override {}
+  void ErrorReport(const std::string&, const std::string&) override {}
   std::optional<FileChoice> ChooseFile(FileDialog dialog) override {
     asked.push_back(dialog);
     return answer;

@@ -22,7 +22,9 @@ class AnsweringDialogs : public Dialogs {
 
   bool Confirm(const std::string&) override { return false; }
   void Information(const std::string&, const std::string&) override {}
-  void ErrorReport(const std::string& text) override { reports.push_back(text); }
+  void ErrorReport(const std::string& text, const std::string&) override {
+    reports.push_back(text);
+  }
   std::optional<FileChoice> ChooseFile(FileDialog) override { return answer; }
   void SetBusyCursor(bool) override {}
 };

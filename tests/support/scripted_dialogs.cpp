@@ -24,8 +24,9 @@ void ScriptedDialogs::Information(const std::string& text, const std::string& de
   informations.push_back({text, detail});
 }
 
-void ScriptedDialogs::ErrorReport(const std::string& text) {
+void ScriptedDialogs::ErrorReport(const std::string& text, const std::string& detail) {
   errorReports.push_back(text);
+  errorDetails.push_back(detail);
 }
 
 std::optional<FileChoice> ScriptedDialogs::ChooseFile(FileDialog dialog) {

@@ -32,12 +32,13 @@ class ScriptedDialogs : public Dialogs {
   std::vector<std::string> questions;
   std::vector<InformationShown> informations;
   std::vector<std::string> errorReports;
+  std::vector<std::string> errorDetails;  // one per error report, empty when none
   std::vector<FileDialog> fileDialogs;
   std::vector<bool> busyCursor;  // every change of the cursor
 
   bool Confirm(const std::string& text) override;
   void Information(const std::string& text, const std::string& detail) override;
-  void ErrorReport(const std::string& text) override;
+  void ErrorReport(const std::string& text, const std::string& detail) override;
   std::optional<FileChoice> ChooseFile(FileDialog dialog) override;
   void SetBusyCursor(bool busy) override { busyCursor.push_back(busy); }
 

@@ -22,6 +22,8 @@ class ScratchDir {
 };
 
 std::string ReadFile(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& dir);
 void WriteFile(const std::string& path, const std::string& bytes);
 
 // Zip members, name and content; the first one is stored uncompressed (an

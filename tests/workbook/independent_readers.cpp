@@ -11,6 +11,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "workbook/workbook_writer.h"
+
 namespace hydro::testing {
 
 StoredCell Num(double v) {
@@ -77,6 +79,10 @@ StoredCells ReadBackXls(const std::string& path) {
   }
   freexl_close(handle);
   return cells;
+}
+
+StoredCells ReadBackByName(const std::string& path) {
+  return IsXlsName(path) ? ReadBackXls(path) : ReadBackXlsx(path);
 }
 
 }  // namespace hydro::testing

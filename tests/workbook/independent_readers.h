@@ -23,6 +23,8 @@ using StoredCells = std::map<std::pair<int, int>, StoredCell>;
 StoredCells ReadBackXlsx(const std::string& path);
 // Through FreeXL.
 StoredCells ReadBackXls(const std::string& path);
+// The one of the two that the name's ending asks for (".xls": FreeXL).
+StoredCells ReadBackByName(const std::string& path);
 
 std::ostream& operator<<(std::ostream& os, const StoredCell& c);
 

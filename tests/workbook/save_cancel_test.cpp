@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
+#include "app/results_save_command.h"
 #include "app/save_progress.h"
 #include "support/test_window.h"
 #include "workbook/fixture_files.h"
-#include "workbook/results_save.h"
 
 namespace hydro {
 namespace {

@@ -1,6 +1,7 @@
 // The three workbook commands of the main window, every way out, with the
 // files read back by readers other than ours.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -171,6 +172,23 @@ TEST(ForwardSave, AFailedStoreTellsTheReasonAndKeepsTheOldFile) {
   EXPECT_FALSE(w.form.buttons.IsEnabled(Button::Button3));
 }
 
+TEST(ForwardSave, AReadOnlyFileIsRefusedWithItsReasonAndKept) {
+  ScratchDir dir;
+  const std::string path = dir.Path("read-only.xlsx");
+  testing::WriteFile(path, "old contents");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  TestWindow w;
+  ThreeUnitsComputed(w.form);
+  w.dialogs.AnswerConfirm(true);
+  w.dialogs.ChooseFileName(path);
+  w.Run([&] { w.form.Click(Button::Button3); });
+  ASSERT_EQ(w.dialogs.informations.size(), 1u);
+  EXPECT_EQ(w.dialogs.informations[0].text, "Ваши результаты не сохранены!");
+  EXPECT_EQ(w.dialogs.informations[0].detail, "Не удалось сохранить файл «" + path +
+                                                  "»: файл защищён от записи (только для чтения).");
+  EXPECT_EQ(testing::ReadFile(path), "old contents");
+}
+
 TEST(ForwardSave, AMissingStageTableStopsBeforeAnythingIsStored) {
   ScratchDir dir;
   TestWindow w;
@@ -333,6 +351,8 @@ TEST(Load, ValuesOfOtherKindsGiveTheirTextOrStopAtTheCell) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->kind, "EVariantTypeCastError");
   EXPECT_EQ(error->message, "Could not convert variant of type (Error) into type (String)");
+  EXPECT_EQ(error->detail, "Ячейка C1 книги «" + path + "» содержит значение ошибки #N/A");
+  EXPECT_EQ(l.w.dialogs.errorDetails, std::vector<std::string>{error->detail});
   EXPECT_EQ(l.Row(0), (std::vector<std::string>{"Номер агрегата", "True", "2,5", "old", "old"}));
   EXPECT_EQ(l.w.dialogs.busyCursor, (std::vector<bool>{true, false}));
   EXPECT_FALSE(l.w.form.buttons.IsEnabled(Button::Button1));
@@ -346,7 +366,10 @@ TEST(Load, FilesThatCannotBeLoadedWriteNothing) {
   testing::WriteFile(text, "1;2;3\n4;5;6\n");
   const std::string single = Book(dir, "single.xlsx", {{1, 1, "5"}});
   const std::string empty = Book(dir, "empty.xlsx", {});
-  for (const std::string& path : {corrupt, text, single, empty, dir.Path("absent.xlsx")}) {
+  const std::string pipe = dir.Path("pipe.xlsx");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path :
+       {corrupt, text, single, empty, dir.Path("absent.xlsx"), pipe, std::string("/dev/zero")}) {
     LoadWindow l;
     const auto error = l.Load(path);
     ASSERT_TRUE(error) << path;

@@ -23,17 +23,8 @@ using testing::ScratchDir;
 using testing::StoredCells;
 using testing::Str;
 
-StoredCells ReadBack(const std::string& path) {
-  return IsXlsName(path) ? testing::ReadBackXls(path) : testing::ReadBackXlsx(path);
-}
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::FilesIn;
+using testing::ReadBackByName;
 
 class WriterRoundTrip : public ::testing::TestWithParam<const char*> {
  protected:
@@ -69,7 +60,7 @@ TEST_P(WriterRoundTrip, NumberTextsBecomeNumbersAndOtherTextsStayText) {
       {{3, 4}, Str("1E400")},
       {{4, 4}, Str("КПД")},
   };
-  EXPECT_EQ(ReadBack(Path()), expected);
+  EXPECT_EQ(ReadBackByName(Path()), expected);
 }
 
 TEST_P(WriterRoundTrip, TheLastTextPutAtACellHolds) {
@@ -81,7 +72,7 @@ TEST_P(WriterRoundTrip, TheLastTextPutAtACellHolds) {
   w.Put(3, 1, "7");
   ASSERT_TRUE(w.Store(Path()).ok);
   const StoredCells expected = {{{2, 2}, Str("второй")}, {{3, 1}, Num(7)}};
-  EXPECT_EQ(ReadBack(Path()), expected);
+  EXPECT_EQ(ReadBackByName(Path()), expected);
 }
 
 // Many distinct and long texts: the .xls string table runs over many
@@ -103,7 +94,7 @@ TEST_P(WriterRoundTrip, ManyAndLongTextsSurvive) {
   w.Put(3001, 3, longText);
   expected[{3001, 3}] = Str(longText);
   ASSERT_TRUE(w.Store(Path()).ok);
-  EXPECT_EQ(ReadBack(Path()), expected);
+  EXPECT_EQ(ReadBackByName(Path()), expected);
 }
 
 TEST_P(WriterRoundTrip, StoringReplacesAnExistingFileAndLeavesNothingElse) {
@@ -111,14 +102,14 @@ TEST_P(WriterRoundTrip, StoringReplacesAnExistingFileAndLeavesNothingElse) {
   WorkbookWriter w;
   w.Put(1, 1, "1");
   ASSERT_TRUE(w.Store(Path()).ok);
-  EXPECT_EQ(ReadBack(Path()), (StoredCells{{{1, 1}, Num(1)}}));
+  EXPECT_EQ(ReadBackByName(Path()), (StoredCells{{{1, 1}, Num(1)}}));
   EXPECT_EQ(FilesIn(dir_.Dir()), std::vector<std::string>{std::string("book") + GetParam()});
 }
 
 TEST_P(WriterRoundTrip, AnEmptyWorkbookIsStored) {
   WorkbookWriter w;
   ASSERT_TRUE(w.Store(Path()).ok);
-  EXPECT_TRUE(ReadBack(Path()).empty());
+  EXPECT_TRUE(ReadBackByName(Path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WriterRoundTrip, ::testing::Values(".xlsx", ".xls"),

@@ -10,8 +10,8 @@ void BatchDialogs::Information(const std::string& text, const std::string& detai
   informations.push_back({text, detail});
 }
 
-void BatchDialogs::ErrorReport(const std::string& text) {
-  errorReports.push_back(text);
+void BatchDialogs::ErrorReport(const std::string& text, const std::string& detail) {
+  errorReports.push_back({text, detail});
 }
 
 std::optional<FileChoice> BatchDialogs::ChooseFile(FileDialog dialog) {

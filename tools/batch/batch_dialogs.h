@@ -20,11 +20,11 @@ class BatchDialogs : public Dialogs {
     std::string detail;
   };
   std::vector<Shown> informations;
-  std::vector<std::string> errorReports;
+  std::vector<Shown> errorReports;
 
   bool Confirm(const std::string& text) override;
   void Information(const std::string& text, const std::string& detail) override;
-  void ErrorReport(const std::string& text) override;
+  void ErrorReport(const std::string& text, const std::string& detail) override;
   std::optional<FileChoice> ChooseFile(FileDialog dialog) override;
   void SetBusyCursor(bool) override {}
 

@@ -17,7 +17,7 @@
 #include "workbook/cell_value.h"
 #include "workbook/csv_sheet.h"
 #include "workbook/operating_chart_workbook.h"
-#include "workbook/results_save.h"
+#include "app/results_save_command.h"
 #include "workbook/workbook_reader.h"
 #include "workbook/workbook_writer.h"
 
@@ -69,7 +69,10 @@ class Session {
 
   // Runs an event as the window's event loop does; its error ends the session.
   void Event(const std::string& step, const std::function<void()>& event) {
-    if (const auto error = RunHandler(dialogs_, event)) Fail(step, dialogs_.errorReports.back());
+    if (const auto error = RunHandler(dialogs_, event)) {
+      const BatchDialogs::Shown& report = dialogs_.errorReports.back();
+      Fail(step, report.detail.empty() ? report.text : report.text + " " + report.detail);
+    }
   }
 
   void Click(const std::string& step, Button button) {

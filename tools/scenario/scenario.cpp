@@ -63,8 +63,10 @@ class ScenarioDialogs : public Dialogs {
     log.push_back({{"kind", "Information"}, {"text", text}, {"detail", detail}});
   }
 
-  void ErrorReport(const std::string& text) override {
-    log.push_back({{"kind", "ErrorReport"}, {"text", text}});
+  void ErrorReport(const std::string& text, const std::string& detail) override {
+    json entry = {{"kind", "ErrorReport"}, {"text", text}};
+    if (!detail.empty()) entry["detail"] = detail;
+    log.push_back(std::move(entry));
   }
 
   std::optional<FileChoice> ChooseFile(FileDialog dialog) override {

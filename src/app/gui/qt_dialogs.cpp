@@ -40,10 +40,11 @@ void QtDialogs::Information(const std::string& text, const std::string& detail) 
   box.exec();
 }
 
-void QtDialogs::ErrorReport(const std::string& text) {
+void QtDialogs::ErrorReport(const std::string& text, const std::string& detail) {
   if (beforeModal_) beforeModal_();
   QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(text), QMessageBox::Ok,
                   parent_);
+  if (!detail.empty()) box.setInformativeText(QString::fromStdString(detail));
   box.exec();
 }
 

@@ -21,7 +21,7 @@ class QtDialogs : public Dialogs {
 
   bool Confirm(const std::string& text) override;
   void Information(const std::string& text, const std::string& detail) override;
-  void ErrorReport(const std::string& text) override;
+  void ErrorReport(const std::string& text, const std::string& detail) override;
   std::optional<FileChoice> ChooseFile(FileDialog dialog) override;
   void SetBusyCursor(bool busy) override;
 
