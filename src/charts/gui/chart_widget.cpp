@@ -154,7 +154,7 @@ void ChartWidget::Sync() {
   const auto state = std::make_pair(model_.Revision(), viewport()->size());
   if (synced_ && *synced_ == state) return;
   synced_ = state;
-  model_.UpdateAutomaticEnds();
+  model_.FitAxisEnds();
   SyncSeries();
   SyncAxes();
   SyncLegend();
