@@ -52,7 +52,8 @@ GridView::GridView(const TextTable& table, TextTableModel::CellEditor edit, QWid
   verticalHeader()->setSectionResizeMode(mode);
   horizontalHeader()->setMinimumSectionSize(8);
   verticalHeader()->setMinimumSectionSize(8);
-  if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+  corner_ = findChild<QAbstractButton*>();
+  if (corner_ != nullptr) corner_->installEventFilter(this);
   ApplySettings();
 }
 
@@ -91,9 +92,10 @@ void GridView::ApplySettings() {
   if (editTriggers() != triggers) setEditTriggers(triggers);
 }
 
-// The corner above the heading column shows the heading cells it covers.
+// The corner above the heading column shows the heading cells it covers. The
+// view also watches its viewport and scroll bars: those paint themselves.
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint && watched != viewport()) {
+  if (event->type() == QEvent::Paint && watched == corner_) {
     auto* corner = static_cast<QWidget*>(watched);
     QPainter painter(corner);
     QStyleOptionHeader option;

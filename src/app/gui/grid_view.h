@@ -30,6 +30,7 @@ class GridView : public QTableView {
   void ApplySettings();
 
   TextTableModel* model_;
+  QWidget* corner_ = nullptr;  // the button above the heading column
   int appliedColWidth_ = -1;
   int appliedRowHeight_ = -1;
   int appliedFixedRows_ = -1;
