@@ -1,10 +1,10 @@
 #include <QApplication>
 
 #include "app/form1.h"
+#include "app/gui/chart_window_widget.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/qt_dialogs.h"
 #include "app/gui/system_clock.h"
-#include "charts/gui/chart_window_widget.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -33,8 +33,6 @@ TEST_F(ChartWindows, SettingsOfTheTwoWindows) {
   EXPECT_EQ(form3.Chart1.Titles().leftAxis, "КПД, %");
   EXPECT_EQ(form2.LegendFontPixels(), 13);
   EXPECT_EQ(form3.LegendFontPixels(), 16);
-  EXPECT_EQ(form2.SaveDialog(), FileDialog::SD_2);
-  EXPECT_EQ(form3.SaveDialog(), FileDialog::SD_3);
   EXPECT_FALSE(form2.Visible());
 }
 

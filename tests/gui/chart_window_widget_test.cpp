@@ -1,4 +1,4 @@
-#include "charts/gui/chart_window_widget.h"
+#include "app/gui/chart_window_widget.h"
 
 #include <gtest/gtest.h>
 
