@@ -11,21 +11,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 [ -d src ] || { echo "check_layers: no src/ under $root" >&2; exit 2; }
 
-# Includes against the order that other branches are removing now; each line
-# is "file -> included header". Empty this list once they are merged.
-pending=(
-  # the workbook commands that talk to the user move into app/
-  "src/workbook/characteristics_load.h -> app/dialogs.h"
-  "src/workbook/results_save.h -> app/dialogs.h"
-  # the chart commands that talk to the user move into app/, the chart-window
-  # widget into app/gui/, and the chart widget takes its font from the look
-  "src/charts/chart_image_export.h -> app/dialogs.h"
-  "src/charts/chart_window.h -> app/dialogs.h"
-  "src/charts/gui/chart_window_widget.h -> app/dialogs.h"
-  "src/charts/gui/chart_window_widget.cpp -> app/run_handler.h"
-  "src/charts/gui/chart_widget.cpp -> app/gui/window_parts.h"
-)
-
 # The layers each folder may include besides itself.
 declare -A below=(
   [tables]=""
@@ -34,18 +19,6 @@ declare -A below=(
   [workbook]="tables compute"
   [app]="tables compute charts workbook"
 )
-
-declare -A pending_seen=()
-is_pending() {
-  local entry
-  for entry in "${pending[@]}"; do
-    if [ "$entry" = "$1" ]; then
-      pending_seen[$entry]=1
-      return 0
-    fi
-  done
-  return 1
-}
 
 failures=0
 while IFS= read -r file; do
@@ -70,16 +43,11 @@ while IFS= read -r file; do
       fi
     fi
     [ -n "$problem" ] || continue
-    is_pending "$file -> $header" && continue
     echo "$file:$line: includes \"$header\": $problem"
     failures=$((failures + 1))
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
            sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/')
 done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-
-for entry in "${pending[@]}"; do
-  [ -n "${pending_seen[$entry]+set}" ] || echo "check_layers: no longer needed, drop it from the list: $entry"
-done
 
 if [ "$failures" -gt 0 ]; then
   echo "check_layers: $failures include(s) against the order tables <- compute <- charts, workbook <- app" >&2

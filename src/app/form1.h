@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/availability.h"
+#include "app/chart_picture_commands.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/progress.h"

@@ -2,12 +2,12 @@
 
 #include "app/cli/command_line.h"
 #include "app/form1.h"
+#include "app/gui/chart_window_widget.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/qt_dialogs.h"
 #include "app/gui/qt_progress.h"
 #include "app/gui/system_clock.h"
 #include "charts/gui/chart_bitmap.h"
-#include "charts/gui/chart_window_widget.h"
 
 int main(int argc, char* argv[]) {
   if (const std::optional<int> exitCode = hydro::AnswerInformationOptions(argc, argv)) {

@@ -41,7 +41,7 @@ Series& Chart::Attach(std::unique_ptr<Series> series) {
   return *seriesList_.back();
 }
 
-void Chart::UpdateAutomaticEnds() {
+void Chart::FitAxisEnds() {
   bool any = false;
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   for (const auto& series : seriesList_) {
@@ -58,12 +58,17 @@ void Chart::UpdateAutomaticEnds() {
       maxY = std::max(maxY, p.y);
     }
   }
-  bottomAxis_.SetAutomaticEnds(minX, maxX);
-  leftAxis_.SetAutomaticEnds(minY, maxY);
+  if (!any) {
+    bottomAxis_.FitNothing();
+    leftAxis_.FitNothing();
+    return;
+  }
+  bottomAxis_.FitEnds(minX, maxX);
+  leftAxis_.FitEnds(minY, maxY);
 }
 
 void Chart::Repaint() {
-  UpdateAutomaticEnds();
+  FitAxisEnds();
   ++revision_;
   if (view_ != nullptr) view_->ChartRepaint();
 }

@@ -64,13 +64,14 @@ class Chart {
   // not the panel colour; red when none is free.
   Rgb DefaultColor() const;
 
-  // Computes the automatic axis ends and draws the chart at once when it shows.
+  // Computes the axis ends and draws the chart at once when it shows.
   void Repaint();
-  // The automatic ends as drawing computes them: the least and greatest x of
-  // all points for the bottom axis, y for the left axis. With no point at all
-  // an automatic end becomes 0, so an empty chart shows the same range whatever
-  // it held before.
-  void UpdateAutomaticEnds();
+  // The ends as drawing computes them: an automatic end takes the least or
+  // greatest x of all points for the bottom axis, y for the left axis; a
+  // manual end that would hide points moves just far enough to show them, and
+  // stays where it is otherwise. With no point at all an automatic end becomes
+  // 0, so an empty chart shows the same range whatever it held before.
+  void FitAxisEnds();
 
   // One entry per series (its title) when there are two or more; for a single
   // series one entry per point, its y value as number text, in point order.

@@ -1,5 +1,7 @@
 #include "charts/chart_axis.h"
 
+#include <algorithm>
+
 #include "charts/chart.h"
 #include "tables/errors.h"
 
@@ -27,9 +29,14 @@ void ChartAxis::SetMaximum(double value) {
   chart_.Invalidate();
 }
 
-void ChartAxis::SetAutomaticEnds(double least, double greatest) {
-  if (automaticMinimum_) minimum_ = least;
-  if (automaticMaximum_) maximum_ = greatest;
+void ChartAxis::FitEnds(double least, double greatest) {
+  minimum_ = automaticMinimum_ ? least : std::min(minimum_, least);
+  maximum_ = automaticMaximum_ ? greatest : std::max(maximum_, greatest);
+}
+
+void ChartAxis::FitNothing() {
+  if (automaticMinimum_) minimum_ = 0;
+  if (automaticMaximum_) maximum_ = 0;
 }
 
 }  // namespace hydro

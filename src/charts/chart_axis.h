@@ -5,7 +5,8 @@ namespace hydro {
 class Chart;
 
 // One axis of a chart. An automatic end takes its value from the points each
-// time the chart draws; a manual end keeps the value last set.
+// time the chart draws; a manual end keeps the value last set, unless drawn
+// points lie beyond it: it never hides them.
 class ChartAxis {
  public:
   explicit ChartAxis(Chart& chart) : chart_(chart) {}
@@ -25,7 +26,11 @@ class ChartAxis {
 
  private:
   friend class Chart;
-  void SetAutomaticEnds(double least, double greatest);
+  // Automatic ends take the least and greatest drawn value; a manual end that
+  // would leave a drawn value outside moves just far enough to take it in.
+  void FitEnds(double least, double greatest);
+  // With nothing drawn the automatic ends become 0; manual ones stay.
+  void FitNothing();
 
   Chart& chart_;
   bool automaticMinimum_ = true;

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/dialogs.h"
 #include "charts/chart.h"
 
 namespace hydro {
@@ -21,16 +20,5 @@ class ChartPictures {
   // Throws EFCreateError when the file cannot be created or written.
   virtual void SaveChartBitmap(const Chart& chart, const std::string& fileName) = 0;
 };
-
-// The main window's picture command: after the dialog SPDlg, flowChart goes to
-// the chosen name with "_1" and workingChart with "_2". Nothing is written when
-// the dialog is cancelled or the name is empty; when the first file fails the
-// second is not written.
-void SaveMainChartImages(Dialogs& dialogs, ChartPictures& pictures, const Chart& flowChart,
-                         const Chart& workingChart);
-
-// A chart window's picture command, with its own dialog (SD_2 or SD_3).
-void SaveWindowChartImage(Dialogs& dialogs, FileDialog dialog, ChartPictures& pictures,
-                          const Chart& chart);
 
 }  // namespace hydro

@@ -9,13 +9,11 @@ constexpr double kLeftAxisMargin = 5;
 
 }  // namespace
 
-TChartWindow::TChartWindow(Family family, std::string caption, int legendFontPixels,
-                           FileDialog saveDialog)
+TChartWindow::TChartWindow(Family family, std::string caption, int legendFontPixels)
     : Chart1(FamilyTitles(family)),
       family_(family),
       caption_(std::move(caption)),
-      legendFontPixels_(legendFontPixels),
-      saveDialog_(saveDialog) {}
+      legendFontPixels_(legendFontPixels) {}
 
 void TChartWindow::Open(int unitCount, int step, const TextTable& SG_1, const Owner& owner) {
   visible_ = true;
@@ -32,14 +30,8 @@ void TChartWindow::FormClose() {
   visible_ = false;
 }
 
-void TChartWindow::SpeedButton1Click(Dialogs& dialogs, ChartPictures& pictures) {
-  SaveWindowChartImage(dialogs, saveDialog_, pictures, Chart1);
-}
+TFORM2::TFORM2() : TChartWindow(Family::Flow, "График расходных характеристик", 13) {}
 
-TFORM2::TFORM2()
-    : TChartWindow(Family::Flow, "График расходных характеристик", 13, FileDialog::SD_2) {}
-
-TFORM3::TFORM3()
-    : TChartWindow(Family::Working, "График рабочих характеристик", 16, FileDialog::SD_3) {}
+TFORM3::TFORM3() : TChartWindow(Family::Working, "График рабочих характеристик", 16) {}
 
 }  // namespace hydro

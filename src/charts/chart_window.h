@@ -3,10 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "app/dialogs.h"
 #include "charts/characteristic_family.h"
 #include "charts/chart.h"
-#include "charts/chart_image_export.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -17,14 +15,13 @@ namespace hydro {
 // and hides it, its axes keeping their ranges.
 class TChartWindow {
  public:
-  TChartWindow(Family family, std::string caption, int legendFontPixels, FileDialog saveDialog);
+  TChartWindow(Family family, std::string caption, int legendFontPixels);
   TChartWindow(const TChartWindow&) = delete;
   TChartWindow& operator=(const TChartWindow&) = delete;
 
   Family family() const { return family_; }
   const std::string& Caption() const { return caption_; }
   int LegendFontPixels() const { return legendFontPixels_; }
-  FileDialog SaveDialog() const { return saveDialog_; }
   bool Visible() const { return visible_; }
 
   Chart Chart1;
@@ -40,9 +37,6 @@ class TChartWindow {
   // The user closes the window.
   void FormClose();
 
-  // The picture button.
-  void SpeedButton1Click(Dialogs& dialogs, ChartPictures& pictures);
-
   // Called when the window is to show or come to the front.
   void SetShowListener(std::function<void()> listener) { showListener_ = std::move(listener); }
 
@@ -50,7 +44,6 @@ class TChartWindow {
   Family family_;
   std::string caption_;
   int legendFontPixels_;
-  FileDialog saveDialog_;
   bool visible_ = false;
   std::function<void()> showListener_;
 };

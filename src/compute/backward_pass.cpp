@@ -1,6 +1,8 @@
 #include "compute/backward_pass.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "compute/stage_tables.h"
@@ -39,6 +41,33 @@ std::int64_t FindLevelRow(const TextTable& table, std::int64_t levels, double po
   return 0;
 }
 
+// FindLevelRow for SG_2, noting the levels it read on the way.
+std::int64_t FindLastUnitRow(const TextTable& SG_2, std::int64_t levels, double power,
+                             LevelsRead& read) {
+  bool evenlySpaced = true;
+  long double previous = 0;
+  for (std::int64_t row = 2; row <= levels + 1; ++row) {
+    const long double parsed = ParseNumber(CellAt(SG_2, 0, row));
+    if (parsed == static_cast<long double>(power)) return row;
+    const long double level = parsed;  // only reported: not rounded to a double
+    if (read.count == 0) {
+      read.least = read.greatest = level;
+    } else {
+      read.least = std::min(read.least, level);
+      read.greatest = std::max(read.greatest, level);
+      const long double spacing = std::fabs(level - previous);
+      if (read.count == 1)
+        read.step = spacing;
+      else if (spacing != read.step)
+        evenlySpaced = false;
+    }
+    previous = level;
+    ++read.count;
+  }
+  if (!evenlySpaced) read.step = 0;
+  return 0;
+}
+
 // P less the loads of units N, N - 1, ..., u + 1, each difference a double.
 double Remainder(double P, const massiv& L, int N, int u) {
   double rest = P;
@@ -73,7 +102,11 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
 
   // The last unit: its level in SG_2, its load in the same row of its stage table.
   if (N == 1) throw SingleUnitDistribution();
-  const std::int64_t lastRow = FindLevelRow(tables.SG_2, LevelCount(S, h), P);
+  // A power that is no level of the characteristic would be handed whole to
+  // unit 1, whatever its limits: refuse it, naming the levels there are.
+  LevelsRead levelsRead;
+  const std::int64_t lastRow = FindLastUnitRow(tables.SG_2, LevelCount(S, h), P, levelsRead);
+  if (lastRow == 0 && N >= 2 && P != 0) throw PowerNotALevel(P, levelsRead);
   if (lastRow != 0) L[N - 1] = ParseStored(CellAt(RequireStageTable(tables.owner, N - 1), 2, lastRow));
 
   // Towards unit 1: each unit searches what the later units left in its own

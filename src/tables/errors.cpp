@@ -1,5 +1,7 @@
 #include "tables/errors.h"
 
+#include "tables/number_text.h"
+
 namespace hydro {
 
 EConvertError NotAFloat(std::string_view text) {
@@ -31,6 +33,21 @@ EStageTableMissing SingleUnitDistribution() {
   return EStageTableMissing(
       "Для одного агрегата таблиц этапов нет: нагрузка распределяется между двумя и более "
       "агрегатами");
+}
+
+EPowerNotALevel PowerNotALevel(double power, const LevelsRead& levels) {
+  std::string message =
+      "Мощность " + NumberText(power) + " не найдена среди уровней эквивалентной характеристики: ";
+  if (levels.count == 0) {
+    message += "при заданных ограничениях по мощности и шаге уровней нет";
+  } else if (levels.count == 1) {
+    message += "введите значение " + NumberText(levels.least);
+  } else {
+    message +=
+        "введите значение от " + NumberText(levels.least) + " до " + NumberText(levels.greatest);
+    if (levels.step > 0) message += " с шагом " + NumberText(levels.step);
+  }
+  return EPowerNotALevel(message);
 }
 
 EFCreateError CannotCreateFile(std::string_view fullName, std::string_view reason) {

@@ -54,6 +54,8 @@ HYDRO_ERROR_KIND(EVariantTypeCastError);
 HYDRO_ERROR_KIND(EWorkbookError);
 // A long command stopped by the user.
 HYDRO_ERROR_KIND(ECancelled);
+// A power to distribute that is no level of the equivalent characteristic.
+HYDRO_ERROR_KIND(EPowerNotALevel);
 
 #undef HYDRO_ERROR_KIND
 
@@ -82,6 +84,18 @@ EStageTableMissing MissingStageTable(std::string_view name);
 EStageTableMissing SingleUnitDistribution();
 // "Расчёт прерван пользователем"
 ECancelled PassCancelled();
+// The levels of the equivalent characteristic that a search read: how many,
+// the least and the greatest, and the spacing when every two neighbours are
+// that far apart (0 when they are not evenly spaced).
+struct LevelsRead {
+  long long count = 0;
+  long double least = 0;
+  long double greatest = 0;
+  long double step = 0;
+};
+// "Мощность <P> не найдена среди уровней эквивалентной характеристики: введите
+// значение от <least> до <greatest> с шагом <step>", numbers as number text.
+EPowerNotALevel PowerNotALevel(double power, const LevelsRead& levels);
 // "Cannot create file "<full name>". <reason>"
 EFCreateError CannotCreateFile(std::string_view fullName, std::string_view reason);
 

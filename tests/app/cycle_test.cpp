@@ -41,8 +41,6 @@ TEST(WholeCycle, ForwardBackwardAndClearing) {
       {"20", {{"0", "0"}, {"20", "16"}, {"", "16"}}},
       // Only unit 1 loaded (unit 2's load at 10 is 0): unit 1 has the least flow.
       {"10", {{"10", "10"}, {"0", "0"}, {"", "10"}}},
-      // Off the grid: no level matches, unit 1 takes all, no point matches.
-      {"25", {{"25", "0"}, {"0", "0"}, {"", "0"}}},
   };
   for (const Distribution& run : runs) {
     SCOPED_TRACE(run.P);
@@ -52,6 +50,17 @@ TEST(WholeCycle, ForwardBackwardAndClearing) {
     EXPECT_TRUE(CellsAre(f.SG_3, 1, 1, run.sg3));
     EXPECT_EQ(w.Enabled(), (std::set<int>{2, 3, 4, 5, 6, 7}));
   }
+  // Off the grid no level matches: refused, the last result stays.
+  f.SetPowerText("25");
+  const auto refused = w.Run([&] { f.Click(Button::Button5); });
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->kind, "EPowerNotALevel");
+  EXPECT_EQ(refused->message,
+            "Мощность 25 не найдена среди уровней эквивалентной характеристики: введите "
+            "значение от 10 до 40 с шагом 10");
+  EXPECT_TRUE(CellsAre(f.SG_3, 1, 1, {{"10", "10"}, {"0", "0"}, {"", "10"}}));
+  EXPECT_EQ(w.Enabled(), (std::set<int>{2, 3, 4, 5, 6, 7}));
+  w.dialogs.errorReports.clear();
 
   ASSERT_TRUE(f.Click(Button::Button6));
   EXPECT_TRUE(CellsAre(f.SG_3, 0, 0,

@@ -108,6 +108,18 @@ TEST_F(SecondPage, AFailureWritesNothing) {
          WriteColumn(f.SG_2, 0, 2, {"", ""});
        },
        "EConvertError", "'' is not a valid floating point value"},
+      {"off the grid", [](TForm1& f) { f.SetPowerText("45"); }, "EPowerNotALevel",
+       "Мощность 45 не найдена среди уровней эквивалентной характеристики: введите значение "
+       "от 10 до 60 с шагом 10"},
+      {"above the largest level", [](TForm1& f) { f.SetPowerText("999999"); }, "EPowerNotALevel",
+       "Мощность 999999 не найдена среди уровней эквивалентной характеристики: введите "
+       "значение от 10 до 60 с шагом 10"},
+      {"negative", [](TForm1& f) { f.SetPowerText("-5"); }, "EPowerNotALevel",
+       "Мощность -5 не найдена среди уровней эквивалентной характеристики: введите значение "
+       "от 10 до 60 с шагом 10"},
+      {"not a double", [](TForm1& f) { f.SetPowerText("12,3"); }, "EPowerNotALevel",
+       "Мощность 12,3 не найдена среди уровней эквивалентной характеристики: введите значение "
+       "от 10 до 60 с шагом 10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,6 +137,13 @@ TEST_F(SecondPage, AFailureWritesNothing) {
     EXPECT_TRUE(CellsAre(g.SG_3, 1, 1, {{"earlier", ""}, {"result", ""}, {"", ""}}));
     EXPECT_EQ(fresh.Enabled(), before);
   }
+}
+
+TEST_F(SecondPage, ZeroPowerLeavesEveryUnitIdleAtThePointZero) {
+  f.SetPowerText("0");
+  EXPECT_FALSE(w.Run([&] { f.Click(Button::Button5); }));
+  EXPECT_TRUE(CellsAre(f.SG_3, 1, 1, {{"0", "1"}, {"0", "2"}, {"", "3"}}));
+  EXPECT_EQ(w.Enabled(), (std::set<int>{1, 5, 6, 7}));
 }
 
 TEST_F(SecondPage, PowerTextDecidesWhetherTheCommandIsAvailable) {

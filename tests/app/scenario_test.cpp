@@ -76,6 +76,15 @@ TEST(Scenario, StartsAsTheWindowStarts) {
                                    {"CheckBox", false},
                                    {"ActivePage", "TabSheet1"}}));
   EXPECT_EQ(out["dialogs"], json::array());
+  const json emptyAxis = {
+      {"minimum", 0.0}, {"maximum", 0.0}, {"automaticMinimum", true}, {"automaticMaximum", true}};
+  EXPECT_EQ(out["charts"]["Chart1"], (json{{"title", "Расходные характеристики"},
+                                           {"series", json::array()},
+                                           {"legend", "series"},
+                                           {"bottomAxis", emptyAxis},
+                                           {"leftAxis", emptyAxis}}));
+  EXPECT_EQ(out["charts"]["FORM3"]["visible"], false);
+  EXPECT_EQ(out["charts"]["FORM3"]["chart"]["title"], "Рабочие характеристики");
 }
 
 TEST(Scenario, RefusesWhatItCannotRun) {

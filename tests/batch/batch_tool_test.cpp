@@ -117,14 +117,14 @@ std::vector<std::string> Cells(const std::string& file) {
 }
 
 TEST_F(BatchTool, GivesTheWindowsDistributionAndResultsWorkbookOnTheSampleStation) {
-  const Outcome batch = BatchOnStation({"--distribute", "400000", "--distribute", "235000",
+  const Outcome batch = BatchOnStation({"--distribute", "400000", "--distribute", "230000",
                                         "--results", Path("batch.xlsx"), "--json"});
   ASSERT_EQ(batch.code, 0) << batch.err;
   EXPECT_EQ(batch.err, "");
   const json out = json::parse(batch.out);
   ASSERT_EQ(out["distributions"].size(), 2u);
 
-  const char* powers[] = {"400000", "235000"};
+  const char* powers[] = {"400000", "230000"};
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(powers[k]);
     const json window = Scenario(powers[k], Path("window.xlsx"));

@@ -105,6 +105,30 @@ TEST_F(MainCharts, WideningTakesTheDrawnEndsFiveFurther) {
   EXPECT_EQ(flow.BottomAxis().Maximum(), 95);
 }
 
+// Manual ends never hide what is drawn: an end that points pass moves just
+// far enough to show them before any widening; the others stay.
+TEST_F(MainCharts, ManualAxesTakeInTheCurvesOfANewStation) {
+  tables.FillThreeUnits();
+  Draw(3);
+  WidenMainChartAxes(flow, working);
+  CharacteristicTables larger;
+  larger.FillTwoLargerUnits();
+  DrawMainCharts(flow, working, colorDraw, 2, larger.SG_1, larger.owner);
+  auto ends = [](const Chart& c) {
+    return std::vector<double>{c.BottomAxis().Minimum(), c.BottomAxis().Maximum(),
+                               c.LeftAxis().Minimum(), c.LeftAxis().Maximum()};
+  };
+  EXPECT_EQ(ends(flow), (std::vector<double>{5, 600, 0, 130}));
+  EXPECT_EQ(ends(working), (std::vector<double>{5, 600, 74.75, 97}));
+  EXPECT_FALSE(flow.BottomAxis().AutomaticMaximum());
+  // The next widening starts from there.
+  WidenMainChartAxes(flow, working);
+  EXPECT_EQ(ends(flow), (std::vector<double>{0, 605, -5, 135}));
+  // Curves inside the manual range change nothing.
+  Draw(3);
+  EXPECT_EQ(ends(flow), (std::vector<double>{0, 605, -5, 135}));
+}
+
 TEST_F(MainCharts, EmptySourcesGiveSeriesWithoutPoints) {
   tables.SetUnitOne({{}});  // SG_1 of a single column
   tables.AddStage(1, {});

@@ -61,6 +61,12 @@ struct CharacteristicTables {
                  {"60", "27", "20", "88,125"},
                  {"30", "15,5", "10", "79,750"}});
   }
+
+  // Two larger units whose every value lies above those of FillThreeUnits.
+  void FillTwoLargerUnits() {
+    SetUnitOne({{"100", "200", "300"}, {"50", "60", "70"}, {"1", "1", "1"}, {"90", "94", "95"}});
+    AddStage(1, {{"600", "130", "300", "96,000"}, {"400", "120", "200", "97,000"}});
+  }
 };
 
 }  // namespace hydro::testing

@@ -2,19 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
-
-#include "charts/chart_window.h"
-#include "support/recorded_pictures.h"
-#include "tables/errors.h"
 
 namespace hydro {
 namespace {
-
-using testing::RecordedPictures;
 
 TEST(ChartImageName, TheEntryExtensionIsAlwaysAdded) {
   struct Case {
@@ -32,61 +23,6 @@ TEST(ChartImageName, TheEntryExtensionIsAlwaysAdded) {
   for (const Case& c : cases)
     EXPECT_EQ(ChartImageName(c.name, c.suffix, c.entry), c.expected)
         << c.name << " " << c.suffix << " " << c.entry;
-}
-
-// Answers the file dialogs from a script and records which were asked.
-class ScriptedDialogs : public Dialogs {
- public:
-  std::optional<FileChoice> answer;
-  std::vector<FileDialog> asked;
-
-  bool Confirm(const std::string&) override { return false; }
-  void Information(const std::string&, const std::string&) override {}
-  void ErrorReport(const std::string&, const std::string&) override {}
-  std::optional<FileChoice> ChooseFile(FileDialog dialog) override {
-    asked.push_back(dialog);
-    return answer;
-  }
-  void SetBusyCursor(bool) override {}
-};
-
-TEST(ChartImages, MainWindowSavesFlowThenWorkingUnderSuffixedNames) {
-  ScriptedDialogs dialogs;
-  RecordedPictures pictures;
-  Chart flow, working;
-
-  SaveMainChartImages(dialogs, pictures, flow, working);  // cancelled
-  dialogs.answer = FileChoice{"", 2};
-  SaveMainChartImages(dialogs, pictures, flow, working);  // empty name
-  EXPECT_TRUE(pictures.saved.empty());
-  EXPECT_EQ(dialogs.asked, (std::vector<FileDialog>{FileDialog::SPDlg, FileDialog::SPDlg}));
-
-  dialogs.answer = FileChoice{"/data/p", 2};
-  SaveMainChartImages(dialogs, pictures, flow, working);
-  ASSERT_EQ(pictures.saved.size(), 2u);
-  EXPECT_EQ(pictures.saved[0],
-            std::make_pair(static_cast<const Chart*>(&flow), std::string("/data/p_1.jpg")));
-  EXPECT_EQ(pictures.saved[1],
-            std::make_pair(static_cast<const Chart*>(&working), std::string("/data/p_2.jpg")));
-
-  pictures.saved.clear();
-  pictures.failOn = "/data/p_1.jpg";
-  EXPECT_THROW(SaveMainChartImages(dialogs, pictures, flow, working), EFCreateError);
-  EXPECT_TRUE(pictures.saved.empty());  // the second is not written
-}
-
-TEST(ChartImages, AWindowSavesItsChartThroughItsOwnDialog) {
-  ScriptedDialogs dialogs;
-  RecordedPictures pictures;
-  TFORM3 form3;
-  form3.SpeedButton1Click(dialogs, pictures);
-  EXPECT_TRUE(pictures.saved.empty());
-  dialogs.answer = FileChoice{"/data/w.bmp", 4};
-  form3.SpeedButton1Click(dialogs, pictures);
-  ASSERT_EQ(pictures.saved.size(), 1u);
-  EXPECT_EQ(pictures.saved[0].first, &form3.Chart1);
-  EXPECT_EQ(pictures.saved[0].second, "/data/w.bmp.bmp");
-  EXPECT_EQ(dialogs.asked, (std::vector<FileDialog>{FileDialog::SD_3, FileDialog::SD_3}));
 }
 
 }  // namespace

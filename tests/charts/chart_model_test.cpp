@@ -79,7 +79,7 @@ TEST(Chart, DefaultColoursSkipThePanelColourAndThoseTaken) {
   EXPECT_EQ(other.Attach(std::make_unique<Series>()).SeriesColor(), colors::kRed);
 }
 
-TEST(Chart, AutomaticEndsFollowThePointsManualEndsStay) {
+TEST(Chart, AutomaticEndsFollowThePointsManualEndsStayUnlessTheyHideOne) {
   Chart chart;
   chart.Attach(SeriesOf({{10, -2}, {30, 7}}));
   chart.Attach(SeriesOf({{5, 1}, {20, 9.5}}));
@@ -96,12 +96,24 @@ TEST(Chart, AutomaticEndsFollowThePointsManualEndsStay) {
   EXPECT_EQ(chart.LeftAxis().Maximum(), 14.5);
 
   chart.ClearSeries();
-  chart.Attach(SeriesOf({{100, 100}}));
+  chart.Attach(SeriesOf({{100, 0}}));
   chart.Repaint();
-  EXPECT_EQ(chart.LeftAxis().Minimum(), -7);  // manual: kept
+  EXPECT_EQ(chart.LeftAxis().Minimum(), -7);  // manual, the point inside: kept
   EXPECT_EQ(chart.LeftAxis().Maximum(), 14.5);
   EXPECT_EQ(chart.BottomAxis().Minimum(), 100);  // automatic: the one point
   EXPECT_EQ(chart.BottomAxis().Maximum(), 100);
+
+  // A manual end never hides a drawn point: it moves just far enough.
+  chart.Attach(SeriesOf({{50, 100}, {60, -20}}));
+  chart.Repaint();
+  EXPECT_EQ(chart.LeftAxis().Minimum(), -20);
+  EXPECT_EQ(chart.LeftAxis().Maximum(), 100);
+  EXPECT_FALSE(chart.LeftAxis().AutomaticMaximum());
+  chart.ClearSeries();
+  chart.Attach(SeriesOf({{1, 3}}));
+  chart.Repaint();  // it does not come back
+  EXPECT_EQ(chart.LeftAxis().Minimum(), -20);
+  EXPECT_EQ(chart.LeftAxis().Maximum(), 100);
 
   // With no point at all the automatic ends become 0.
   chart.ClearSeries();

@@ -33,8 +33,6 @@ TEST_F(ChartWindows, SettingsOfTheTwoWindows) {
   EXPECT_EQ(form3.Chart1.Titles().leftAxis, "КПД, %");
   EXPECT_EQ(form2.LegendFontPixels(), 13);
   EXPECT_EQ(form3.LegendFontPixels(), 16);
-  EXPECT_EQ(form2.SaveDialog(), FileDialog::SD_2);
-  EXPECT_EQ(form3.SaveDialog(), FileDialog::SD_3);
   EXPECT_FALSE(form2.Visible());
 }
 
@@ -52,6 +50,18 @@ TEST_F(ChartWindows, EachOpeningWidensTheAxesAgain) {
   // The other window is untouched.
   EXPECT_TRUE(form3.Chart1.BottomAxis().AutomaticMinimum());
   EXPECT_EQ(form3.Chart1.SeriesCount(), 0);
+}
+
+TEST_F(ChartWindows, ANewStationBeyondTheManualAxesIsTakenInBeforeWidening) {
+  tables.FillThreeUnits();
+  Open(form2, 3, 25);
+  EXPECT_EQ(Ends(form2.Chart1), (std::vector<double>{8, 92, 0, 47}));
+  CharacteristicTables larger;
+  larger.FillTwoLargerUnits();
+  form2.Open(2, 25, larger.SG_1, larger.owner);
+  // Greatest power 600 and flow 130 were outside: the ends moved there, then
+  // widened by 2 and 5; the least ends held every point and only widened.
+  EXPECT_EQ(Ends(form2.Chart1), (std::vector<double>{6, 602, -5, 135}));
 }
 
 TEST_F(ChartWindows, AStepBelowTenMakesTheBottomAxisManualWithoutWidening) {

@@ -78,15 +78,50 @@ TEST_F(ThreeUnits, WalksFromTheLastUnitTowardsTheFirst) {
                                 {{"30", "103"}, {"30", "203"}, {"40", "304"}, {"kept", "610"}}));
 }
 
-TEST_F(ThreeUnits, WithoutAModeNoTableIsSearchedAndUnitOneTakesAll) {
-  // Neither the limits nor the stage tables are read: mode -1 gives Pmax 0.
+TEST_F(ThreeUnits, WithoutAModeNoLevelIsSearchedAndOnlyZeroIsDistributed) {
+  // Neither the limits nor the stage tables are read: mode -1 gives Pmax 0,
+  // so SG_2 has no level to search and no power but 0 can be matched.
   for (int r = 1; r <= 3; ++r) WriteRow(SG_O, r, 1, {"x", "x"});
   owner.Free(owner.FindComponent("STG1"));
   owner.Free(owner.FindComponent("STG2"));
-  const Distribution d = Run("30", -1);
-  // One unit loaded: the rule hands the load to the least flow at 30 (unit 1).
-  EXPECT_EQ(Values(d.load), (std::vector<double>{30, 0, 0}));
-  EXPECT_EQ(Values(d.flow), (std::vector<double>{103, 0, 0}));
+  ExpectError<EPowerNotALevel>([&] { Run("30", -1); },
+                               "Мощность 30 не найдена среди уровней эквивалентной "
+                               "характеристики: при заданных ограничениях по мощности и шаге "
+                               "уровней нет");
+  const Distribution d = Run("0", -1);
+  EXPECT_EQ(Values(d.load), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(Values(d.flow), (std::vector<double>{0, 0, 0}));
+}
+
+// A power that SG_2 does not hold is refused, after every level was read;
+// the message gives the levels the search read.
+TEST_F(ThreeUnits, APowerThatIsNoLevelIsRefused) {
+  struct Case {
+    const char* P;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"105", "105"}, Case{"160", "160"}, Case{"5", "5"}, Case{"-10", "-10"},
+                        Case{"12,3", "12,3"}, Case{"1e308", "1E308"}}) {
+    SCOPED_TRACE(c.P);
+    ExpectError<EPowerNotALevel>([&] { Run(c.P); },
+                                 std::string("Мощность ") + c.shown +
+                                     " не найдена среди уровней эквивалентной характеристики: "
+                                     "введите значение от 10 до 150 с шагом 10");
+  }
+  // The levels are all read first: a bad one below stops the search there.
+  SG_2.SetCell(0, 16, "1O");
+  ExpectError<EConvertError>([&] { Run("105"); }, "'1O' is not a valid floating point value");
+  // Levels not evenly spaced give their range only; a single level itself.
+  SG_2.SetCell(0, 16, "5");
+  ExpectError<EPowerNotALevel>([&] { Run("105"); },
+                               "Мощность 105 не найдена среди уровней эквивалентной "
+                               "характеристики: введите значение от 5 до 150");
+  N = 2;
+  WriteRow(SG_O, 1, 1, {"0", "5"});
+  WriteRow(SG_O, 2, 1, {"0", "5"});
+  ExpectError<EPowerNotALevel>([&] { Run("105"); },
+                               "Мощность 105 не найдена среди уровней эквивалентной "
+                               "характеристики: введите значение 150");
 }
 
 struct SingleUnitCase {
@@ -172,7 +207,9 @@ TEST(BackwardPassEquality, TwelveAndAHalfMatchesTwelvePointThreeNever) {
     return Values(DistributeLoad({2, 0, 1, 0, P}, {owner, SG_O, SG_1, SG_2}).load);
   };
   EXPECT_EQ(run("12,5"), (std::vector<double>{5, 7.5}));
-  EXPECT_EQ(run("12,3"), (std::vector<double>{12.3, 0}));
+  ExpectError<EPowerNotALevel>([&] { run("12,3"); },
+                               "Мощность 12,3 не найдена среди уровней эквивалентной "
+                               "характеристики: введите значение от 1 до 20");
 }
 
 TEST(BackwardPassEquality, CellTextIsComparedUnrounded) {
@@ -185,8 +222,12 @@ TEST(BackwardPassEquality, CellTextIsComparedUnrounded) {
   WriteRow(SG_O, 1, 1, {"0", "1"});
   WriteColumn(SG_2, 0, 2, {"0,1", "1"});
   HandStageTable(owner, 1, {}, {"0,05", "0,5"});
-  const Distribution d = DistributeLoad({2, 0, 1, 0, "0,1"}, {owner, SG_O, SG_1, SG_2});
-  EXPECT_EQ(Values(d.load), (std::vector<double>{0.1, 0}));
+  ExpectError<EPowerNotALevel>(
+      [&] {
+        DistributeLoad({2, 0, 1, 0, "0,1"}, {owner, SG_O, SG_1, SG_2});
+      },
+      "Мощность 0,1 не найдена среди уровней эквивалентной характеристики: введите значение "
+      "от 0,1 до 1 с шагом 0,9");
 }
 
 TEST_F(ThreeUnits, StopsAtTheFirstTextThatIsNoNumber) {
@@ -207,7 +248,7 @@ TEST_F(ThreeUnits, AStageTableTheWalkNeedsMustExist) {
   // STG2 is read only where SG_2 holds the power.
   owner.Free(owner.FindComponent("STG2"));
   HandStageTable(owner, 1, Descending(90, 10, 10), {});
-  EXPECT_EQ(Values(Run("95").load), (std::vector<double>{95, 0, 0}));
+  EXPECT_THROW(Run("95"), EPowerNotALevel);
   ExpectError<EStageTableMissing>(
       [&] { Run("100"); },
       "Нет таблицы этапа STG2: выполните прямой ход для текущего числа агрегатов");

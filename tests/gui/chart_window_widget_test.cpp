@@ -1,7 +1,8 @@
-#include "charts/gui/chart_window_widget.h"
+#include "app/gui/chart_window_widget.h"
 
 #include <gtest/gtest.h>
 
+#include <QChart>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -54,6 +55,12 @@ TEST_F(ChartWindowOnScreen, OpeningShowsClosingEmptiesAndHides) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.size(), QSize(987, 654));
   EXPECT_EQ(form2.Chart1.SeriesCount(), 1);
+  // The window's typeface is the one its chart draws its texts in.
+  EXPECT_EQ(window.font().family(), QStringLiteral("Courier New"));
+  EXPECT_EQ(window.font().pixelSize(), 19);
+  EXPECT_TRUE(window.font().bold());
+  EXPECT_EQ(window.chartWidget().chart()->titleFont().family(), QStringLiteral("Courier New"));
+  EXPECT_EQ(window.chartWidget().chart()->titleFont().pixelSize(), 19);
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(form2.Visible());

@@ -10,6 +10,7 @@
 
 #include "app/form1.h"
 #include "app/run_handler.h"
+#include "scenario_charts.h"
 
 namespace hydro {
 namespace {
@@ -314,6 +315,8 @@ json Snapshot(const TForm1& form) {
 //     {"kind": "Information", "text", "detail"}, {"kind": "Confirm", "text",
 //     "answer"}, {"kind": "ChooseFile", "dialog", "answer"}, {"kind":
 //     "BusyCursor", "busy"}.
+//   "charts": the charts of the page "Графики" and of the chart windows
+//     (ChartsJson).
 json RunScenario(const json& scenario) {
   if (!scenario.is_object() || !scenario.contains("events") || !scenario["events"].is_array())
     Fail("a scenario is an object with an array \"events\"");
@@ -355,6 +358,7 @@ json RunScenario(const json& scenario) {
   }
 
   json out = Snapshot(form);
+  out["charts"] = ChartsJson(form);
   out["results"] = std::move(results);
   out["dialogs"] = std::move(dialogs.log);
   return out;

@@ -27,7 +27,7 @@ class ScenarioError : public std::runtime_error {
 //   question; {"file": NAME, "filter": K} or "cancel" for a file dialog. When
 //   they run out, questions get No and file dialogs are cancelled.
 // Out: {"results": [...], "tables": {...}, "enabled": {...}, "controls": {...},
-//       "dialogs": [...]}; see RunScenario's definition for each part.
+//       "dialogs": [...], "charts": {...}}; see RunScenario's definition for each part.
 // Throws ScenarioError: before any event runs for a fault in the events or
 // answers, which are all read first; after the event for an answer of the
 // wrong kind (a file answer to a question, or the other way round).

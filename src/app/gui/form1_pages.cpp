@@ -134,10 +134,10 @@ void Form1View::BuildResultsPage(QWidget* page) {
 void Form1View::BuildChartsPage(QWidget* page) {
   QFrame* panel = LoweredPanel(page, "Panel4");
   KeepFilling(panel);
-  auto* chart1 = new ChartWidget(model_.Chart1, ChartLook{13, true}, panel);
+  auto* chart1 = new ChartWidget(model_.Chart1, ChartLook{13, true, CourierNew(13)}, panel);
   chart1->setObjectName(QStringLiteral("Chart1"));
   chart1->setGeometry(2, 2, 638, 539);
-  auto* chart2 = new ChartWidget(model_.Chart2, ChartLook{13, false}, panel);
+  auto* chart2 = new ChartWidget(model_.Chart2, ChartLook{13, false, CourierNew(13)}, panel);
   chart2->setObjectName(QStringLiteral("Chart2"));
   chart2->setGeometry(2 + 638, 2, 638, 539);
   pictures_.Add(*chart1);

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/gui/window_parts.h"
 #include "charts/gui/chart_legend_item.h"
 #include "charts/screen_thinning.h"
 
@@ -21,6 +20,13 @@ namespace {
 constexpr int kEdge = 6;              // space between the panel's bevel and its contents
 constexpr qreal kLegendShare = 0.35;  // of the chart's height, at most
 constexpr int kLabelPixels = 12;
+
+// The look's typeface at that size.
+QFont Sized(const QFont& typeface, int pixels) {
+  QFont font(typeface);
+  font.setPixelSize(pixels);
+  return font;
+}
 
 QColor ToQColor(Rgb c) {
   return QColor(c.r, c.g, c.b);
@@ -102,7 +108,7 @@ void ChartWidget::SetUp() {
   c->legend()->setVisible(false);
 
   c->setTitle(QString::fromStdString(model_.Titles().chart));
-  c->setTitleFont(CourierNew(19));
+  c->setTitleFont(Sized(look_.font, 19));
   c->setTitleBrush(QColor(Qt::blue));
 
   axisX_ = new QValueAxis(this);
@@ -110,9 +116,9 @@ void ChartWidget::SetUp() {
   for (auto [axis, title] : {std::pair{axisX_, &model_.Titles().bottomAxis},
                              std::pair{axisY_, &model_.Titles().leftAxis}}) {
     axis->setTitleText(QString::fromStdString(*title));
-    axis->setTitleFont(CourierNew(16));
+    axis->setTitleFont(Sized(look_.font, 16));
     axis->setTitleBrush(QColor(Qt::black));
-    QFont labels = CourierNew(kLabelPixels);
+    QFont labels = Sized(look_.font, kLabelPixels);
     labels.setBold(false);
     axis->setLabelsFont(labels);
     axis->setLabelsColor(Qt::black);
@@ -132,7 +138,7 @@ void ChartWidget::SetUp() {
   c->addAxis(axisX_, Qt::AlignBottom);
   c->addAxis(axisY_, Qt::AlignLeft);
 
-  legend_ = new ChartLegendItem(CourierNew(look_.legendFontPixels));
+  legend_ = new ChartLegendItem(Sized(look_.font, look_.legendFontPixels));
   legend_->setZValue(100);
   scene()->addItem(legend_);
 }
@@ -154,7 +160,7 @@ void ChartWidget::Sync() {
   const auto state = std::make_pair(model_.Revision(), viewport()->size());
   if (synced_ && *synced_ == state) return;
   synced_ = state;
-  model_.UpdateAutomaticEnds();
+  model_.FitAxisEnds();
   SyncSeries();
   SyncAxes();
   SyncLegend();

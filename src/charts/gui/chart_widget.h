@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChartView>
+#include <QFont>
 #include <QImage>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -20,6 +21,8 @@ struct ChartLook {
   int legendFontPixels = 13;
   // Grid lines of the left axis centred between the labels instead of at them.
   bool gridBetweenLabels = false;
+  // The typeface of every text of the chart; each text sets its own pixel size.
+  QFont font;
 };
 
 // Shows a chart model. The model tells it of every change; the picture is

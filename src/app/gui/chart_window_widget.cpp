@@ -1,4 +1,4 @@
-#include "charts/gui/chart_window_widget.h"
+#include "app/gui/chart_window_widget.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "app/chart_picture_commands.h"
+#include "app/gui/window_parts.h"
 #include "app/run_handler.h"
 
 namespace hydro {
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kClientWidth = 987;
 constexpr int kClientHeight = 654;
+constexpr int kWindowFontPixels = 19;
 
 // A small diskette: the picture of the save button.
 QIcon SaveIcon() {
@@ -44,13 +47,10 @@ ChartWindowWidget::ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, QWid
       dialogs_(dialogs) {
   setWindowTitle(QString::fromStdString(model_.Caption()));
   setFixedSize(kClientWidth, kClientHeight);
-  QFont font(QStringLiteral("Courier New"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPixelSize(19);
-  font.setBold(true);
-  setFont(font);
+  const ChartLook look{model_.LegendFontPixels(), false, CourierNew(kWindowFontPixels)};
+  setFont(look.font);
 
-  chart_ = new ChartWidget(model_.Chart1, ChartLook{model_.LegendFontPixels(), false}, this);
+  chart_ = new ChartWidget(model_.Chart1, look, this);
   chart_->setGeometry(0, 0, kClientWidth, kClientHeight);
   pictures_.Add(*chart_);
 
@@ -61,7 +61,7 @@ ChartWindowWidget::ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, QWid
   speedButton1_->setIconSize(QSize(24, 24));
   speedButton1_->setAutoRaise(true);
   connect(speedButton1_, &QToolButton::clicked, this, [this] {
-    RunHandler(dialogs_, [this] { model_.SpeedButton1Click(dialogs_, pictures_); });
+    RunHandler(dialogs_, [this] { SpeedButton1Click(model_, dialogs_, pictures_); });
   });
 
   model_.SetShowListener([this] { ShowOrRaise(); });
