@@ -21,7 +21,7 @@ KnownCells Known(const PackageCellFacts& facts) {
   for (const PackageCellFacts::Value& v : facts.values)
     if (v.formula)
       for (int i = 0; i < std::min(v.count, kMaxSheetCols); ++i)
-      known.insert(CellKey(v.row, v.col + i));
+        known.insert(CellKey(v.row, v.col + i));
   return known;
 }
 
@@ -49,10 +49,12 @@ SheetValues ReadPackage(std::string_view content, const ZipPackage& package, Pac
   const bool xlsx = format == PackageFormat::kXlsx;
   ValueCollector values(fileName);
   try {
-    const PackageCellFacts facts = xlsx ? ScanXlsxCells(package, fileName) : ScanOdsCells(package, fileName);
+    const PackageCellFacts facts =
+        xlsx ? ScanXlsxCells(package, fileName) : ScanOdsCells(package, fileName);
     const KnownCells known = Known(facts);
-    // The document holds the strings and styles only; its sheets stay empty.
-    ss::document document{ss::range_size_t{1048576, 16384}};
+    // The document holds the strings and styles only; its sheets stay empty,
+    // of one cell each, which spares ixion a column store per column.
+    ss::document document{ss::range_size_t{1, 1}};
     FirstSheetFactory factory(document, values, known, xlsx);
     if (xlsx) {
       orcus::orcus_xlsx filter(&factory);
