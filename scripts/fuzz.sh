@@ -42,5 +42,6 @@ format=${target%_reader}
 shopt -s nullglob
 "$build/fuzz/workbook_fuzz_seeds" "$seeds" "$root"/examples/*.xlsx \
   "$root"/tests/workbook/fixtures/*.{xlsx,ods,xls} "$root"/tests/workbook/interop/*.{xlsx,ods,xls}
+export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp
 exec "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 \
   -max_len=262144 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seeds/$format"

@@ -121,6 +121,11 @@ EWorkbookError TooManyCells(const std::string& file) {
                         std::to_string(kMaxSheetCols) + " столбцов)");
 }
 
+EWorkbookError CellGivenTwice(const std::string& file, int row, int col) {
+  return EWorkbookError("Книга " + Quoted(file) + " повреждена: значение ячейки " +
+                        CellName(row, col) + " записано в ней больше одного раза");
+}
+
 EWorkbookError BadNumberCell(const std::string& file, int row, int col, std::string_view text) {
   return EWorkbookError("В ячейке " + CellName(row, col) + " книги " + Quoted(file) +
                         " записано как число значение «" + Shortened(text) +

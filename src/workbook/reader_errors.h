@@ -27,6 +27,8 @@ EWorkbookError MissingPart(const std::string& file, const std::string& part);
 EWorkbookError PartOutsidePackage(const std::string& file, const std::string& target);
 // A first sheet with more cells than the load's rectangle holds.
 EWorkbookError TooManyCells(const std::string& file);
+// A cell given a value twice.
+EWorkbookError CellGivenTwice(const std::string& file, int row, int col);
 // A cell marked as a number whose text is no finite number.
 EWorkbookError BadNumberCell(const std::string& file, int row, int col, std::string_view text);
 

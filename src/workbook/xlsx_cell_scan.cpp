@@ -4,6 +4,7 @@
 #include <orcus/xml_namespace.hpp>
 
 #include "workbook/cell_address.h"
+#include "workbook/cell_marks.h"
 #include "workbook/number_cell.h"
 #include "workbook/package_cell_facts.h"
 #include "workbook/reader_errors.h"
@@ -112,15 +113,16 @@ class CellWalker : public NoHandler {
         cell_.kind = CellKind::kText;
       }
       cell_.textOffset = facts.texts.size();
-      inCell_ = cell_.kind != CellKind::kEmpty;
+      inCell_ = true;
     } else if (inCell_) {
       // A value <v>, or the text of an inline string: every <t> inside <is>
-      // but those of a phonetic reading.
+      // but those of a phonetic reading. Other kinds of value stay with orcus.
       const bool text = cell_.kind == CellKind::kText;
       if (e.name == "f") cell_.formula = true;
       if (e.name == "rPh") ++phonetic_;
-      if (e.name == "v" && !text) reading_ = hasValue_ = true;
-      if (e.name == "t" && text && phonetic_ == 0) reading_ = hasValue_ = true;
+      if (e.name == "v" || e.name == "is") hasValue_ = true;
+      if (e.name == "v" && !text && cell_.kind != CellKind::kEmpty) reading_ = true;
+      if (e.name == "t" && text && phonetic_ == 0) reading_ = true;
     }
   }
 
@@ -141,6 +143,9 @@ class CellWalker : public NoHandler {
  private:
   void Finish() {
     PackageCellFacts::Value& v = cell_;
+    if ((hasValue_ || v.formula) && !marks_.Mark(v.row, v.col))
+      throw CellGivenTwice(fileName_, v.row + 1, v.col + 1);
+    if (v.kind == CellKind::kEmpty) return;  // a shared string, a formula's text, a date
     const std::string text = facts.texts.substr(v.textOffset);
     if (v.kind == CellKind::kText || v.kind == CellKind::kError) {
       v.textLength = text.size();
@@ -161,13 +166,14 @@ class CellWalker : public NoHandler {
   }
 
   const std::string& fileName_;
+  CellMarks marks_;
   std::string r_;
   std::string t_;
   int row_ = -1;
   int col_ = -1;
   long cells_ = 0;
   PackageCellFacts::Value cell_;
-  bool inCell_ = false;  // a cell whose value is noted
+  bool inCell_ = false;
   bool hasValue_ = false;
   bool reading_ = false;
   int phonetic_ = 0;

@@ -89,6 +89,12 @@ TEST(HostileWorkbookTest, DamagedOrOversizedPackagesAreRefusedNamingTheFile) {
     members.emplace_back("styles.xml", "<x/>");
     cases.push_back({"nocontent.ods", members, "нет части «content.xml»"});
   }
+  xlsx("twice.xlsx", "значение ячейки B1 записано в ней больше одного раза", [](auto& m) {
+    Named(m, kSheet)->content =
+        "<worksheet><sheetData><row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c>"
+        "<c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>"
+        "</sheetData></worksheet>";
+  });
   // A sheet of more cells than the rectangle holds, in a few hundred bytes.
   cases.push_back(
       {"cells.ods",
