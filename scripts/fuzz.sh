@@ -36,7 +36,7 @@ if [[ $target == parse_number ]]; then
   exec "$build/fuzz/parse_number_fuzz" -max_total_time="$seconds" -max_len=4096 "$corpus"
 fi
 cmake --build "$build" --target workbook_fuzz_seeds
-seeds=$build/seeds
+seeds=$build/seeds/$target
 rm -rf "$seeds"
 format=${target%_reader}
 shopt -s nullglob
