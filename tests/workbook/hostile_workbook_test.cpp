@@ -3,6 +3,7 @@
 // is refused with a message naming the file, or read exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "tables/errors.h"
@@ -163,6 +164,14 @@ TEST(HostileWorkbookTest, ANumberCellThatHoldsNoFiniteNumberIsRefusedNamingTheCe
                                   text + "\"/></table:table-row>");
     message = ReadError(ods);
     EXPECT_NE(message.find("В ячейке B1 книги «" + ods + "»"), std::string::npos) << message;
+  }
+  for (const double notANumber : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    const std::string xls = dir.Path("bad.xls");
+    testing::BiffRecords cells;
+    cells.Number(0, 0, 1).Formula(2, 1, notANumber);
+    testing::WriteOle2(xls, {{"Workbook", testing::BiffWorkbook(cells, 3, 2)}});
+    const std::string message = ReadError(xls);
+    EXPECT_NE(message.find("В ячейке B3 книги «" + xls + "»"), std::string::npos) << message;
   }
   // What a number cell may well hold.
   const std::string xlsx = dir.Path("good.xlsx");
