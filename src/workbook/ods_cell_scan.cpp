@@ -8,6 +8,7 @@
 #include "workbook/date_text.h"
 #include "workbook/number_cell.h"
 #include "workbook/package_cell_facts.h"
+#include "workbook/package_xml.h"
 #include "workbook/reader_errors.h"
 #include "workbook/workbook_reader.h"
 
@@ -225,13 +226,10 @@ class CellWalker {
 
 PackageCellFacts ScanOdsCells(const ZipPackage& package, const std::string& fileName) {
   constexpr const char* kContent = "content.xml";
-  const std::optional<std::string> content = package.Member(kContent);
+  std::optional<std::string> content = package.Member(kContent);
   if (!content) throw MissingPart(fileName, kContent);
-  orcus::xmlns_repository namespaces;
-  orcus::xmlns_context context = namespaces.create_context();
   CellWalker walker(fileName);
-  orcus::sax_ns_parser<CellWalker> parser(content->data(), content->size(), context, walker);
-  parser.parse();
+  ParsePaddedXml(*content, walker);
   return std::move(walker.facts);
 }
 

@@ -7,6 +7,7 @@
 #include "workbook/cell_marks.h"
 #include "workbook/number_cell.h"
 #include "workbook/package_cell_facts.h"
+#include "workbook/package_xml.h"
 #include "workbook/reader_errors.h"
 #include "workbook/workbook_reader.h"
 
@@ -26,11 +27,8 @@ struct NoHandler {
 };
 
 template <typename Handler>
-void Parse(const std::string& xml, Handler& handler) {
-  orcus::xmlns_repository namespaces;
-  orcus::xmlns_context context = namespaces.create_context();
-  orcus::sax_ns_parser<Handler> parser(xml.data(), xml.size(), context, handler);
-  parser.parse();
+void Parse(std::string xml, Handler& handler) {
+  ParsePaddedXml(xml, handler);
 }
 
 // The relationship id of the first <sheet> of workbook.xml.

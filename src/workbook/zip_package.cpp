@@ -128,6 +128,12 @@ const ZipPackage::Entry* ZipPackage::Find(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<std::string> ZipPackage::Names() const {
+  std::vector<std::string> names;
+  for (const Entry& e : entries_) names.push_back(e.name);
+  return names;
+}
+
 std::optional<std::string> ZipPackage::Member(std::string_view name) const {
   const Entry* e = Find(name);
   if (!e) return std::nullopt;

@@ -27,6 +27,7 @@ class ZipPackage {
   // The unpacked bytes of a member, or nothing when there is none of that name.
   std::optional<std::string> Member(std::string_view name) const;
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
+  std::vector<std::string> Names() const;
 
  private:
   struct Entry {

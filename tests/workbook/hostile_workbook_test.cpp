@@ -96,6 +96,14 @@ TEST(HostileWorkbookTest, DamagedOrOversizedPackagesAreRefusedNamingTheFile) {
         "<c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>"
         "</sheetData></worksheet>";
   });
+  // XML cut inside a tag, where orcus's parser reads past the end of its buffer.
+  xlsx("styles.xlsx", "повреждена или записана не полностью",
+       [](auto& m) { m.emplace_back("xl/styles.xml", "<styleSheet><numFmts "); });
+  {
+    std::vector<ZipMember> members = testing::OdsMembers("");
+    Named(members, "content.xml")->content = "<office:document-content><a ";
+    cases.push_back({"cut.ods", members, "повреждена или записана не полностью"});
+  }
   // A sheet of more cells than the rectangle holds, in a few hundred bytes.
   cases.push_back(
       {"cells.ods",

@@ -3,8 +3,6 @@
 // script that made them are in interop/.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "workbook/sheet_grid.h"
 #include "workbook/workbook_reader.h"
 
@@ -15,7 +13,7 @@ using testing::Cells;
 using testing::Grid;
 
 std::string Corpus(const std::string& name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "interop" / name).string();
+  return std::string(HYDRO_SOURCE_DIR) + "/tests/workbook/interop/" + name;
 }
 
 const std::vector<std::string> kNumbers = {"n:0",  "n:10000", "n:20000,5",

@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, ReadOwnWorkbook, ::testing::Values(".xlsx", ".
 class ReadCalcWorkbook : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ReadCalcWorkbook, ReadsTheFirstSheetsValues) {
-  const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+  const std::filesystem::path fixtures =
+      std::filesystem::path(HYDRO_SOURCE_DIR) / "tests/workbook/fixtures";
   const std::string ext = GetParam();
   const SheetValues values = ReadFirstSheet((fixtures / ("calc_made" + ext)).string());
   // A date formula gives a number in Excel files and a date in OpenDocument.
