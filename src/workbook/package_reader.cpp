@@ -7,7 +7,6 @@
 #include "tables/errors.h"
 #include "workbook/first_sheet_factory.h"
 #include "workbook/package_cell_facts.h"
-#include "workbook/package_xml.h"
 #include "workbook/reader_errors.h"
 #include "workbook/value_collector.h"
 #include "workbook/workbook_reader.h"
@@ -52,7 +51,6 @@ SheetValues ReadPackage(std::string_view content, const ZipPackage& package, Pac
   try {
     const PackageCellFacts facts =
         xlsx ? ScanXlsxCells(package, fileName) : ScanOdsCells(package, fileName);
-    CheckXmlParts(package);
     const KnownCells known = Known(facts);
     // The document holds the strings and styles only; its sheets stay empty,
     // of one cell each, which spares ixion a column store per column.

@@ -1,5 +1,8 @@
 #include "workbook/package_xml.h"
 
+#include "tables/errors.h"
+#include "workbook/reader_errors.h"
+
 namespace hydro {
 namespace {
 
@@ -16,12 +19,18 @@ struct NoHandler {
 
 }  // namespace
 
-void CheckXmlParts(const ZipPackage& package) {
+void CheckXmlParts(const ZipPackage& package, const std::string& fileName) {
   for (const std::string& name : package.Names()) {
     if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
     std::optional<std::string> xml = package.Member(name);
     NoHandler handler;
-    if (xml) ParsePaddedXml(*xml, handler);
+    try {
+      if (xml) ParsePaddedXml(*xml, handler);
+    } catch (const std::bad_alloc&) {
+      throw EOutOfMemory(std::string(messages::kOutOfMemory));
+    } catch (const std::exception& e) {
+      throw DamagedWorkbook(fileName, "часть «" + name + "»: " + e.what());
+    }
   }
 }
 

@@ -27,7 +27,8 @@ void ParsePaddedXml(std::string& xml, Handler& handler) {
   xml.resize(size);
 }
 
-// Walks every XML part (*.xml, *.rels) of the package.
-void CheckXmlParts(const ZipPackage& package);
+// Walks every XML part (*.xml, *.rels) of the package; throws EWorkbookError
+// naming fileName and the part for one that is not well formed.
+void CheckXmlParts(const ZipPackage& package, const std::string& fileName);
 
 }  // namespace hydro

@@ -10,6 +10,7 @@
 #include <orcus/format_detection.hpp>
 
 #include "workbook/package_reader.h"
+#include "workbook/package_xml.h"
 #include "workbook/reader_errors.h"
 #include "workbook/xls_reader.h"
 #include "workbook/zip_package.h"
@@ -56,9 +57,12 @@ SheetValues ReadFirstSheet(const std::string& fileName) {
     return ReadXls(fileName, fileName);
 
   const std::string bytes = ReadBytes(fileName);
-  // Every entry is checked before a library unpacks any of it.
+  // Every entry, and every XML part, is checked before a library reads any.
   std::optional<ZipPackage> package;
-  if (IsZip(bytes)) package.emplace(bytes, fileName);
+  if (IsZip(bytes)) {
+    package.emplace(bytes, fileName);
+    CheckXmlParts(*package, fileName);
+  }
   orcus::format_t format = orcus::format_t::unknown;
   try {
     format = orcus::detect(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
