@@ -6,6 +6,7 @@
 
 #include "workbook/biff8_records.h"
 #include "workbook/biff_stream.h"
+#include "workbook/biff_strings.h"
 #include "workbook/reader_errors.h"
 #include "workbook/workbook_reader.h"
 
@@ -137,6 +138,7 @@ class SheetCopier {
       return;
     }
     if (!Extend(r)) return;
+    CheckRecordText(r.type, {r.data, r.length}, biff8_, fileName_);
     if (pendingString_ && r.type != kString && r.type != kSharedFormula && r.type != kArray &&
         r.type != kTable)
       Unreadable(*pendingString_);
@@ -306,6 +308,15 @@ BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fil
     if (r->type == rt::kEof) break;
   }
   if (!sheetEntry) throw WorkbookWithoutSheets(fileName);
+  const bool biff8 = U16(bof->data) == kBiff8Version;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    CheckRecordText(records[i].type, {records[i].data, records[i].length}, biff8, fileName);
+    if (records[i].type != rt::kSst || !biff8) continue;
+    std::vector<BiffData> segments{{records[i].data, records[i].length}};
+    for (std::size_t j = i + 1; j < records.size() && records[j].type == rt::kContinue; ++j)
+      segments.push_back({records[j].data, records[j].length});
+    CheckSharedStrings(segments, fileName);
+  }
 
   // The globals again, with the one sheet entry in place of all.
   Output out;

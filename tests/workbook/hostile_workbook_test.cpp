@@ -237,6 +237,13 @@ TEST(HostileWorkbookTest, XlsSheetDimensionsAreTakenFromItsCells) {
   testing::WriteOle2(path, {{"Workbook", stream}});
   EXPECT_EQ(Cells(ReadFirstSheet(path)), (Grid{{"n:1,5", "", ""}, {"", "", "n:2,5"}}));
 
+  // A text whose length runs past its record, which FreeXL copied blindly.
+  testing::BiffRecords label;
+  label.Number(0, 0, 1).Record(0x0204, {0, 0, 1, 0, 15, 0, 0xFF, 0xFF, 0x01, 'a', 0});
+  testing::WriteOle2(path, {{"Workbook", testing::BiffWorkbook(label, 1, 2)}});
+  EXPECT_NE(ReadError(path).find("«" + path + "» повреждена"), std::string::npos)
+      << ReadError(path);
+
   // Blank cells far below hold no value; a value there is refused.
   testing::BiffRecords far;
   far.Number(0, 0, 1).Record(0x0201, {0x10, 0x27, 0, 0, 15, 0});
