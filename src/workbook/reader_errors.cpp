@@ -91,9 +91,9 @@ EWorkbookError FormulaWithoutValue(const std::string& file, int row, int col) {
 EWorkbookError PackageTooLarge(const std::string& file, const std::string& part,
                                std::uint64_t limit) {
   const std::string what = part.empty() ? "все её части вместе" : "её часть «" + part + "»";
-  return EWorkbookError("Книга " + Quoted(file) + " слишком велика для загрузки или повреждена: " +
-                        what + " распаковываются больше чем в " + std::to_string(limit >> 20) +
-                        " МБ");
+  return EWorkbookError("Книга " + Quoted(file) +
+                        " слишком велика для загрузки или повреждена: " + what +
+                        " распаковываются больше чем в " + std::to_string(limit >> 20) + " МБ");
 }
 
 EWorkbookError UnsupportedCompression(const std::string& file, const std::string& part,
