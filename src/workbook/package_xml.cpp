@@ -5,6 +5,7 @@
 
 #include "tables/errors.h"
 #include "workbook/reader_errors.h"
+#include "workbook/xml_form.h"
 
 namespace hydro {
 namespace {
@@ -60,6 +61,7 @@ void CheckXmlParts(const ZipPackage& package, const std::string& fileName) {
     std::optional<std::string> xml = package.Member(name);
     PartChecker handler;
     try {
+      if (xml) CheckXmlForm(*xml);
       if (xml) ParsePaddedXml(*xml, handler);
     } catch (const std::bad_alloc&) {
       throw EOutOfMemory(std::string(messages::kOutOfMemory));

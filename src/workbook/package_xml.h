@@ -9,9 +9,9 @@
 namespace hydro {
 
 // orcus's XML parser reads a byte or two past the end of some malformed
-// input. Our own walks parse from a copy with zero bytes after its end, and
-// every XML part of a package is walked so before orcus reads it: a part that
-// is no well-formed XML then stops the load before orcus comes near it.
+// input, and asserts on some. Every XML part of a package is first checked
+// by our own plain reading (xml_form.h), then walked by orcus's parser from a
+// copy with zero bytes after its end, before orcus's readers see it.
 inline constexpr std::size_t kXmlPadding = 64;
 
 // Parses xml (padded in place, then restored) with handler; throws
@@ -27,8 +27,8 @@ void ParsePaddedXml(std::string& xml, Handler& handler) {
   xml.resize(size);
 }
 
-// Walks every XML part (*.xml, *.rels) of the package; throws EWorkbookError
-// naming fileName and the part for one that is not well formed.
+// Checks and walks every XML part (*.xml, *.rels) of the package; throws
+// EWorkbookError naming fileName and the part for one that is not well formed.
 void CheckXmlParts(const ZipPackage& package, const std::string& fileName);
 
 }  // namespace hydro

@@ -99,6 +99,15 @@ TEST(HostileWorkbookTest, DamagedOrOversizedPackagesAreRefusedNamingTheFile) {
   // XML cut inside a tag, where orcus's parser reads past the end of its buffer.
   xlsx("styles.xlsx", "повреждена или записана не полностью",
        [](auto& m) { m.emplace_back("xl/styles.xml", "<styleSheet><numFmts "); });
+  // What orcus's parser asserts on: character references beyond Unicode.
+  for (const char* reference : {"&#x110000;", "&#-5;", "&#xFFFFFFFFF;", "&unknown;"}) {
+    xlsx("reference.xlsx", "повреждена или записана не полностью", [&](auto& m) {
+      Named(m, kSheet)->content = std::string(
+                                      "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" "
+                                      "t=\"inlineStr\"><is><t>") +
+                                  reference + "</t></is></c></row></sheetData></worksheet>";
+    });
+  }
   {
     std::vector<ZipMember> members = testing::OdsMembers("");
     Named(members, "content.xml")->content = "<office:document-content><a ";
