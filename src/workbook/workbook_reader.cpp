@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <orcus/format_detection.hpp>
 
 #include "workbook/package_reader.h"
@@ -57,22 +56,21 @@ SheetValues ReadFirstSheet(const std::string& fileName) {
     return ReadXls(fileName, fileName);
 
   const std::string bytes = ReadBytes(fileName);
-  // Every entry, and every XML part, is checked before a library reads any.
-  std::optional<ZipPackage> package;
-  if (IsZip(bytes)) {
-    package.emplace(bytes, fileName);
-    CheckXmlParts(*package, fileName);
-  }
+  // Every entry, and every XML part, is checked before a library reads any;
+  // orcus tells the kind of a package only (it parses other bytes as XML).
+  if (!IsZip(bytes)) throw NotAWorkbook(fileName);
+  const ZipPackage package(bytes, fileName);
+  CheckXmlParts(package, fileName);
   orcus::format_t format = orcus::format_t::unknown;
   try {
     format = orcus::detect(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   } catch (const std::exception&) {
     format = orcus::format_t::unknown;
   }
-  if (package && format == orcus::format_t::xlsx)
-    return ReadPackage(bytes, *package, PackageFormat::kXlsx, fileName);
-  if (package && format == orcus::format_t::ods)
-    return ReadPackage(bytes, *package, PackageFormat::kOds, fileName);
+  if (format == orcus::format_t::xlsx)
+    return ReadPackage(bytes, package, PackageFormat::kXlsx, fileName);
+  if (format == orcus::format_t::ods)
+    return ReadPackage(bytes, package, PackageFormat::kOds, fileName);
   throw NotAWorkbook(fileName);
 }
 

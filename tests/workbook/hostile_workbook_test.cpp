@@ -130,6 +130,10 @@ TEST(HostileWorkbookTest, DamagedOrOversizedPackagesAreRefusedNamingTheFile) {
     EXPECT_NE(message.find("«" + path + "»"), std::string::npos) << c.name << ": " << message;
     EXPECT_NE(message.find(c.says), std::string::npos) << c.name << ": " << message;
   }
+  // Bytes that are no package reach no XML parser (orcus's asserts on this one).
+  const std::string cut = dir.Path("cut.xlsx");
+  testing::WriteFile(cut, std::string("<c r=\"\0\0\0&<v~152></v<$/c\x01<work!", 36));
+  EXPECT_NE(ReadError(cut).find("не является книгой"), std::string::npos) << ReadError(cut);
 }
 
 // Byte after byte of a small package changed in turn: the load refuses the
