@@ -6,7 +6,9 @@
 
 #include "workbook/biff8_records.h"
 #include "workbook/biff_stream.h"
+#include "workbook/biff_strings.h"
 #include "workbook/reader_errors.h"
+#include "workbook/workbook_reader.h"
 
 namespace hydro {
 namespace {
@@ -20,7 +22,38 @@ constexpr std::uint16_t kDbCell = 0x00D7;
 constexpr std::uint16_t kSharedFormula = 0x04BC;
 constexpr std::uint16_t kArray = 0x0221;
 constexpr std::uint16_t kTable = 0x0236;
+constexpr std::uint16_t kBlank = 0x0201;
+constexpr std::uint16_t kMulBlank = 0x00BE;
+constexpr std::uint16_t kMulRk = 0x00BD;
+constexpr std::uint16_t kOldDimensions = 0x0000;
+constexpr std::uint16_t kBiff8Version = 0x0600;
 constexpr std::uint8_t kWorksheetType = 0x00;
+constexpr int kBiffColumns = 256;
+
+// Records that hold the value of one cell, row and column first; the record
+// types of every BIFF version FreeXL reads.
+bool IsCellRecord(std::uint16_t type) {
+  switch (type) {
+    case 0x0001:  // BLANK, BIFF2
+    case 0x0002:  // INTEGER, BIFF2
+    case 0x0003:  // NUMBER, BIFF2
+    case 0x0004:  // LABEL, BIFF2
+    case 0x0005:  // BOOLERR, BIFF2
+    case rt::kFormula:
+    case kBlank:
+    case rt::kNumber:
+    case kLabel:
+    case rt::kBoolErr:
+    case 0x0206:  // FORMULA, BIFF3
+    case 0x0406:  // FORMULA, BIFF4
+    case 0x027E:  // RK
+    case rt::kLabelSst:
+    case 0x00D6:  // RSTRING
+      return true;
+    default:
+      return false;
+  }
+}
 
 unsigned U16(const std::uint8_t* b) {
   return b[0] | (b[1] << 8);
@@ -88,6 +121,24 @@ class SheetCopier {
       : out_(out), result_(result), fileName_(fileName) {}
 
   void Take(const Record& r) {
+    if (!sawBof_) {
+      sawBof_ = true;
+      biff8_ = r.length >= 2 && U16(r.data) == kBiff8Version;
+      out_.Copy(r);
+      afterBof_ = out_.bytes.size();
+      return;
+    }
+    // FreeXL sizes its cell grid by the DIMENSIONS record and trusts it: the
+    // sheet gets one, written at the end from the cells really there.
+    // A second one is a damaged record: a value lost there is not to be
+    // passed over in silence.
+    if (r.type == rt::kDimensions || r.type == kOldDimensions) {
+      if (dimensionsAt_) throw DamagedWorkbook(fileName_, "лишняя запись DIMENSIONS");
+      dimensionsAt_ = out_.bytes.size();
+      return;
+    }
+    if (!Extend(r)) return;
+    CheckRecordText(r.type, {r.data, r.length}, biff8_, fileName_);
     if (pendingString_ && r.type != kString && r.type != kSharedFormula && r.type != kArray &&
         r.type != kTable)
       Unreadable(*pendingString_);
@@ -175,6 +226,50 @@ class SheetCopier {
         {static_cast<int>(U16(r.data)), static_cast<int>(U16(r.data + 2)), isError, value});
   }
 
+  // Widens the cell area by the cell of r; false for a blank cell beyond the
+  // load's bounds, which holds no value and is left out.
+  bool Extend(const Record& r) {
+    const bool several = r.type == kMulRk || r.type == kMulBlank;
+    if (!IsCellRecord(r.type) && !several) return true;
+    if (r.length < (several ? 6u : 4u)) throw DamagedWorkbook(fileName_, "запись BIFF обрезана");
+    const int row = static_cast<int>(U16(r.data));
+    const int first = static_cast<int>(U16(r.data + 2));
+    const int last = several ? static_cast<int>(U16(r.data + r.length - 2)) : first;
+    if (last < first || last >= kBiffColumns)
+      throw DamagedWorkbook(fileName_, "ячейка за пределами листа");
+    const bool blank = r.type == kBlank || r.type == kMulBlank || r.type == 0x0001;
+    if (row >= kMaxSheetRows || last >= kMaxSheetCols) {
+      if (blank) return false;
+      throw SheetTooLarge(fileName_, row + 1, (first < kMaxSheetCols ? last : first) + 1);
+    }
+    rows_ = std::max(rows_, row + 1);
+    cols_ = std::max(cols_, last + 1);
+    return true;
+  }
+
+ public:
+  // The one DIMENSIONS record, where the first one stood or after the BOF.
+  void WriteDimensions() {
+    std::vector<std::uint8_t> d;
+    auto put16 = [&](unsigned v) {
+      d.push_back(static_cast<std::uint8_t>(v));
+      d.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    put16(0);
+    if (biff8_) put16(0);
+    put16(static_cast<unsigned>(rows_));
+    if (biff8_) put16(0);
+    put16(0);
+    put16(static_cast<unsigned>(cols_));
+    put16(0);
+    Output record;
+    record.Put(rt::kDimensions, d);
+    const std::size_t at = dimensionsAt_.value_or(afterBof_);
+    out_.bytes.insert(out_.bytes.begin() + static_cast<std::ptrdiff_t>(at), record.bytes.begin(),
+                      record.bytes.end());
+  }
+
+ private:
   [[noreturn]] void Unreadable(const Pending& p) {
     throw FormulaWithoutValue(fileName_, p.row + 1, p.col + 1);
   }
@@ -184,6 +279,12 @@ class SheetCopier {
   const std::string& fileName_;
   std::optional<Pending> pendingString_;  // a text formula awaiting its STRING record
   std::optional<Pending> takenString_;    // the one whose STRING was the last record
+  bool sawBof_ = false;
+  bool biff8_ = true;
+  std::size_t afterBof_ = 0;
+  std::optional<std::size_t> dimensionsAt_;
+  int rows_ = 0;  // the cell area, from row and column 0
+  int cols_ = 0;
 };
 
 }  // namespace
@@ -207,6 +308,15 @@ BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fil
     if (r->type == rt::kEof) break;
   }
   if (!sheetEntry) throw WorkbookWithoutSheets(fileName);
+  const bool biff8 = U16(bof->data) == kBiff8Version;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    CheckRecordText(records[i].type, {records[i].data, records[i].length}, biff8, fileName);
+    if (records[i].type != rt::kSst || !biff8) continue;
+    std::vector<BiffData> segments{{records[i].data, records[i].length}};
+    for (std::size_t j = i + 1; j < records.size() && records[j].type == rt::kContinue; ++j)
+      segments.push_back({records[j].data, records[j].length});
+    CheckSharedStrings(segments, fileName);
+  }
 
   // The globals again, with the one sheet entry in place of all.
   Output out;
@@ -237,6 +347,7 @@ BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fil
     if (r->type == rt::kEof && --depth == 0) break;
   }
   if (depth != 0) throw DamagedWorkbook(fileName, "лист обрезан");
+  copier.WriteDimensions();
   result.stream = std::move(out.bytes);
   return result;
 }

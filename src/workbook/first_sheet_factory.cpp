@@ -105,11 +105,18 @@ class ArrayFormula : public iface::import_array_formula {
   ValueCollector& values_;
 };
 
-// The first worksheet: every value goes to the collector.
+// The first worksheet: every value goes to the collector; in an .xlsx sheet,
+// numbers and truth values only come from our own walk (see package_cell_facts.h),
+// which sees every one of them, so that each is kept once.
 class FirstSheet : public iface::import_sheet {
  public:
-  FirstSheet(ValueCollector& values, const ixion::model_context& model, const KnownCells& known)
-      : values_(values), model_(model), formula_(values, known), array_(values) {}
+  FirstSheet(ValueCollector& values, const ixion::model_context& model, const KnownCells& known,
+             bool numbersFromWalk)
+      : values_(values),
+        model_(model),
+        formula_(values, known),
+        array_(values),
+        numbersFromWalk_(numbersFromWalk) {}
   iface::import_formula* get_formula() override { return &formula_; }
   iface::import_array_formula* get_array_formula() override { return &array_; }
   void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
@@ -121,10 +128,10 @@ class FirstSheet : public iface::import_sheet {
     values_.Text(row, col, CellKind::kText, *s);
   }
   void set_value(ss::row_t row, ss::col_t col, double value) override {
-    values_.Number(row, col, value);
+    if (!numbersFromWalk_) values_.Number(row, col, value);
   }
   void set_bool(ss::row_t row, ss::col_t col, bool value) override {
-    values_.Boolean(row, col, value);
+    if (!numbersFromWalk_) values_.Boolean(row, col, value);
   }
   void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour,
                      int minute, double second) override {
@@ -142,6 +149,7 @@ class FirstSheet : public iface::import_sheet {
   const ixion::model_context& model_;
   FormulaCell formula_;
   ArrayFormula array_;
+  bool numbersFromWalk_;
 };
 
 // Any later sheet: read past, nothing kept.
@@ -166,8 +174,9 @@ std::uint64_t CellKey(int row, int col) {
 }
 
 struct FirstSheetFactory::Sinks {
-  Sinks(ValueCollector& values, const ixion::model_context& model, const KnownCells& known)
-      : first(values, model, known) {}
+  Sinks(ValueCollector& values, const ixion::model_context& model, const KnownCells& known,
+        bool xlsx)
+      : first(values, model, known, xlsx) {}
   ReferenceResolver resolver;
   FirstSheet first;
   IgnoredSheet ignored;
@@ -177,7 +186,7 @@ FirstSheetFactory::FirstSheetFactory(ss::document& doc, ValueCollector& values,
                                      const KnownCells& known, bool xlsx)
     : ss::import_factory(doc),
       xlsx_(xlsx),
-      sinks_(std::make_unique<Sinks>(values, doc.get_model_context(), known)) {}
+      sinks_(std::make_unique<Sinks>(values, doc.get_model_context(), known, xlsx)) {}
 
 FirstSheetFactory::~FirstSheetFactory() = default;
 

@@ -19,8 +19,9 @@ namespace ss = orcus::spreadsheet;
 KnownCells Known(const PackageCellFacts& facts) {
   KnownCells known;
   for (const PackageCellFacts::Value& v : facts.values)
-    for (int i = 0; i < std::min(v.count, kMaxSheetCols); ++i)
-      known.insert(CellKey(v.row, v.col + i));
+    if (v.formula)
+      for (int i = 0; i < std::min(v.count, kMaxSheetCols); ++i)
+        known.insert(CellKey(v.row, v.col + i));
   return known;
 }
 
@@ -33,7 +34,7 @@ void AddFacts(const PackageCellFacts& facts, ValueCollector& values) {
       } else if (v.kind == CellKind::kNumber) {
         values.Number(v.row, v.col + i, v.number);
       } else {
-        values.Text(v.row, v.col + i, v.kind, v.text);
+        values.Text(v.row, v.col + i, v.kind, facts.Text(v));
       }
     }
   }
@@ -43,15 +44,17 @@ void AddFacts(const PackageCellFacts& facts, ValueCollector& values) {
 
 }  // namespace
 
-SheetValues ReadPackage(std::string_view content, PackageFormat format,
+SheetValues ReadPackage(std::string_view content, const ZipPackage& package, PackageFormat format,
                         const std::string& fileName) {
   const bool xlsx = format == PackageFormat::kXlsx;
   ValueCollector values(fileName);
   try {
-    const PackageCellFacts facts = xlsx ? ScanXlsxCells(content) : ScanOdsCells(content);
+    const PackageCellFacts facts =
+        xlsx ? ScanXlsxCells(package, fileName) : ScanOdsCells(package, fileName);
     const KnownCells known = Known(facts);
-    // The document holds the strings and styles only; its sheets stay empty.
-    ss::document document{ss::range_size_t{1048576, 16384}};
+    // The document holds the strings and styles only; its sheets stay empty,
+    // of one cell each, which spares ixion a column store per column.
+    ss::document document{ss::range_size_t{1, 1}};
     FirstSheetFactory factory(document, values, known, xlsx);
     if (xlsx) {
       orcus::orcus_xlsx filter(&factory);

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <orcus/format_detection.hpp>
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
 
 #include "workbook/package_reader.h"
+#include "workbook/package_xml.h"
 #include "workbook/reader_errors.h"
 #include "workbook/xls_reader.h"
+#include "workbook/zip_package.h"
 
 namespace hydro {
 namespace {
@@ -31,6 +31,8 @@ std::string ReadBytes(const std::string& fileName, std::size_t limit = SIZE_MAX)
     throw WorkbookUnreadable(fileName, errno);
   }
   if (S_ISDIR(info.st_mode)) throw WorkbookUnreadable(fileName, EISDIR);
+  if (limit == SIZE_MAX && static_cast<std::uint64_t>(info.st_size) > kMaxPackageBytes)
+    throw PackageTooLarge(fileName, "", kMaxPackageBytes);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
   if (!file) throw WorkbookUnreadable(fileName, errno);
   std::string bytes;
@@ -45,23 +47,6 @@ std::string ReadBytes(const std::string& fileName, std::size_t limit = SIZE_MAX)
   return bytes;
 }
 
-bool IsZip(const std::string& bytes) {
-  return bytes.starts_with("PK\x03\x04");
-}
-
-// A zip package that is no workbook is told apart from a broken one.
-bool ZipIsIntact(const std::string& bytes) {
-  try {
-    orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                          bytes.size());
-    orcus::zip_archive archive(&stream);
-    archive.load();
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 SheetValues ReadFirstSheet(const std::string& fileName) {
@@ -71,21 +56,21 @@ SheetValues ReadFirstSheet(const std::string& fileName) {
     return ReadXls(fileName, fileName);
 
   const std::string bytes = ReadBytes(fileName);
+  // Every entry, and every XML part, is checked before a library reads any;
+  // orcus tells the kind of a package only (it parses other bytes as XML).
+  if (!IsZip(bytes)) throw NotAWorkbook(fileName);
+  const ZipPackage package(bytes, fileName);
+  CheckXmlParts(package, fileName);
   orcus::format_t format = orcus::format_t::unknown;
   try {
     format = orcus::detect(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   } catch (const std::exception&) {
     format = orcus::format_t::unknown;
   }
-  switch (format) {
-    case orcus::format_t::xlsx:
-      return ReadPackage(bytes, PackageFormat::kXlsx, fileName);
-    case orcus::format_t::ods:
-      return ReadPackage(bytes, PackageFormat::kOds, fileName);
-    default:
-      break;
-  }
-  if (IsZip(bytes) && !ZipIsIntact(bytes)) throw DamagedWorkbook(fileName, "");
+  if (format == orcus::format_t::xlsx)
+    return ReadPackage(bytes, package, PackageFormat::kXlsx, fileName);
+  if (format == orcus::format_t::ods)
+    return ReadPackage(bytes, package, PackageFormat::kOds, fileName);
   throw NotAWorkbook(fileName);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -126,6 +127,10 @@ SheetValues ReadXls(const std::string& path, const std::string& fileName) {
           values.Number(row, col, cell.value.int_value);
           break;
         case FREEXL_CELL_DOUBLE:
+          // The bits of an infinity or a NaN are no number a sheet holds.
+          if (!std::isfinite(cell.value.double_value))
+            throw BadNumberCell(fileName, row + 1, col + 1,
+                                std::isnan(cell.value.double_value) ? "NaN" : "Inf");
           values.Number(row, col, cell.value.double_value);
           break;
         case FREEXL_CELL_TEXT:

@@ -4,7 +4,12 @@
 #include <orcus/xml_namespace.hpp>
 
 #include "workbook/cell_address.h"
+#include "workbook/cell_marks.h"
+#include "workbook/number_cell.h"
 #include "workbook/package_cell_facts.h"
+#include "workbook/package_xml.h"
+#include "workbook/reader_errors.h"
+#include "workbook/workbook_reader.h"
 
 namespace hydro {
 namespace {
@@ -22,11 +27,8 @@ struct NoHandler {
 };
 
 template <typename Handler>
-void Parse(const std::string& xml, Handler& handler) {
-  orcus::xmlns_repository namespaces;
-  orcus::xmlns_context context = namespaces.create_context();
-  orcus::sax_ns_parser<Handler> parser(xml.data(), xml.size(), context, handler);
-  parser.parse();
+void Parse(std::string xml, Handler& handler) {
+  ParsePaddedXml(xml, handler);
 }
 
 // The relationship id of the first <sheet> of workbook.xml.
@@ -48,24 +50,33 @@ struct RelationshipTarget : NoHandler {
   using NoHandler::attribute;
   explicit RelationshipTarget(std::string wanted) : wanted(std::move(wanted)) {}
   std::string wanted;
-  std::string target;
+  std::optional<std::string> target;
+  bool external = false;
   std::string id;
   std::string pendingTarget;
+  bool pendingExternal = false;
   void attribute(const orcus::sax_ns_parser_attribute& a) {
     if (a.name == "Id") id = a.value;
     if (a.name == "Target") pendingTarget = a.value;
+    if (a.name == "TargetMode") pendingExternal = a.value == "External";
   }
   void start_element(const orcus::sax_ns_parser_element& e) {
-    if (e.name == "Relationship" && id == wanted && target.empty()) target = pendingTarget;
+    if (e.name == "Relationship" && id == wanted && !target) {
+      target = pendingTarget;
+      external = pendingExternal;
+    }
     id.clear();
     pendingTarget.clear();
+    pendingExternal = false;
   }
 };
 
-// Cells of the types b (truth value), e (error) and inlineStr.
+// Every cell of the sheet: numbers (checked), truth values, errors and inline
+// texts become facts; shared strings and formula texts stay with orcus.
 class CellWalker : public NoHandler {
  public:
   using NoHandler::attribute;
+  explicit CellWalker(const std::string& fileName) : fileName_(fileName) {}
   PackageCellFacts facts;
 
   void attribute(const orcus::sax_ns_parser_attribute& a) {
@@ -83,75 +94,135 @@ class CellWalker : public NoHandler {
       row_ = std::clamp(row - 1, 0, 1 << 24);
       col_ = -1;
     } else if (e.name == "c") {
+      if (++cells_ > kMaxSheetCells) throw TooManyCells(fileName_);
       int row = row_, col = col_ + 1;
       if (!r.empty()) ParseCellAddress(r, row, col);
       col_ = col;
-      cell_ = -1;
-      if (t == "b" || t == "e" || t == "inlineStr") {
-        PackageCellFacts::Value v;
-        v.row = row;
-        v.col = col;
-        v.kind = t == "b" ? CellKind::kBoolean : t == "e" ? CellKind::kError : CellKind::kText;
-        facts.values.push_back(v);
-        cell_ = static_cast<long>(facts.values.size()) - 1;
+      cell_ = {};
+      cell_.row = row;
+      cell_.col = col;
+      if (t.empty() || t == "n") {
+        cell_.kind = CellKind::kNumber;
+      } else if (t == "b") {
+        cell_.kind = CellKind::kBoolean;
+      } else if (t == "e") {
+        cell_.kind = CellKind::kError;
+      } else if (t == "inlineStr") {
+        cell_.kind = CellKind::kText;
       }
-    } else if (cell_ >= 0) {
-      // A value <v>, or the text of an inline string: every <t> inside <is>.
-      const CellKind kind = facts.values[cell_].kind;
-      if ((e.name == "v" && kind != CellKind::kText) || (e.name == "t" && kind == CellKind::kText))
-        reading_ = true;
+      cell_.textOffset = facts.texts.size();
+      inCell_ = true;
+    } else if (inCell_) {
+      // A value <v>, or the text of an inline string: every <t> inside <is>
+      // but those of a phonetic reading. Other kinds of value stay with orcus.
+      const bool text = cell_.kind == CellKind::kText;
+      if (e.name == "f") cell_.formula = true;
+      if (e.name == "rPh") ++phonetic_;
+      if (e.name == "v" || e.name == "is") hasValue_ = true;
+      if (e.name == "v" && !text && cell_.kind != CellKind::kEmpty) reading_ = true;
+      if (e.name == "t" && text && phonetic_ == 0) reading_ = true;
     }
   }
 
   void characters(std::string_view text, bool) {
-    if (reading_) facts.values[cell_].text.append(text);
+    if (reading_) facts.texts.append(text);
   }
 
   void end_element(const orcus::sax_ns_parser_element& e) {
     if (e.name == "v" || e.name == "t") reading_ = false;
-    if (e.name == "c" && cell_ >= 0) {
-      PackageCellFacts::Value& v = facts.values[cell_];
-      if (v.kind == CellKind::kBoolean) v.truth = v.text == "1" || v.text == "true";
-      cell_ = -1;
+    if (e.name == "rPh") --phonetic_;
+    if (e.name == "c" && inCell_) {
+      Finish();
+      inCell_ = hasValue_ = false;
+      phonetic_ = 0;
     }
   }
 
  private:
+  void Finish() {
+    PackageCellFacts::Value& v = cell_;
+    if ((hasValue_ || v.formula) && !marks_.Mark(v.row, v.col))
+      throw CellGivenTwice(fileName_, v.row + 1, v.col + 1);
+    if (v.kind == CellKind::kEmpty) return;  // a shared string, a formula's text, a date
+    const std::string text = facts.texts.substr(v.textOffset);
+    if (v.kind == CellKind::kText || v.kind == CellKind::kError) {
+      v.textLength = text.size();
+      facts.values.push_back(v);
+      return;
+    }
+    facts.texts.resize(v.textOffset);  // a number or a truth value keeps no text
+    // An empty cell, or a formula without a result (which orcus refuses).
+    if (!hasValue_ || text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    if (v.kind == CellKind::kNumber) {
+      const std::optional<double> number = FiniteNumber(text);
+      if (!number) throw BadNumberCell(fileName_, v.row + 1, v.col + 1, text);
+      v.number = *number;
+    } else {
+      v.truth = text == "1" || text == "true";
+    }
+    facts.values.push_back(v);
+  }
+
+  const std::string& fileName_;
+  CellMarks marks_;
   std::string r_;
   std::string t_;
   int row_ = -1;
   int col_ = -1;
-  long cell_ = -1;  // the noted cell being read
+  long cells_ = 0;
+  PackageCellFacts::Value cell_;
+  bool inCell_ = false;
+  bool hasValue_ = false;
   bool reading_ = false;
+  int phonetic_ = 0;
 };
 
-// A relationship target, relative to the folder of workbook.xml.
-std::string PartName(std::string_view target) {
-  if (target.starts_with("/")) return std::string(target.substr(1));
-  std::string name = "xl/";
-  while (target.starts_with("../")) {
-    target.remove_prefix(3);
-    name.clear();
+// A relationship target, relative to the folder of workbook.xml, as a part
+// name; nothing when it leads out of the package.
+std::optional<std::string> PartName(std::string_view target) {
+  if (target.find(':') != std::string_view::npos) return std::nullopt;  // a URI elsewhere
+  std::vector<std::string_view> segments;
+  if (!target.starts_with("/")) segments.push_back("xl");
+  while (!target.empty()) {
+    const std::size_t slash = target.find('/');
+    const std::string_view segment = target.substr(0, slash);
+    target.remove_prefix(slash == std::string_view::npos ? target.size() : slash + 1);
+    if (segment.empty() || segment == ".") continue;
+    if (segment == "..") {
+      if (segments.empty()) return std::nullopt;
+      segments.pop_back();
+    } else {
+      segments.push_back(segment);
+    }
   }
-  return name + std::string(target);
+  std::string name;
+  for (const std::string_view s : segments) name += (name.empty() ? "" : "/") + std::string(s);
+  return name;
+}
+
+std::string Member(const ZipPackage& package, const std::string& name,
+                   const std::string& fileName) {
+  std::optional<std::string> bytes = package.Member(name);
+  if (!bytes) throw MissingPart(fileName, name);
+  return std::move(*bytes);
 }
 
 }  // namespace
 
-PackageCellFacts ScanXlsxCells(std::string_view package) {
-  const std::optional<std::string> workbook = ReadPackageMember(package, "xl/workbook.xml");
-  const std::optional<std::string> rels = ReadPackageMember(package, "xl/_rels/workbook.xml.rels");
-  if (!workbook || !rels) return {};
+PackageCellFacts ScanXlsxCells(const ZipPackage& package, const std::string& fileName) {
+  constexpr const char* kWorkbook = "xl/workbook.xml";
+  constexpr const char* kRelationships = "xl/_rels/workbook.xml.rels";
   FirstSheetId first;
-  Parse(*workbook, first);
-  if (first.id.empty()) return {};
+  Parse(Member(package, kWorkbook, fileName), first);
+  if (first.id.empty()) throw WorkbookWithoutSheets(fileName);
   RelationshipTarget target(first.id);
-  Parse(*rels, target);
-  if (target.target.empty()) return {};
-  const std::optional<std::string> sheet = ReadPackageMember(package, PartName(target.target));
-  if (!sheet) return {};
-  CellWalker walker;
-  Parse(*sheet, walker);
+  Parse(Member(package, kRelationships, fileName), target);
+  if (!target.target) throw MissingPart(fileName, kRelationships);
+  const std::optional<std::string> sheetName = PartName(*target.target);
+  if (target.external || !sheetName || sheetName->empty())
+    throw PartOutsidePackage(fileName, *target.target);
+  CellWalker walker(fileName);
+  Parse(Member(package, *sheetName, fileName), walker);
   return std::move(walker.facts);
 }
 

@@ -1,6 +1,7 @@
 #include "workbook/fixture_files.h"
 
 #include <gsf/gsf.h>
+#include <zlib.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -82,16 +83,16 @@ void WriteZip(const std::string& path, const ZipEntries& entries) {
   g_object_unref(sink);
 }
 
-void WriteRawXlsx(const std::string& path, const std::string& sheetData,
-                  const std::vector<std::string>& sharedStrings) {
+namespace {
+
+ZipEntries RawXlsxEntries(const std::string& sheetData,
+                          const std::vector<std::string>& sharedStrings) {
   const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   std::string sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"" + main + "\">";
   for (const std::string& s : sharedStrings) sst += "<si><t>" + s + "</t></si>";
   sst += "</sst>";
-  WriteZip(
-      path,
-      {{"[Content_Types].xml",
+  return {{"[Content_Types].xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" "
@@ -131,13 +132,11 @@ void WriteRawXlsx(const std::string& path, const std::string& sheetData,
        {"xl/worksheets/sheet1.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main + "\"><sheetData>" +
             sheetData + "</sheetData></worksheet>"},
-       {"xl/sharedStrings.xml", sst}});
+       {"xl/sharedStrings.xml", sst}};
 }
 
-void WriteRawOds(const std::string& path, const std::string& tableRows) {
-  WriteZip(
-      path,
-      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+ZipEntries RawOdsEntries(const std::string& tableRows) {
+  return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
        {"META-INF/manifest.xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
@@ -157,7 +156,110 @@ void WriteRawOds(const std::string& path, const std::string& tableRows) {
         "office:version=\"1.2\">"
         "<office:body><office:spreadsheet><table:table table:name=\"Лист1\">" +
             tableRows +
-            "</table:table></office:spreadsheet></office:body></office:document-content>"}});
+            "</table:table></office:spreadsheet></office:body></office:document-content>"}};
+}
+
+std::vector<ZipMember> Members(const ZipEntries& entries) {
+  std::vector<ZipMember> members;
+  for (const auto& [name, content] : entries) members.emplace_back(name, content);
+  members.front().deflate = false;
+  return members;
+}
+
+}  // namespace
+
+void WriteRawXlsx(const std::string& path, const std::string& sheetData,
+                  const std::vector<std::string>& sharedStrings) {
+  WriteZip(path, RawXlsxEntries(sheetData, sharedStrings));
+}
+
+void WriteRawOds(const std::string& path, const std::string& tableRows) {
+  WriteZip(path, RawOdsEntries(tableRows));
+}
+
+std::vector<ZipMember> XlsxMembers(const std::string& sheetData) {
+  return Members(RawXlsxEntries(sheetData, {}));
+}
+
+std::vector<ZipMember> OdsMembers(const std::string& tableRows) {
+  return Members(RawOdsEntries(tableRows));
+}
+
+namespace {
+
+void Put16(std::string& out, unsigned v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+std::string RawDeflate(const std::string& content) {
+  z_stream z{};
+  Check(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) ==
+            Z_OK,
+        "deflate");
+  std::string out(deflateBound(&z, content.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+  z.avail_in = static_cast<uInt>(content.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  Check(deflate(&z, Z_FINISH) == Z_STREAM_END, "deflate");
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+}  // namespace
+
+std::string ZipBytes(const std::vector<ZipMember>& members) {
+  std::string out;
+  std::string directory;
+  for (const ZipMember& m : members) {
+    const std::string data = m.deflate ? RawDeflate(m.content) : m.content;
+    const std::uint16_t method = m.method.value_or(m.deflate ? 8 : 0);
+    const std::uint32_t crc = m.claimedCrc.value_or(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(m.content.data()), m.content.size())));
+    const std::uint32_t size = m.claimedSize.value_or(static_cast<std::uint32_t>(m.content.size()));
+    const auto at = static_cast<std::uint32_t>(out.size());
+    auto head = [&](std::string& h) {
+      Put16(h, 0);  // flags
+      Put16(h, method);
+      Put32(h, 0);  // time and date
+      Put32(h, crc);
+      Put32(h, static_cast<std::uint32_t>(data.size()));
+      Put32(h, size);
+      Put16(h, static_cast<unsigned>(m.name.size()));
+      Put16(h, 0);  // extra field
+    };
+    Put32(out, 0x04034b50);
+    Put16(out, 20);
+    head(out);
+    out += m.name + data;
+    Put32(directory, 0x02014b50);
+    Put16(directory, 20);
+    Put16(directory, 20);
+    head(directory);
+    Put16(directory, 0);  // comment
+    Put16(directory, 0);  // disk
+    Put16(directory, 0);  // internal attributes
+    Put32(directory, 0);  // external attributes
+    Put32(directory, at);
+    directory += m.name;
+  }
+  const auto directoryAt = static_cast<std::uint32_t>(out.size());
+  out += directory;
+  Put32(out, 0x06054b50);
+  Put32(out, 0);
+  Put16(out, static_cast<unsigned>(members.size()));
+  Put16(out, static_cast<unsigned>(members.size()));
+  Put32(out, static_cast<std::uint32_t>(directory.size()));
+  Put32(out, directoryAt);
+  Put16(out, 0);
+  return out;
 }
 
 BiffRecords& BiffRecords::Record(std::uint16_t type, const std::vector<std::uint8_t>& data) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,24 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // OpenDocument file wants its "mimetype" so).
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 void WriteZip(const std::string& path, const ZipEntries& entries);
+
+// A zip member as a hostile file may hold it: deflated or stored, with its
+// headers telling the truth unless told otherwise.
+struct ZipMember {
+  ZipMember(std::string name, std::string content, bool deflate = true)
+      : name(std::move(name)), content(std::move(content)), deflate(deflate) {}
+  std::string name;
+  std::string content;
+  bool deflate = true;
+  std::optional<std::uint32_t> claimedSize;  // the unpacked size in both headers
+  std::optional<std::uint32_t> claimedCrc;
+  std::optional<std::uint16_t> method;
+};
+std::string ZipBytes(const std::vector<ZipMember>& members);
+
+// The members of the minimal .xlsx below, and of the minimal .ods.
+std::vector<ZipMember> XlsxMembers(const std::string& sheetData);
+std::vector<ZipMember> OdsMembers(const std::string& tableRows);
 
 // A minimal .xlsx: one worksheet with the given <sheetData> content and shared
 // strings.

@@ -6,6 +6,7 @@
 
 #include "tables/errors.h"
 #include "workbook/fixture_files.h"
+#include "workbook/sheet_grid.h"
 #include "workbook/workbook_writer.h"
 
 namespace hydro {
@@ -15,43 +16,10 @@ using testing::BiffRecords;
 using testing::ReadFile;
 using testing::ScratchDir;
 using testing::WriteFile;
-using Grid = std::vector<std::vector<std::string>>;
-
-// A value as "kind:text", the empty cell as "".
-std::string Describe(const CellValue& v) {
-  switch (v.kind) {
-    case CellKind::kEmpty:
-      return "";
-    case CellKind::kNumber:
-      return "n:" + ValueText(v);
-    case CellKind::kText:
-      return "t:" + std::string(v.text);
-    case CellKind::kBoolean:
-      return "b:" + ValueText(v);
-    case CellKind::kError:
-      return "e:" + std::string(v.text);
-    case CellKind::kOther:
-      return "o:" + std::string(v.text);
-  }
-  return "?";
-}
-
-Grid Cells(const SheetValues& values) {
-  Grid grid(values.LastRow(), std::vector<std::string>(values.LastCol()));
-  for (int r = 1; r <= values.LastRow(); ++r)
-    for (int c = 1; c <= values.LastCol(); ++c) grid[r - 1][c - 1] = Describe(values.At(r, c));
-  return grid;
-}
-
-// The error's message, or "" when none was raised.
-std::string ReadError(const std::string& path) {
-  try {
-    ReadFirstSheet(path);
-  } catch (const EWorkbookError& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing::Cells;
+using testing::Describe;
+using testing::Grid;
+using testing::ReadError;
 
 void Store(WorkbookWriter& w, const std::string& path) {
   const StoreResult r = w.Store(path);

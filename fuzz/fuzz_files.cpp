@@ -1,0 +1,112 @@
+#include "fuzz_files.h"
+
+#include <gsf/gsf.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "workbook/gsf_ready.h"
+
+namespace hydro::fuzz {
+namespace {
+
+void Put16(std::string& out, unsigned v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string out;
+  std::string directory;
+  for (const auto& [name, content] : members) {
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(content.data()), content.size()));
+    const auto at = static_cast<std::uint32_t>(out.size());
+    Put32(out, 0x04034b50);
+    Put16(out, 20);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put32(out, 0);
+    Put32(out, crc);
+    Put32(out, content.size());
+    Put32(out, content.size());
+    Put16(out, name.size());
+    Put16(out, 0);
+    out += name;
+    out += content;
+    Put32(directory, 0x02014b50);
+    Put16(directory, 20);
+    Put16(directory, 20);
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put32(directory, 0);
+    Put32(directory, crc);
+    Put32(directory, content.size());
+    Put32(directory, content.size());
+    Put16(directory, name.size());
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put16(directory, 0);
+    Put32(directory, 0);
+    Put32(directory, at);
+    directory += name;
+  }
+  const auto directoryAt = static_cast<std::uint32_t>(out.size());
+  out += directory;
+  Put32(out, 0x06054b50);
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, members.size());
+  Put16(out, members.size());
+  Put32(out, directory.size());
+  Put32(out, directoryAt);
+  Put16(out, 0);
+  return out;
+}
+
+std::string Ole2File(const std::string& streamName, std::string_view stream) {
+  EnsureGsf();
+  GsfOutput* memory = gsf_output_memory_new();
+  GsfOutfile* ole = gsf_outfile_msole_new(memory);
+  GsfOutput* child = gsf_outfile_new_child(ole, streamName.c_str(), FALSE);
+  gsf_output_write(child, stream.size(), reinterpret_cast<const guint8*>(stream.data()));
+  gsf_output_close(child);
+  g_object_unref(child);
+  gsf_output_close(GSF_OUTPUT(ole));
+  g_object_unref(ole);
+  const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory));
+  std::string out(reinterpret_cast<const char*>(bytes), gsf_output_size(memory));
+  g_object_unref(memory);
+  return out;
+}
+
+TemporaryFile::TemporaryFile(std::string_view bytes) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "hydro-fuzz-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) throw std::runtime_error("mkstemp");
+  path_ = pattern;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+}
+
+TemporaryFile::~TemporaryFile() {
+  unlink(path_.c_str());
+}
+
+}  // namespace hydro::fuzz

@@ -1,0 +1,41 @@
+# Makes the interop corpus: one small sheet, as the producers that station staff
+# use write it. Run with the system Python (python3-openpyxl, libreoffice-calc-nogui):
+#   /usr/bin/python3 make_interop.py
+# openpyxl.xlsx       openpyxl 3.0, as pandas writes through it: numbers t="n"
+#                     without a style, texts inline, no shared-strings part
+# openpyxl_write_only.xlsx  openpyxl's streaming writer
+# calc.xlsx, calc.xls, calc.ods  LibreOffice Calc, converted from openpyxl.xlsx
+# (libxlsxwriter, the program's own writer, made examples/station4.xlsx.)
+import os, shutil, subprocess, tempfile
+import openpyxl
+
+ROWS = [
+    [0, 10000, 20000.5, -7, 1e-05, 123456789012345],
+    ["Агрегат 1", " с пробелом", "два  пробела", "таб\tтут", "строка\nперенос", "   "],
+    [True, False, 0.1, 2.5, None, 3],
+]
+here = os.path.dirname(os.path.abspath(__file__))
+
+def save(book, name):
+    book.save(os.path.join(here, name))
+
+book = openpyxl.Workbook()
+sheet = book.active
+for row in ROWS:
+    sheet.append(row)
+book.create_sheet("Второй")["A1"] = "не читается"
+save(book, "openpyxl.xlsx")
+
+book = openpyxl.Workbook(write_only=True)
+sheet = book.create_sheet()
+for row in ROWS:
+    sheet.append(row)
+save(book, "openpyxl_write_only.xlsx")
+
+source = os.path.join(here, "openpyxl.xlsx")
+with tempfile.TemporaryDirectory() as work:
+    for ext, filt in (("xlsx", "Calc MS Excel 2007 XML"), ("xls", "MS Excel 97"), ("ods", "calc8")):
+        subprocess.run(["soffice", "-env:UserInstallation=file://" + work + "/profile", "--headless",
+                        "--convert-to", ext + ":" + filt, "--outdir", work, source],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.copy(os.path.join(work, "openpyxl." + ext), os.path.join(here, "calc." + ext))

@@ -1,0 +1,42 @@
+#include "workbook/sheet_grid.h"
+
+#include "tables/errors.h"
+#include "workbook/workbook_reader.h"
+
+namespace hydro::testing {
+
+std::string Describe(const CellValue& v) {
+  switch (v.kind) {
+    case CellKind::kEmpty:
+      return "";
+    case CellKind::kNumber:
+      return "n:" + ValueText(v);
+    case CellKind::kText:
+      return "t:" + std::string(v.text);
+    case CellKind::kBoolean:
+      return "b:" + ValueText(v);
+    case CellKind::kError:
+      return "e:" + std::string(v.text);
+    case CellKind::kOther:
+      return "o:" + std::string(v.text);
+  }
+  return "?";
+}
+
+Grid Cells(const SheetValues& values) {
+  Grid grid(values.LastRow(), std::vector<std::string>(values.LastCol()));
+  for (int r = 1; r <= values.LastRow(); ++r)
+    for (int c = 1; c <= values.LastCol(); ++c) grid[r - 1][c - 1] = Describe(values.At(r, c));
+  return grid;
+}
+
+std::string ReadError(const std::string& path) {
+  try {
+    ReadFirstSheet(path);
+  } catch (const EWorkbookError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace hydro::testing
