@@ -105,8 +105,9 @@ class FastPass {
     const std::int64_t piece = cost * plan.levels < 300000 ? plan.levels : grain;
     ParallelFor(plan.levels, sharing_.Grain(piece), sharing_,
                 [&](std::int64_t begin, std::int64_t end) {
+                  StageSearch::Hint hint;
                   for (std::int64_t i = begin + 1; i <= end; ++i)
-                    search.Evaluate(static_cast<int>(i), outcomes_[i - 1], RowCells(i));
+                    search.Evaluate(static_cast<int>(i), outcomes_[i - 1], RowCells(i), hint);
                 });
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/pruned_split.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
@@ -12,6 +13,11 @@ namespace {
 
 constexpr double kExactWhole = 4503599627370496.0;  // 2^52
 constexpr int kFinestScale = 30;                    // powers down to 2^-30
+// Levels of at most this many splits sum them all.
+constexpr int kPlainSplits = 32;
+// After a level whose splits could mostly not be passed over, the levels
+// searched next on the same thread sum all theirs, this many of them.
+constexpr int kPlainLevelsAfterMiss = 64;
 
 bool IsWhole(double x) {
   return std::trunc(x) == x && std::fabs(x) < kExactWhole;
@@ -46,7 +52,7 @@ std::int64_t StepsPassedOver(const LevelSearch& s, double T) {
 
 std::size_t StageSearch::Memory::Bytes() const {
   return (A.capacity() + fallingA.capacity() + B.capacity()) * sizeof(double) +
-         (unsureA.capacity() + unsureB.capacity()) * sizeof(int);
+         (unsureA.capacity() + unsureB.capacity()) * sizeof(int) + bRuns.Bytes() + aRuns.Bytes();
 }
 
 StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory)
@@ -56,7 +62,9 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
       fallingA_(memory.fallingA),
       B_(memory.B),
       unsureA_(memory.unsureA),
-      unsureB_(memory.unsureB) {
+      unsureB_(memory.unsureB),
+      bRuns_(memory.bRuns),
+      aRuns_(memory.aRuns) {
   const StagePlan& plan = search.plan;
   const double pmax = search.pmax;
   const double sum = plan.sumPmax;
@@ -100,15 +108,24 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
   // Totals that could overflow are left to the walk, which checks each one.
   if (largestA + largestB > 1e307) byFormula_ = false;
   fallingA_.assign(A_.rbegin(), A_.rend());
+
+  // Levels of many splits pass over runs of them that cannot hold the least.
+  const std::int64_t longestRun = std::min<std::int64_t>(plan.slots, tCount);
+  pruning_ = byFormula_ && longestRun > kPlainSplits;
+  if (pruning_) {
+    bRuns_.Build(B_.data(), static_cast<std::int64_t>(B_.size()), longestRun);
+    aRuns_.Build(fallingA_.data(), static_cast<std::int64_t>(fallingA_.size()), longestRun);
+  }
 }
 
 double StageSearch::LevelCost() const {
   const double loads =
       std::clamp(search_.pmax / search_.h + 1, 1.0, static_cast<double>(search_.plan.slots));
+  if (pruning_) return 400 + std::min(loads, 300.0) * 1.5;
   return 400 + loads * (byFormula_ ? 1.5 : 40);
 }
 
-void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row) const {
+void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row, Hint& hint) const {
   out.splits = 0;
   out.firstStep = 0;
   out.splitBySplit = false;
@@ -117,7 +134,7 @@ void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row) const {
   out.T = LevelPower(search_, i);
   try {
     if (byFormula_) {
-      SearchByFormula(i, out, row);
+      SearchByFormula(i, out, row, hint);
     } else {
       SearchByWalk(out, row);
     }
@@ -126,7 +143,7 @@ void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row) const {
   }
 }
 
-void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row) const {
+void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint& hint) const {
   if (spareSteps_ < 0) return;  // D < 0 for every load: no split
   const std::int64_t tEnd = std::min<std::int64_t>(i, loadSteps_);
   const std::int64_t tLo = std::max<std::int64_t>(1, i - spareSteps_);
@@ -143,9 +160,27 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row) const
   out.firstStep = tLo;
 
   // Along the slots t rises and e falls.
-  const LeastSplit least =
-      FindLeastSplit(B_.data() + tLo, fallingA_.data() + (A_.size() - 1 - eHi), count, 1e14);
+  const auto aFirst = static_cast<std::int64_t>(A_.size()) - 1 - eHi;
+  const double* b = B_.data() + tLo;
+  const double* a = fallingA_.data() + aFirst;
+  LeastSplit least;
+  if (pruning_ && hint.plainLevels == 0 && count > kPlainSplits) {
+    const LevelSlots slots{b, a, &bRuns_, tLo, &aRuns_, aFirst, count};
+    const int near =
+        hint.lastStep > 0
+            ? static_cast<int>(std::clamp<std::int64_t>(hint.lastStep - tLo, 0, count - 1))
+            : count / 2;
+    const PrunedSplit pruned = FindLeastSplitPruned(slots, 1e14, near);
+    least = pruned.least;
+    // Where most splits had to be summed after all (flows without order),
+    // the next levels sum them all, and try again later.
+    if (pruned.summed - kPlainSplits / 2 > count / 2) hint.plainLevels = kPlainLevelsAfterMiss;
+  } else {
+    least = FindLeastSplit(b, a, count, 1e14);
+    if (hint.plainLevels > 0) --hint.plainLevels;
+  }
   if (least.slot < 0) return;
+  hint.lastStep = tLo + least.slot;
   const int bestSlot = least.slot;
   const double best = least.total;
   const std::int64_t t = tLo + bestSlot;

@@ -5,6 +5,7 @@
 
 #include "compute/forward_level.h"
 #include "compute/least_split.h"
+#include "compute/run_bounds.h"
 #include "compute/stage_lookup.h"
 #include "tables/arrays.h"
 #include "tables/cell_text.h"
@@ -36,6 +37,13 @@ struct LevelOutcome {
 // last best or for an earlier one.
 class StageSearch {
  public:
+  // What the search of one level tells the next one searched on the same
+  // thread: where its least split was, and whether passing over splits pays.
+  struct Hint {
+    std::int64_t lastStep = 0;  // t of the last least split found, 0: none
+    int plainLevels = 0;        // levels to search without passing over splits
+  };
+
   // The tables a stage's search fills, kept for the next stage.
   struct Memory {
     std::vector<double> A;
@@ -43,6 +51,8 @@ class StageSearch {
     std::vector<double> B;
     std::vector<int> unsureA;
     std::vector<int> unsureB;
+    RunBounds bRuns;
+    RunBounds aRuns;
     std::size_t Bytes() const;
   };
 
@@ -54,7 +64,7 @@ class StageSearch {
   // table's flow is the SG_2 text parsed and written again, which gives the
   // same text: a 15-digit text parses to within 2^-64 of its value, far
   // closer than the half unit of an 18th digit that would change it.)
-  void Evaluate(int i, LevelOutcome& out, CellText* row) const;
+  void Evaluate(int i, LevelOutcome& out, CellText* row, Hint& hint) const;
 
   // SplitFlow entries of slots from..to (1-based) as level i writes them; the
   // level must have been evaluated without being marked splitBySplit.
@@ -64,7 +74,7 @@ class StageSearch {
   double LevelCost() const;
 
  private:
-  void SearchByFormula(int i, LevelOutcome& out, CellText* row) const;
+  void SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint& hint) const;
   void SearchByWalk(LevelOutcome& out, CellText* row) const;
   void Finish(double C, bool tied, LevelOutcome& out, CellText* row) const;
   double TotalAt(std::int64_t t, std::int64_t e) const { return SplitTotal(B_[t], A_[e]); }
@@ -75,6 +85,7 @@ class StageSearch {
   // Exact powers: D = (SumPmax - Pmax_n) - e * h with e = i - t, so the flows
   // of units 1..n-1 come from a table by e and those of unit n from one by t.
   bool byFormula_ = false;
+  bool pruning_ = false;           // levels long enough to pass over runs of splits
   std::int64_t spareSteps_ = -1;   // floor((SumPmax - Pmax_n) / h), -1 when negative
   std::int64_t loadSteps_ = 0;     // the last t with C >= 0
   std::vector<double>& A_;         // by e
@@ -82,6 +93,8 @@ class StageSearch {
   std::vector<double>& B_;         // by t (entry 0 unused)
   std::vector<int>& unsureA_;      // running count of lookups only the scan answers
   std::vector<int>& unsureB_;
+  RunBounds& bRuns_;  // over B_ by t
+  RunBounds& aRuns_;  // over fallingA_
 };
 
 }  // namespace hydro

@@ -144,15 +144,19 @@ class RandomStations {
 
   StationInput Next() {
     StationInput in;
-    const int N = Chance(0.04) ? Int(0, 1) : Int(2, 8);
-    in.h = Chance(0.5) ? Pick<int>({1, 2, 5, 10, 25, 50}) : Int(1, 50);
+    // Some stations give unit n many loads per level, so that the search
+    // passes over runs of splits; they have few units, the literal pass being slow.
+    const bool manyLoads = Chance(0.12);
+    const int N = manyLoads ? Int(2, 3) : (Chance(0.04) ? Int(0, 1) : Int(2, 8));
+    in.h = manyLoads ? Pick<int>({1, 1, 2, 5})
+                     : (Chance(0.5) ? Pick<int>({1, 2, 5, 10, 25, 50}) : Int(1, 50));
     const int h = in.h;
     in.mode = Chance(0.04) ? -1 : (Chance(0.2) ? 0 : 1);
     const int limitRows = in.mode == 0 ? 1 : N;
 
     int largest = 0;
     for (int u = 0; u < std::max(limitRows, 1); ++u) {
-      const int steps = Int(0, 6);
+      const int steps = manyLoads ? Int(33, 70) : Int(0, 6);
       largest = std::max(largest, steps * h);
       in.pmin.push_back(Chance(0.01) ? "x" : "0");
       in.pmax.push_back(Limit(steps, h));
@@ -177,11 +181,12 @@ class RandomStations {
     if (Chance(0.03)) points.clear();
     in.points = points;
 
-    const int style = Int(0, 3);
+    const int style = manyLoads && Chance(0.5) ? 4 : Int(0, 5);
     for (int u = 0; u < N; ++u) {
       std::vector<std::string> row;
       const bool dear = Chance(0.015);  // flows above the first best: no split accepted
-      for (std::size_t j = 0; j < points.size(); ++j) row.push_back(Flow(style, dear));
+      const double curve = 0.001 + 0.02 * Int(0, 100) / 100.0;
+      for (std::size_t j = 0; j < points.size(); ++j) row.push_back(Flow(style, dear, j, curve));
       in.flows.push_back(row);
     }
     return in;
@@ -214,7 +219,7 @@ class RandomStations {
     return std::to_string(Int(20, 120));
   }
 
-  std::string Flow(int style, bool dear) {
+  std::string Flow(int style, bool dear, std::size_t point, double curve) {
     if (Chance(0.01)) return "";
     if (Chance(0.0005)) return "  ";
     if (dear) return NumberText(1e14 * (1 + Int(0, 100)));
@@ -232,8 +237,12 @@ class RandomStations {
         const long double mantissa = 1 + Int(0, 899999999) / 1e9L + Int(0, 999999) / 1e15L;
         return NumberText(mantissa * std::pow(10.0L, Int(-4, 6)));
       }
-      default:
+      case 3:
         return std::to_string(Int(1, 9)) + "," + std::to_string(Int(0, 99));
+      default: {  // smooth and convex, measured to hundredths: equal and nearly equal steps
+        const double p = static_cast<double>(point);
+        return NumberText(std::round((5 + p * 0.9 + p * p * curve) * 100) / 100);
+      }
     }
   }
 
@@ -294,12 +303,13 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
   std::cout << "[ stations ] " << count << " stations; passes ending: " << summary.str() << "\n";
 }
 
-// Stations with smooth curves and many splits per level, the fast pass on
+// Stations with smooth curves and many splits per level (the last one passes
+// over most of them), the fast pass on
 // one thread, on all cores and in small pieces: the same state every time.
 TEST(ForwardEngines, AgreeOnSmoothStations) {
   const struct {
     int units, pmax, step, h;
-  } stations[] = {{3, 40, 1, 1}, {4, 40, 2, 2}, {5, 60, 5, 5}};
+  } stations[] = {{3, 40, 1, 1}, {4, 40, 2, 2}, {5, 60, 5, 5}, {2, 90, 1, 1}};
   for (const auto& st : stations) {
     const StationInput in = testing::SmoothStation(st.units, st.pmax, st.step, st.h);
     StationTables literal;
