@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,15 @@
 namespace hydro {
 namespace {
 
+// How the flows of a station's units rise with power.
+enum class Flows {
+  Smooth,  // convex curves rounded to 0.01
+  Random,  // no order at all: every value between 5 and 1000, to 0.01
+};
+
 // The station's tables as the window has them, filled with `units` units of
-// limits 0..pmax, power points 0, 1, ..., pmax and convex flow curves rounded
-// to 0.01, step 1.
+// limits 0..pmax, power points 0, 1, ..., pmax and flows of the given kind,
+// step 1.
 struct Station {
   Owner owner;
   TextTable* SG_1 = nullptr;
@@ -32,7 +39,7 @@ struct Station {
   ForwardPassSettings settings;
   ForwardArrays arrays;
 
-  Station(int units, int pmax) {
+  Station(int units, int pmax, Flows flows = Flows::Smooth) {
     const int M = pmax + 1;
     SG_1 = &CreateNamedTable(owner, "SG_1", M + 1, units + 1, 1, 1);
     SG_O = &CreateNamedTable(owner, "SG_O", 3, units + 1, 1, 1);
@@ -41,9 +48,13 @@ struct Station {
     STG_P = &CreateNamedTable(owner, "STG_P", 16, 2, 0, 0);
     STG_Q = &CreateNamedTable(owner, "STG_Q", 16, 2, 0, 0);
     for (int p = 0; p <= pmax; ++p) SG_1->SetCell(p + 1, 0, std::to_string(p));
+    std::mt19937_64 random(units * 7919 + pmax);
     for (int u = 1; u <= units; ++u) {
       for (int p = 0; p <= pmax; ++p) {
-        const double q = 5.0 + u + p * (0.9 + 0.02 * u) + p * p * (0.0004 + 0.0001 * (u % 3));
+        const double q = flows == Flows::Smooth
+                             ? 5.0 + u + p * (0.9 + 0.02 * u) +
+                                   static_cast<double>(p) * p * (0.0004 + 0.0001 * (u % 3))
+                             : 5.0 + static_cast<double>(random() % 99500) / 100;
         SG_1->SetCell(p + 1, u, NumberText(std::round(q * 100) / 100));
       }
       SG_O->SetCell(1, u, "0");
@@ -79,12 +90,12 @@ double PeakMemoryMiB() {
 }
 
 template <typename Pass>
-void RunStation(benchmark::State& state, Pass pass) {
+void RunStation(benchmark::State& state, Pass pass, Flows flows = Flows::Smooth) {
   const int units = static_cast<int>(state.range(0));
   const int pmax = static_cast<int>(state.range(1));
   for (auto _ : state) {
     state.PauseTiming();
-    auto station = std::make_unique<Station>(units, pmax);
+    auto station = std::make_unique<Station>(units, pmax, flows);
     ForwardPassTables tables = station->Tables();
     state.ResumeTiming();
     pass(station->settings, tables, station->arrays);
@@ -153,6 +164,22 @@ BENCHMARK(BM_ForwardPass)
     ->Args({10, 640})
     ->Args({32, 700})
     ->Args({100, 1000})
+    ->Args({2, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// A station whose flows have no order, so that few splits can be passed over.
+void BM_ForwardPassRandomFlows(benchmark::State& state) {
+  RunStation(
+      state,
+      [](const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays) {
+        ForwardPass(settings, tables, arrays);
+      },
+      Flows::Random);
+}
+BENCHMARK(BM_ForwardPassRandomFlows)
+    ->Args({32, 700})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
