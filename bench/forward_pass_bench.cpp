@@ -135,7 +135,9 @@ void BM_LiteralOverFast(benchmark::State& state) {
     sum[1] += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
   };
   for (auto _ : state) {
-    timed(ForwardPassLiteral, literal);
+    timed([](const ForwardPassSettings& settings, ForwardPassTables& tables,
+             ForwardArrays& arrays) { ForwardPassLiteral(settings, tables, arrays); },
+          literal);
     for (int k = 0; k < kFastPasses; ++k) {
       timed([](const ForwardPassSettings& settings, ForwardPassTables& tables,
                ForwardArrays& arrays) { ForwardPass(settings, tables, arrays); },

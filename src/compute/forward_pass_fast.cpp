@@ -26,6 +26,10 @@
 namespace hydro {
 namespace {
 
+// About how much search work a batch of levels holds: the pass reports to its
+// control after each batch.
+constexpr double kBatchNanoseconds = 40e6;
+
 // The working memory of the fast pass. Like the pass's arrays it is kept from
 // pass to pass (one for each thread that runs passes), so that a pass does not
 // first touch fresh memory for it, which costs more than the work it holds on
@@ -47,7 +51,8 @@ struct FastPassMemory {
 class FastPass {
  public:
   FastPass(const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays,
-           const WorkSharing& sharing, const UnitLimits& limits, FastPassMemory& memory)
+           const WorkSharing& sharing, const UnitLimits& limits, FastPassMemory& memory,
+           PassControl* control)
       : settings_(settings),
         tables_(tables),
         arrays_(arrays),
@@ -57,7 +62,8 @@ class FastPass {
         rows_(memory.rows),
         lookup_(memory.lookup),
         searchMemory_(memory.search),
-        outcomes_(memory.outcomes) {
+        outcomes_(memory.outcomes),
+        control_(control) {
     lookupTables_.BeginPass(arrays, settings.M, tables.STG_P, tables.STG_Q, sharing);
     rows_.BeginPass();
   }
@@ -87,54 +93,91 @@ class FastPass {
   void RunStage(const StagePlan& plan) {
     const int n = plan.n;
     lookupTables_.BeginStage(plan, outcomes_, previousTable_, lookup_);
+    AskToContinue(plan, 0);
     stageCells_.clear();
     stageCells_.resize(static_cast<std::size_t>(plan.levels + 2) * 4);
     rows_.BeginStage(n, plan.levels, stageCells_);
     const LevelSearch level{plan, limits_.Pmax[n - 1], limits_.Head[n - 1], settings_.h};
     const StageSearch search(level, lookup_, searchMemory_);
-    SearchLevels(plan, search);
-    CommitLevels(plan, level, search);
+    outcomes_.resize(static_cast<std::size_t>(plan.levels));
+    StageCommit commit{plan, level, search, outcomes_, arrays_.SplitFlow};
+    // Levels are searched and committed in batches of about kBatchNanoseconds
+    // of work, so that whoever waits hears of the pass that often.
+    const double cost = search.LevelCost();
+    const auto batch = static_cast<int>(sharing_.Grain(
+        static_cast<std::int64_t>(std::clamp(kBatchNanoseconds / cost, 1024.0, 1e9))));
+    for (int first = 1; first <= plan.levels;) {
+      const int last = std::min(plan.levels, first + (batch - 1));
+      SearchLevels(first, last, cost, search);
+      CommitLevels(first, last, commit);
+      if (last < plan.levels) {
+        try {
+          AskToContinue(plan, last);
+        } catch (...) {
+          commit.WritePendingSplitFlows(last);
+          throw;
+        }
+      }
+      first = last + 1;
+    }
+    commit.WritePendingSplitFlows(plan.levels);
     previousTable_ = &CreateTable(plan);
   }
 
-  void SearchLevels(const StagePlan& plan, const StageSearch& search) {
-    outcomes_.resize(static_cast<std::size_t>(plan.levels));
-    // Pieces of about 50 microseconds; small stages stay on this thread.
-    const double cost = search.LevelCost();
-    const auto grain = static_cast<std::int64_t>(std::max(1.0, std::ceil(50000 / cost)));
-    const std::int64_t piece = cost * plan.levels < 300000 ? plan.levels : grain;
-    ParallelFor(plan.levels, sharing_.Grain(piece), sharing_,
-                [&](std::int64_t begin, std::int64_t end) {
-                  StageSearch::Hint hint;
-                  for (std::int64_t i = begin + 1; i <= end; ++i)
-                    search.Evaluate(static_cast<int>(i), outcomes_[i - 1], RowCells(i), hint);
-                });
+  // Tells the control where the pass is: levels 1..done of the stage are
+  // committed. A pass told to stop ends there as an error before level
+  // done + 1 would end it.
+  void AskToContinue(const StagePlan& plan, int done) {
+    if (control_ && !control_->Continue(plan.n, settings_.N, done, plan.levels))
+      throw PassCancelled();
   }
 
-  // Commits the levels in order. A level marked for the step-by-step search
-  // is searched so now, and its error, if any, ends the stage there.
-  void CommitLevels(const StagePlan& plan, const LevelSearch& level, const StageSearch& search) {
-    const int columns = LookupColumns(plan, settings_.M);
+  void SearchLevels(int first, int last, double cost, const StageSearch& search) {
+    const int levels = last - first + 1;
+    // Pieces of about 50 microseconds; small batches stay on this thread.
+    const auto grain = static_cast<std::int64_t>(std::max(1.0, std::ceil(50000 / cost)));
+    const std::int64_t piece = cost * levels < 300000 ? levels : grain;
+    ParallelFor(levels, sharing_.Grain(piece), sharing_, [&](std::int64_t begin, std::int64_t end) {
+      StageSearch::Hint hint;
+      for (std::int64_t i = first + begin; i < first + end; ++i)
+        search.Evaluate(static_cast<int>(i), outcomes_[i - 1], RowCells(i), hint);
+    });
+  }
+
+  // What committing a stage's levels keeps from batch to batch.
+  struct StageCommit {
+    const StagePlan& plan;
+    const LevelSearch& level;
+    const StageSearch& search;
+    const std::vector<LevelOutcome>& outcomes;
+    massiv& SplitFlow;
     int pending = 1;  // first level whose SplitFlow entries are not written yet
-    auto writePendingSplitFlows = [&](int last) {
-      // Each slot keeps the total of the last level that evaluated it.
+
+    // Each slot keeps the total of the last level that evaluated it.
+    void WritePendingSplitFlows(int last) {
       int covered = 0;
       for (int l = last; l >= pending && covered < plan.slots; --l) {
-        const LevelOutcome& out = outcomes_[l - 1];
+        const LevelOutcome& out = outcomes[l - 1];
         if (out.splits > covered) {
-          search.WriteSplitFlows(l, out, covered + 1, out.splits, arrays_.SplitFlow);
+          search.WriteSplitFlows(l, out, covered + 1, out.splits, SplitFlow);
           covered = out.splits;
         }
       }
       pending = last + 1;
-    };
+    }
+  };
+
+  // Commits levels first..last in order. A level marked for the step-by-step
+  // search is searched so now, and its error, if any, ends the stage there.
+  void CommitLevels(int first, int last, StageCommit& commit) {
+    const int columns = LookupColumns(commit.plan, settings_.M);
     auto lookUp = [&](double C, double D, double& A, double& B) {
       if (lookup_.Flow(0, D, A) && lookup_.Flow(1, C, B)) return;
       lookupTables_.Write();  // the scan reads this stage's texts
       LookUpFlows(columns, C, D, tables_.STG_P, tables_.STG_Q, A, B);
     };
 
-    for (int i = 1; i <= plan.levels; ++i) {
+    for (int i = first; i <= last; ++i) {
       const LevelOutcome& out = outcomes_[i - 1];
       if (!out.splitBySplit) {
         arrays_.StagePower[i - 1] = out.T;
@@ -146,12 +189,11 @@ class FastPass {
         }
         continue;
       }
-      writePendingSplitFlows(i - 1);
+      commit.WritePendingSplitFlows(i - 1);
       rows_.Write(i, tables_.SG_2);  // the search leaves it as it is when no split is accepted
-      SearchLevel(level, i, lookUp, arrays_, tables_.SG_2);
-      pending = i + 1;
+      SearchLevel(commit.level, i, lookUp, arrays_, tables_.SG_2);
+      commit.pending = i + 1;
     }
-    writePendingSplitFlows(plan.levels);
   }
 
   // The cells of the stage table's data row of level i in its cell store.
@@ -202,6 +244,7 @@ class FastPass {
   StageLookup& lookup_;
   StageSearch::Memory& searchMemory_;
   std::vector<LevelOutcome>& outcomes_;
+  PassControl* control_;
   std::vector<CellText> stageCells_;  // the running stage's table, until it has them
   const TextTable* previousTable_ = nullptr;
 };
@@ -210,7 +253,6 @@ class FastPass {
 
 void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
                  ForwardArrays& arrays, const WorkSharing& sharing, PassControl* control) {
-  (void)control;  // told of progress by the stage loop once it reports
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
@@ -222,7 +264,7 @@ void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
       if (memory.Bytes() > FastPassMemory::kKeptBytes) memory = FastPassMemory{};
     }
   } letGo{memory};
-  FastPass(settings, tables, arrays, sharing, limits, memory).Run();
+  FastPass(settings, tables, arrays, sharing, limits, memory, control).Run();
 }
 
 }  // namespace hydro

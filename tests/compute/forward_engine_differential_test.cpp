@@ -91,21 +91,61 @@ Outcome RunPass(const Pass& pass, StationTables& s) {
   return ::testing::AssertionSuccess();
 }
 
-// Runs the literal pass on one set of tables and the fast pass on another,
-// both filled alike, station after station; compares after every pass.
+// Says stop at its n-th question (never when n is 0) and remembers where.
+class StopAtQuestion : public PassControl {
+ public:
+  explicit StopAtQuestion(int n) : left_(n) {}
+  bool Continue(int stage, int, long long done, long long) override {
+    if (left_ == 0 || --left_ > 0) return true;
+    stage_ = stage;
+    done_ = done;
+    return false;
+  }
+  int stage_ = 0;  // 0: never stopped
+  long long done_ = 0;
+
+ private:
+  int left_;
+};
+
+// Says stop before level done + 1 of the stage.
+class StopAtLevel : public PassControl {
+ public:
+  StopAtLevel(int stage, long long done) : stage_(stage), done_(done) {}
+  bool Continue(int stage, int, long long done, long long) override {
+    return stage != stage_ || done != done_;
+  }
+
+ private:
+  int stage_;
+  long long done_;
+};
+
+// Runs the fast pass on one set of tables and the literal pass on another,
+// both filled alike, station after station; compares after every pass. With
+// `stopAtQuestion`, the fast pass is told to stop at that question, and the
+// literal one before the same level.
 struct Twin {
   StationTables literal;
   StationTables fast;
   WorkSharing sharing;  // of the fast pass
+  int stopAtQuestion = 0;
 
   ::testing::AssertionResult Pass(const StationInput& in, Outcome* seen = nullptr) {
     literal.Fill(in);
     fast.Fill(in);
-    const Outcome expected = RunPass(ForwardPassLiteral, literal);
-    const Outcome actual =
-        RunPass([this](const ForwardPassSettings& settings, ForwardPassTables& tables,
-                       ForwardArrays& arrays) { ForwardPass(settings, tables, arrays, sharing); },
-                fast);
+    StopAtQuestion fastControl(stopAtQuestion);
+    const Outcome actual = RunPass(
+        [&](const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays) {
+          ForwardPass(settings, tables, arrays, sharing, &fastControl);
+        },
+        fast);
+    StopAtLevel literalControl(fastControl.stage_, fastControl.done_);
+    const Outcome expected = RunPass(
+        [&](const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays) {
+          ForwardPassLiteral(settings, tables, arrays, &literalControl);
+        },
+        literal);
     if (seen) *seen = expected;
     if (expected.kind != actual.kind || expected.message != actual.message)
       return ::testing::AssertionFailure()
@@ -280,6 +320,8 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
     // The fast pass on one to three threads, its work in small pieces or as usual.
     twin.sharing = {static_cast<int>(seed % 3) + 1, seed % 2 == 0};
     if (random.Chance(0.3)) twin.Litter(random.Rng());
+    // Some passes are told to stop part way, as the progress window's "Отмена" does.
+    if (random.Chance(0.1)) twin.stopAtQuestion = random.Int(1, 30);
     // Later passes on the same tables meet the texts and arrays of earlier ones.
     const int passes = random.Chance(0.4) ? random.Int(2, 3) : 1;
     for (int pass = 1; pass <= passes; ++pass) {
@@ -292,8 +334,9 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
   }
   // The stations must reach every way a pass can end, or the comparison
   // proves little.
-  for (const char* kind : {"completed", "EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow",
-                           "ERangeError", "EInvalidGridOperation", "ETooManyLevels"}) {
+  for (const char* kind :
+       {"completed", "EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow", "ERangeError",
+        "EInvalidGridOperation", "ETooManyLevels", "ECancelled"}) {
     if (count >= 1000) {
       EXPECT_GT(endings[kind], 0) << kind;
     }
@@ -314,7 +357,10 @@ TEST(ForwardEngines, AgreeOnSmoothStations) {
     const StationInput in = testing::SmoothStation(st.units, st.pmax, st.step, st.h);
     StationTables literal;
     literal.Fill(in);
-    const Outcome expected = RunPass(ForwardPassLiteral, literal);
+    const Outcome expected =
+        RunPass([](const ForwardPassSettings& settings, ForwardPassTables& tables,
+                   ForwardArrays& arrays) { ForwardPassLiteral(settings, tables, arrays); },
+                literal);
     ASSERT_EQ(expected.kind, "") << expected.message;
     for (const WorkSharing& sharing :
          {WorkSharing{1, false}, WorkSharing{}, WorkSharing{2, true}}) {
