@@ -16,6 +16,7 @@
 #include "compute/forward_level.h"
 #include "compute/forward_pass.h"
 #include "compute/forward_steps.h"
+#include "compute/pass_work.h"
 #include "compute/lookup_tables.h"
 #include "compute/parallel_for.h"
 #include "compute/stage_lookup.h"
@@ -254,6 +255,7 @@ class FastPass {
 void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
                  ForwardArrays& arrays, const WorkSharing& sharing, PassControl* control) {
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
+  RefuseLongPass(settings, limits);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
   if (settings.N < 2) return;

@@ -5,6 +5,7 @@
 #include "compute/forward_level.h"
 #include "compute/forward_pass.h"
 #include "compute/forward_steps.h"
+#include "compute/pass_work.h"
 #include "compute/stage_tables.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
@@ -56,6 +57,7 @@ void SearchLevels(const StagePlan& plan, const UnitLimits& limits, int h, int M,
 void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
                         ForwardArrays& arrays, PassControl* control) {
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
+  RefuseLongPass(settings, limits);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
 
