@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "compute/stage_tables.h"
+
 namespace hydro {
 
 void DeferredRows::BeginPass() {
@@ -24,11 +26,12 @@ void DeferredRows::WriteRow(int i, TextTable& SG_2) {
   const int stage = stage_[i - 1];
   stage_[i - 1] = 0;
   if (const TextTable* table = tables_[stage]) {
-    for (int col = 0; col < 4; ++col) SG_2.SetCell(col, i + 1, table->StoredText(col, i + 1));
+    for (int col = 0; col < kStageColumns; ++col)
+      SG_2.SetCell(col, i + 1, table->StoredText(col, i + 1));
     return;
   }
-  const CellText* row = cells_->data() + static_cast<std::size_t>(i + 1) * 4;
-  for (int col = 0; col < 4; ++col) SG_2.SetCell(col, i + 1, row[col]);
+  const CellText* row = cells_->data() + static_cast<std::size_t>(i + 1) * kStageColumns;
+  for (int col = 0; col < kStageColumns; ++col) SG_2.SetCell(col, i + 1, row[col]);
 }
 
 void DeferredRows::WriteAll(TextTable& SG_2) {

@@ -16,9 +16,9 @@
 #include "compute/forward_level.h"
 #include "compute/forward_pass.h"
 #include "compute/forward_steps.h"
-#include "compute/pass_work.h"
 #include "compute/lookup_tables.h"
 #include "compute/parallel_for.h"
+#include "compute/pass_work.h"
 #include "compute/stage_lookup.h"
 #include "compute/stage_search.h"
 #include "compute/stage_tables.h"
@@ -96,7 +96,7 @@ class FastPass {
     lookupTables_.BeginStage(plan, outcomes_, previousTable_, lookup_);
     AskToContinue(plan, 0);
     stageCells_.clear();
-    stageCells_.resize(static_cast<std::size_t>(plan.levels + 2) * 4);
+    stageCells_.resize(static_cast<std::size_t>(plan.levels + kStageHeadingRows) * kStageColumns);
     rows_.BeginStage(n, plan.levels, stageCells_);
     const LevelSearch level{plan, limits_.Pmax[n - 1], limits_.Head[n - 1], settings_.h};
     const StageSearch search(level, lookup_, searchMemory_);
@@ -180,9 +180,9 @@ class FastPass {
 
     for (int i = first; i <= last; ++i) {
       const LevelOutcome& out = outcomes_[i - 1];
-      if (!out.splitBySplit) {
+      if (!out.needsStepwiseSearch) {
         arrays_.StagePower[i - 1] = out.T;
-        if (out.updated) {
+        if (out.acceptedBest) {
           arrays_.StageFlow[i - 1] = out.best;
           arrays_.StageLoad[i - 1] = out.load;
           arrays_.StageKPD[i - 1] = out.kpd;
@@ -198,7 +198,9 @@ class FastPass {
   }
 
   // The cells of the stage table's data row of level i in its cell store.
-  CellText* RowCells(std::int64_t i) { return &stageCells_[static_cast<std::size_t>(i + 1) * 4]; }
+  CellText* RowCells(std::int64_t i) {
+    return &stageCells_[static_cast<std::size_t>(i + 1) * kStageColumns];
+  }
 
   // The stage table takes the cell store the search filled, once the rows of
   // the levels it did not settle are made from the arrays and SG_2 as the
@@ -209,7 +211,7 @@ class FastPass {
     int failing = 0;
     for (int i = 1; i <= plan.levels && failing == 0; ++i) {
       const LevelOutcome& out = outcomes_[i - 1];
-      if (!out.splitBySplit && out.updated) continue;
+      if (!out.needsStepwiseSearch && out.acceptedBest) continue;
       rows_.Write(i, tables_.SG_2);  // the row reads SG_2
       try {
         MakeStageRow(i, arrays_, tables_.SG_2, RowCells(i));
@@ -219,8 +221,8 @@ class FastPass {
     }
     TextTable& table = NewStageTable(tables_.owner, n, plan.levels);
     if (failing == 0) {
-      const std::array<std::string, 8> headings = StageHeadings(n);
-      for (int k = 0; k < 8; ++k) stageCells_[k] = headings[k];
+      const auto headings = StageHeadings(n);
+      for (int k = 0; k < kStageHeadingCells; ++k) stageCells_[k] = headings[k];
       table.AdoptCells(std::move(stageCells_));
       stageCells_.clear();
       rows_.SetStageTable(n, table);
@@ -228,7 +230,7 @@ class FastPass {
       table.ReserveRows(plan.levels + 2);
       WriteStageTableHeadings(table, n);
       for (int i = 1; i < failing; ++i)
-        for (int col = 0; col < 4; ++col) table.SetCell(col, i + 1, RowCells(i)[col]);
+        for (int col = 0; col < kStageColumns; ++col) table.SetCell(col, i + 1, RowCells(i)[col]);
       WriteStageRow(table, failing, arrays_, tables_.SG_2);  // throws
     }
     table.Repaint();

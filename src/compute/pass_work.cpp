@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "tables/float_ops.h"
+
 namespace hydro {
 namespace {
 
@@ -15,9 +17,7 @@ constexpr double kBoundedRunNanoseconds = 25;    // one run bounded, per halving
 constexpr std::int64_t kSummedLoads = 32;        // levels of at most so many loads sum them all
 constexpr std::int64_t kCountedLevels = 4096;    // levels looked at per stage
 
-bool IsWhole(long double x) {
-  return std::fabs(x) < 0x1p52L && std::trunc(x) == x;
-}
+constexpr long double kExactWhole = 0x1p52L;  // loads found by formula, as the search does
 
 }  // namespace
 
@@ -37,7 +37,7 @@ PassWork EstimatePassWork(const ForwardPassSettings& settings, const UnitLimits&
     const std::int64_t slots = r / 2 + r % 2;
     const std::int64_t loads = pmax >= 0 ? static_cast<std::int64_t>(pmax / h) + 1 : 0;
     const long double spare = std::floor((sum - pmax) / h);
-    const bool exact = IsWhole(sum) && IsWhole(pmax);
+    const bool exact = IsWholeBelow(sum, kExactWhole) && IsWholeBelow(pmax, kExactWhole);
     work.levels += r;
     double nanoseconds = static_cast<double>(r) * kLevelNanoseconds;
     // The loads of a level change by at most one from level to level, so

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "compute/pruned_split.h"
+#include "compute/starting_best.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
@@ -20,7 +21,7 @@ constexpr int kPlainSplits = 32;
 constexpr int kPlainLevelsAfterMiss = 64;
 
 bool IsWhole(double x) {
-  return std::trunc(x) == x && std::fabs(x) < kExactWhole;
+  return IsWholeBelow(x, kExactWhole);
 }
 
 // The step before the first one at which the level ends or leaves units
@@ -128,8 +129,8 @@ double StageSearch::LevelCost() const {
 void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row, Hint& hint) const {
   out.splits = 0;
   out.firstStep = 0;
-  out.splitBySplit = false;
-  out.updated = false;
+  out.needsStepwiseSearch = false;
+  out.acceptedBest = false;
   out.best = out.load = out.kpd = 0;
   out.T = LevelPower(search_, i);
   try {
@@ -139,7 +140,7 @@ void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row, Hint& hint) 
       SearchByWalk(out, row);
     }
   } catch (const Exception&) {
-    out.splitBySplit = true;
+    out.needsStepwiseSearch = true;
   }
 }
 
@@ -153,7 +154,7 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint&
   const std::int64_t eLo = i - tHi;
   const std::int64_t eHi = i - tLo;
   if (unsureB_[tHi + 1] != unsureB_[tLo] || unsureA_[eHi + 1] != unsureA_[eLo]) {
-    out.splitBySplit = true;
+    out.needsStepwiseSearch = true;
     return;
   }
   out.splits = count;
@@ -170,13 +171,13 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint&
         hint.lastStep > 0
             ? static_cast<int>(std::clamp<std::int64_t>(hint.lastStep - tLo, 0, count - 1))
             : count / 2;
-    const PrunedSplit pruned = FindLeastSplitPruned(slots, 1e14, near);
+    const PrunedSplit pruned = FindLeastSplitPruned(slots, kStartingBest, near);
     least = pruned.least;
     // Where most splits had to be summed after all (flows without order),
     // the next levels sum them all, and try again later.
     if (pruned.summed - kPlainSplits / 2 > count / 2) hint.plainLevels = kPlainLevelsAfterMiss;
   } else {
-    least = FindLeastSplit(b, a, count, 1e14);
+    least = FindLeastSplit(b, a, count, kStartingBest);
     if (hint.plainLevels > 0) --hint.plainLevels;
   }
   if (least.slot < 0) return;
@@ -192,7 +193,7 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint&
 
 void StageSearch::SearchByWalk(LevelOutcome& out, CellText* row) const {
   std::int64_t t = StepsPassedOver(search_, out.T);
-  double best = 1e14;
+  double best = kStartingBest;
   double previous = 0;
   double bestC = 0;
   bool tied = false;
@@ -204,7 +205,7 @@ void StageSearch::SearchByWalk(LevelOutcome& out, CellText* row) const {
     double A = 0;
     double B = 0;
     if (!lookup_.Flow(0, D, A) || !lookup_.Flow(1, C, B)) {
-      out.splitBySplit = true;
+      out.needsStepwiseSearch = true;
       return;
     }
     const double total = StoreDouble(static_cast<long double>(B) + A);
@@ -227,12 +228,12 @@ void StageSearch::Finish(double C, bool tied, LevelOutcome& out, CellText* row) 
   // efficiency of an earlier best is smaller in size and cannot fail where
   // the last one does not. Other levels go split by split.
   if (!(out.best > 0) || search_.head == 0) {
-    out.splitBySplit = true;
+    out.needsStepwiseSearch = true;
     return;
   }
   out.load = tied ? StoreDouble(static_cast<long double>(C) + search_.h) : C;
   out.kpd = StoreDouble(Efficiency(out.T, search_.head, out.best));
-  out.updated = true;
+  out.acceptedBest = true;
   WriteNumberText(out.T, row[0]);
   long double flow = 0;
   out.flowParsed = WriteNumberText(out.best, row[1], flow);

@@ -25,15 +25,15 @@ struct LevelOutcome {
   std::int64_t firstStep = 0;  // t of slot 1, for stages searched by formula
   int splits = 0;              // slots evaluated
   bool flowParsed = false;
-  bool splitBySplit = false;  // only the step-by-step search gives this level exactly
-  bool updated = false;       // some split was accepted as best
+  bool needsStepwiseSearch = false;  // only the step-by-step search gives this level exactly
+  bool acceptedBest = false;         // some split was accepted as best
 };
 
 // The split search of one stage over parsed lookup tables. A level's outcome
 // is what the step-by-step search leaves once the level is done. A level where
 // that search could stop with an error, or where only it knows the answer, is
-// marked splitBySplit instead: a lookup that only the scan through the texts
-// answers, a total that could overflow, an efficiency that could fail for the
+// marked needsStepwiseSearch instead: a lookup that only the scan through the
+// texts answers, a total that could overflow, an efficiency that could fail for the
 // last best or for an earlier one.
 class StageSearch {
  public:
@@ -58,16 +58,16 @@ class StageSearch {
 
   StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory);
 
-  // Evaluates level i. For a level updated without the step-by-step search,
-  // `row` gets the texts of its row in SG_2 and the stage table, in column
-  // order: NumberText of T, best and load, FixedText of kpd. (The stage
+  // Evaluates level i. For a level that accepted a best without the
+  // step-by-step search, `row` gets the texts of its row in SG_2 and the stage
+  // table, in column order: NumberText of T, best and load, FixedText of kpd. (The stage
   // table's flow is the SG_2 text parsed and written again, which gives the
   // same text: a 15-digit text parses to within 2^-64 of its value, far
   // closer than the half unit of an 18th digit that would change it.)
   void Evaluate(int i, LevelOutcome& out, CellText* row, Hint& hint) const;
 
   // SplitFlow entries of slots from..to (1-based) as level i writes them; the
-  // level must have been evaluated without being marked splitBySplit.
+  // level must have been evaluated without being marked needsStepwiseSearch.
   void WriteSplitFlows(int i, const LevelOutcome& out, int from, int to, massiv& SplitFlow) const;
 
   // A rough cost of one level, in nanoseconds, for sharing the work out.

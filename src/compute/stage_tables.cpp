@@ -34,7 +34,7 @@ std::string UnitLoadHeading(int n) {
   return "P" + std::to_string(n) + "(P" + std::to_string(n) + "э)";
 }
 
-std::array<std::string, 8> StageHeadings(int n) {
+std::array<std::string, kStageHeadingCells> StageHeadings(int n) {
   return {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД", "МВт", "м3/с",
           "МВт",           "Н (м)"};
 }
@@ -53,7 +53,7 @@ TextTable& NewStageTable(Owner& owner, int n, int levels) {
   TextTable& table = owner.CreateTable();
   owner.SetName(table, StageTableName(n - 1));
   table.SetRowCount(levels + 2);
-  table.SetColCount(4);
+  table.SetColCount(kStageColumns);
   table.display.Parent = std::string(kStageTableParent);
   table.display.Left = 440 * n - 872;
   table.display.Top = 8;
@@ -67,8 +67,9 @@ TextTable& NewStageTable(Owner& owner, int n, int levels) {
 }
 
 void WriteStageTableHeadings(TextTable& table, int n) {
-  const std::array<std::string, 8> headings = StageHeadings(n);
-  for (int k = 0; k < 8; ++k) table.SetCell(k % 4, k / 4, headings[k]);
+  const auto headings = StageHeadings(n);
+  for (int k = 0; k < kStageHeadingCells; ++k)
+    table.SetCell(k % kStageColumns, k / kStageColumns, headings[k]);
 }
 
 void WriteStageRow(TextTable& table, int i, const ForwardArrays& arrays, const TextTable& SG_2) {

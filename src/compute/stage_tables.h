@@ -12,6 +12,12 @@ namespace hydro {
 
 struct ForwardArrays;
 
+// A stage table has four columns (power, flow, load of the unit, efficiency)
+// and two heading rows; its data row of level i is row i + 1.
+inline constexpr int kStageColumns = 4;
+inline constexpr int kStageHeadingRows = 2;
+inline constexpr int kStageHeadingCells = kStageColumns * kStageHeadingRows;
+
 // Stage tables are shown side by side in the scroll box of "Результаты расчетов".
 inline constexpr std::string_view kStageTableParent = "ScrollBox";
 
@@ -47,6 +53,6 @@ std::string PowerHeading(int n);     // "P3э"
 std::string FlowHeading(int n);      // "Q3э"
 std::string UnitLoadHeading(int n);  // "P3(P3э)"
 // Rows 0 and 1 of the stage table of stage n, column by column.
-std::array<std::string, 8> StageHeadings(int n);
+std::array<std::string, kStageHeadingCells> StageHeadings(int n);
 
 }  // namespace hydro
