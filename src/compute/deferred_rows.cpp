@@ -1,37 +1,45 @@
 #include "compute/deferred_rows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "compute/stage_tables.h"
 
 namespace hydro {
 
+static_assert(kStageColumns == 4);
+
 void DeferredRows::BeginPass() {
   std::fill(stage_.begin(), stage_.end(), 0);
   tables_.clear();
+  n_ = 0;
 }
 
-void DeferredRows::BeginStage(int n, int levels, const std::vector<CellText>& cells) {
+void DeferredRows::BeginStage(int n, int levels) {
   n_ = n;
-  cells_ = &cells;
+  cells_.clear();
+  cells_.resize(static_cast<std::size_t>(levels + kStageHeadingRows) * kColumns);
   if (static_cast<int>(stage_.size()) < levels) stage_.resize(static_cast<std::size_t>(levels), 0);
   if (static_cast<int>(tables_.size()) <= n) tables_.resize(static_cast<std::size_t>(n) + 1);
 }
 
-void DeferredRows::SetStageTable(int n, const TextTable& table) {
-  tables_[n] = &table;
+void DeferredRows::HandOver(TextTable& table) {
+  table.AdoptCells(std::move(cells_));
+  cells_.clear();
+  tables_[n_] = &table;
 }
 
 void DeferredRows::WriteRow(int i, TextTable& SG_2) {
   const int stage = stage_[i - 1];
   stage_[i - 1] = 0;
   if (const TextTable* table = tables_[stage]) {
-    for (int col = 0; col < kStageColumns; ++col)
+    for (int col = 0; col < kColumns; ++col)
       SG_2.SetCell(col, i + 1, table->StoredText(col, i + 1));
     return;
   }
-  const CellText* row = cells_->data() + static_cast<std::size_t>(i + 1) * kStageColumns;
-  for (int col = 0; col < kStageColumns; ++col) SG_2.SetCell(col, i + 1, row[col]);
+  // Only the running stage has no table yet.
+  const CellText* row = RowCells(i);
+  for (int col = 0; col < kColumns; ++col) SG_2.SetCell(col, i + 1, row[col]);
 }
 
 void DeferredRows::WriteAll(TextTable& SG_2) {

@@ -95,9 +95,7 @@ class FastPass {
     const int n = plan.n;
     lookupTables_.BeginStage(plan, outcomes_, previousTable_, lookup_);
     AskToContinue(plan, 0);
-    stageCells_.clear();
-    stageCells_.resize(static_cast<std::size_t>(plan.levels + kStageHeadingRows) * kStageColumns);
-    rows_.BeginStage(n, plan.levels, stageCells_);
+    rows_.BeginStage(n, plan.levels);
     const LevelSearch level{plan, limits_.Pmax[n - 1], limits_.Head[n - 1], settings_.h};
     const StageSearch search(level, lookup_, searchMemory_);
     outcomes_.resize(static_cast<std::size_t>(plan.levels));
@@ -198,9 +196,7 @@ class FastPass {
   }
 
   // The cells of the stage table's data row of level i in its cell store.
-  CellText* RowCells(std::int64_t i) {
-    return &stageCells_[static_cast<std::size_t>(i + 1) * kStageColumns];
-  }
+  CellText* RowCells(std::int64_t i) { return rows_.RowCells(static_cast<int>(i)); }
 
   // The stage table takes the cell store the search filled, once the rows of
   // the levels it did not settle are made from the arrays and SG_2 as the
@@ -222,10 +218,8 @@ class FastPass {
     TextTable& table = NewStageTable(tables_.owner, n, plan.levels);
     if (failing == 0) {
       const auto headings = StageHeadings(n);
-      for (int k = 0; k < kStageHeadingCells; ++k) stageCells_[k] = headings[k];
-      table.AdoptCells(std::move(stageCells_));
-      stageCells_.clear();
-      rows_.SetStageTable(n, table);
+      for (int k = 0; k < kStageHeadingCells; ++k) rows_.HeadingCells()[k] = headings[k];
+      rows_.HandOver(table);
     } else {
       table.ReserveRows(plan.levels + 2);
       WriteStageTableHeadings(table, n);
@@ -248,7 +242,6 @@ class FastPass {
   StageSearch::Memory& searchMemory_;
   std::vector<LevelOutcome>& outcomes_;
   PassControl* control_;
-  std::vector<CellText> stageCells_;  // the running stage's table, until it has them
   const TextTable* previousTable_ = nullptr;
 };
 
