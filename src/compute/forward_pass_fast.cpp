@@ -1,11 +1,43 @@
-// The forward pass with the lookups answered from the values the lookup
-// tables hold and the levels of a stage searched side by side. It leaves the
-// same tables, arrays and errors as the literal pass: each level's results
-// are committed in level order as the step-by-step search leaves them, a
-// level that could fail, or whose lookups only the scan through the texts
-// answers, is searched step by step when its turn comes, and the texts of
-// SG_2 and the lookup tables that a later stage overwrites are written only
-// where they can be seen.
+// The fast forward pass: the same tables, arrays and errors as the literal
+// pass (forward_pass_literal.cpp), which stays as the reference.
+//
+// A map of how it goes. Before the first stage, RefuseLongPass (pass_work.h)
+// estimates the pass and refuses one that would keep the window busy too long.
+// Each stage then:
+//   1. LookupTables::BeginStage gives StageLookup the values that the lookup
+//      tables' texts parse to, made from the numbers; the texts themselves are
+//      written only where they can be seen (a scan through them, the end of
+//      the pass, or where it stops).
+//   2. StageSearch searches the levels side by side, in batches, each level
+//      alone (StageSearch::Evaluate), by one of three routes:
+//      - by formula, when SumPmax and Pmax_n are exact multiples of a power
+//        of two: every C, D and T is exact, a level's valid splits are one
+//        run of steps t, and their flows come from tables by t and by
+//        D's step. The least total is found by FindLeastSplit (all totals
+//        summed) or, for levels of many loads, FindLeastSplitPruned, which
+//        passes over runs of splits whose lower bound (RunBounds) shows no
+//        total in them can be less than the best found, or equal to it in a
+//        later slot. Both give the least total at most the starting best and
+//        the last slot holding it: where the step-by-step search ends, since
+//        it replaces the best by every total at most it.
+//      - by walk, otherwise: the splits are stepped through as the literal
+//        pass steps (NextSplit), with lookups from StageLookup.
+//      - step by step (needsStepwiseSearch), when a lookup is one only the
+//        scan through the texts answers (a power cell that does not parse
+//        before the matching column, a flow beyond the double range), when a
+//        total could overflow, or when an efficiency could fail for the last
+//        best or an earlier one: the level is left to the literal SearchLevel
+//        when its turn comes to be committed, with the texts written first.
+//      Each settled level's row texts go straight into the stage table's cell
+//      store (DeferredRows), from which SG_2 is written only where seen.
+//   3. CommitLevels writes the outcomes into the arrays in level order, so an
+//      error at level i leaves exactly what the literal pass leaves there;
+//      SplitFlow gets, per slot, the total of the last level that evaluated
+//      it. Between batches the control is asked whether to go on.
+//   4. The stage table takes the cell store, or is filled row by row where a
+//      row fails as the literal pass's row would.
+// The tie rule compares the best slot's total with that of the slot before it
+// in the same level, made again from the same tables.
 #include <algorithm>
 #include <array>
 #include <cmath>
