@@ -1,6 +1,9 @@
 #include "compute/deferred_rows.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "compute/stage_tables.h"
@@ -8,6 +11,19 @@
 namespace hydro {
 
 static_assert(kStageColumns == 4);
+
+namespace {
+
+// A stage table of many levels is hundreds of megabytes of fresh memory; in
+// pages of 2 MiB it costs one fault per 2 MiB rather than one per 4 KiB.
+void AdviseHugePages(const void* begin, std::size_t bytes) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const auto first = (reinterpret_cast<std::uintptr_t>(begin) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(kHuge - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+}  // namespace
 
 void DeferredRows::BeginPass() {
   std::fill(stage_.begin(), stage_.end(), 0);
@@ -18,7 +34,10 @@ void DeferredRows::BeginPass() {
 void DeferredRows::BeginStage(int n, int levels) {
   n_ = n;
   cells_.clear();
-  cells_.resize(static_cast<std::size_t>(levels + kStageHeadingRows) * kColumns);
+  const std::size_t cells = static_cast<std::size_t>(levels + kStageHeadingRows) * kColumns;
+  cells_.reserve(cells);
+  AdviseHugePages(cells_.data(), cells * sizeof(CellText));
+  cells_.resize(cells);
   if (static_cast<int>(stage_.size()) < levels) stage_.resize(static_cast<std::size_t>(levels), 0);
   if (static_cast<int>(tables_.size()) <= n) tables_.resize(static_cast<std::size_t>(n) + 1);
 }
