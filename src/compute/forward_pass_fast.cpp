@@ -99,6 +99,7 @@ class FastPass {
         control_(control) {
     lookupTables_.BeginPass(arrays, settings.M, tables.STG_P, tables.STG_Q, sharing);
     rows_.BeginPass();
+    searchMemory_.stagesMissed = 0;  // each pass tries passing over splits afresh
   }
 
   void Run() {
@@ -172,6 +173,7 @@ class FastPass {
       StageSearch::Hint hint;
       for (std::int64_t i = first + begin; i < first + end; ++i)
         search.Evaluate(static_cast<int>(i), outcomes_[i - 1], RowCells(i), hint);
+      search.Record(hint);
     });
   }
 

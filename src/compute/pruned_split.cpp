@@ -73,6 +73,7 @@ class Search {
       // before it must reach below it. Rounding to the nearest is monotone,
       // so a bound of the exact sums bounds the rounded totals too.
       const double bound = LowerBound(s_, run.lo, run.hi);
+      ++bounded_;
       if (run.lo > slot_ ? bound >= NextUp(best_) : bound >= best_) continue;
       const int middle = run.lo + (run.hi - run.lo) / 2;
       // The half nearer to the best slot is searched first.
@@ -86,13 +87,14 @@ class Search {
     }
   }
 
-  PrunedSplit Result() const { return {{slot_, best_}, summed_}; }
+  PrunedSplit Result() const { return {{slot_, best_}, summed_, bounded_}; }
 
  private:
   const LevelSlots& s_;
   double best_;
   int slot_ = -1;  // -1: none yet, the best is the ceiling
   int summed_ = 0;
+  int bounded_ = 0;
 };
 
 }  // namespace

@@ -22,7 +22,8 @@ struct LevelSlots {
 
 struct PrunedSplit {
   LeastSplit least;
-  int summed = 0;  // slots whose totals were made
+  int summed = 0;   // slots whose totals were made
+  int bounded = 0;  // runs of slots whose bounds were made
 };
 
 // The same answer as FindLeastSplit(b, a, count, ceiling): the least total at

@@ -19,6 +19,10 @@ constexpr int kPlainSplits = 32;
 // After a level whose splits could mostly not be passed over, the levels
 // searched next on the same thread sum all theirs, this many of them.
 constexpr int kPlainLevelsAfterMiss = 64;
+// What making the bounds of one run of splits costs, in splits summed.
+constexpr int kBoundCost = 100;
+// After a stage whose levels mostly missed, so many stages sum all splits.
+constexpr int kStagesBeforeTryingAgain = 8;
 
 bool IsWhole(double x) {
   return IsWholeBelow(x, kExactWhole);
@@ -65,7 +69,8 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
       unsureA_(memory.unsureA),
       unsureB_(memory.unsureB),
       bRuns_(memory.bRuns),
-      aRuns_(memory.aRuns) {
+      aRuns_(memory.aRuns),
+      stagesMissed_(memory.stagesMissed) {
   const StagePlan& plan = search.plan;
   const double pmax = search.pmax;
   const double sum = plan.sumPmax;
@@ -112,11 +117,20 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
 
   // Levels of many splits pass over runs of them that cannot hold the least.
   const std::int64_t longestRun = std::min<std::int64_t>(plan.slots, tCount);
-  pruning_ = byFormula_ && longestRun > kPlainSplits;
+  const bool worthTrying = stagesMissed_ % kStagesBeforeTryingAgain == 0;
+  pruning_ = byFormula_ && longestRun > kPlainSplits && worthTrying;
   if (pruning_) {
     bRuns_.Build(B_.data(), static_cast<std::int64_t>(B_.size()), longestRun);
     aRuns_.Build(fallingA_.data(), static_cast<std::int64_t>(fallingA_.size()), longestRun);
   }
+}
+
+StageSearch::~StageSearch() {
+  if (!pruning_) {
+    if (stagesMissed_ > 0) ++stagesMissed_;
+    return;
+  }
+  stagesMissed_ = missed_ > passedOver_ ? 1 : 0;
 }
 
 double StageSearch::LevelCost() const {
@@ -173,9 +187,15 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint&
             : count / 2;
     const PrunedSplit pruned = FindLeastSplitPruned(slots, kStartingBest, near);
     least = pruned.least;
-    // Where most splits had to be summed after all (flows without order),
-    // the next levels sum them all, and try again later.
-    if (pruned.summed - kPlainSplits / 2 > count / 2) hint.plainLevels = kPlainLevelsAfterMiss;
+    // Where passing over cost more than summing all would have (flows
+    // without order), the next levels sum them all, and try again later.
+    // A run's bounds cost about as much as summing kBoundCost splits.
+    if (pruned.summed + kBoundCost * pruned.bounded > count) {
+      hint.plainLevels = kPlainLevelsAfterMiss;
+      ++hint.missed;
+    } else {
+      ++hint.passedOver;
+    }
   } else {
     least = FindLeastSplit(b, a, count, kStartingBest);
     if (hint.plainLevels > 0) --hint.plainLevels;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,8 @@ class StageSearch {
   struct Hint {
     std::int64_t lastStep = 0;  // t of the last least split found, 0: none
     int plainLevels = 0;        // levels to search without passing over splits
+    int passedOver = 0;         // levels that passed over most of their splits
+    int missed = 0;             // levels that had to sum most of them
   };
 
   // The tables a stage's search fills, kept for the next stage.
@@ -53,10 +56,22 @@ class StageSearch {
     std::vector<int> unsureB;
     RunBounds bRuns;
     RunBounds aRuns;
+    // Stages in a row whose levels mostly could not pass over splits: the
+    // stages after such a one sum all splits, trying again every few stages.
+    int stagesMissed = 0;
     std::size_t Bytes() const;
   };
 
   StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory);
+  StageSearch(const StageSearch&) = delete;
+  // Tells the next stage whether passing over splits paid in this one.
+  ~StageSearch();
+
+  // Counts what the levels searched with `hint` found (once per piece).
+  void Record(const Hint& hint) const {
+    passedOver_ += hint.passedOver;
+    missed_ += hint.missed;
+  }
 
   // Evaluates level i. For a level that accepted a best without the
   // step-by-step search, `row` gets the texts of its row in SG_2 and the stage
@@ -95,6 +110,9 @@ class StageSearch {
   std::vector<int>& unsureB_;
   RunBounds& bRuns_;  // over B_ by t
   RunBounds& aRuns_;  // over fallingA_
+  int& stagesMissed_;
+  mutable std::atomic<int> passedOver_{0};
+  mutable std::atomic<int> missed_{0};
 };
 
 }  // namespace hydro
