@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "compute/forward_pass.h"
@@ -9,9 +10,15 @@
 
 namespace hydro::bench {
 
+// How the flows of a station's units rise with power.
+enum class Flows {
+  Smooth,  // convex curves rounded to 0.01
+  Random,  // no order at all: every value between 5 and 1000, to 0.01
+};
+
 // The station's tables as the window has them, filled with `units` units of
-// limits 0..pmax, power points 0, 1, ..., pmax and convex flow curves rounded
-// to 0.01, step 1.
+// limits 0..pmax, power points 0, 1, ..., pmax and flows of the given kind,
+// step 1.
 struct Station {
   Owner owner;
   TextTable* SG_1 = nullptr;
@@ -23,7 +30,7 @@ struct Station {
   ForwardPassSettings settings;
   ForwardArrays arrays;
 
-  Station(int units, int pmax) {
+  Station(int units, int pmax, Flows flows = Flows::Smooth) {
     const int M = pmax + 1;
     SG_1 = &CreateNamedTable(owner, "SG_1", M + 1, units + 1, 1, 1);
     SG_O = &CreateNamedTable(owner, "SG_O", 3, units + 1, 1, 1);
@@ -32,9 +39,13 @@ struct Station {
     STG_P = &CreateNamedTable(owner, "STG_P", 16, 2, 0, 0);
     STG_Q = &CreateNamedTable(owner, "STG_Q", 16, 2, 0, 0);
     for (int p = 0; p <= pmax; ++p) SG_1->SetCell(p + 1, 0, std::to_string(p));
+    std::mt19937_64 random(units * 7919 + pmax);
     for (int u = 1; u <= units; ++u) {
       for (int p = 0; p <= pmax; ++p) {
-        const double q = 5.0 + u + p * (0.9 + 0.02 * u) + p * p * (0.0004 + 0.0001 * (u % 3));
+        const double q = flows == Flows::Smooth
+                             ? 5.0 + u + p * (0.9 + 0.02 * u) +
+                                   static_cast<double>(p) * p * (0.0004 + 0.0001 * (u % 3))
+                             : 5.0 + static_cast<double>(random() % 99500) / 100;
         SG_1->SetCell(p + 1, u, NumberText(std::round(q * 100) / 100));
       }
       SG_O->SetCell(1, u, "0");

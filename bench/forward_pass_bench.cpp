@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 namespace hydro {
 namespace {
 
+using bench::Flows;
 using bench::Station;
 
 // Splits one pass evaluates: at each level of each stage, the loads of the
@@ -45,12 +47,12 @@ double PeakMemoryMiB() {
 }
 
 template <typename Pass>
-void RunStation(benchmark::State& state, Pass pass) {
+void RunStation(benchmark::State& state, Pass pass, Flows flows = Flows::Smooth) {
   const int units = static_cast<int>(state.range(0));
   const int pmax = static_cast<int>(state.range(1));
   for (auto _ : state) {
     state.PauseTiming();
-    auto station = std::make_unique<Station>(units, pmax);
+    auto station = std::make_unique<Station>(units, pmax, flows);
     ForwardPassTables tables = station->Tables();
     state.ResumeTiming();
     pass(station->settings, tables, station->arrays);
@@ -90,7 +92,9 @@ void BM_LiteralOverFast(benchmark::State& state) {
     sum[1] += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
   };
   for (auto _ : state) {
-    timed(ForwardPassLiteral, literal);
+    timed([](const ForwardPassSettings& settings, ForwardPassTables& tables,
+             ForwardArrays& arrays) { ForwardPassLiteral(settings, tables, arrays); },
+          literal);
     for (int k = 0; k < kFastPasses; ++k) {
       timed([](const ForwardPassSettings& settings, ForwardPassTables& tables,
                ForwardArrays& arrays) { ForwardPass(settings, tables, arrays); },
@@ -119,6 +123,22 @@ BENCHMARK(BM_ForwardPass)
     ->Args({10, 640})
     ->Args({32, 700})
     ->Args({100, 1000})
+    ->Args({2, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// A station whose flows have no order, so that few splits can be passed over.
+void BM_ForwardPassRandomFlows(benchmark::State& state) {
+  RunStation(
+      state,
+      [](const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays) {
+        ForwardPass(settings, tables, arrays);
+      },
+      Flows::Random);
+}
+BENCHMARK(BM_ForwardPassRandomFlows)
+    ->Args({32, 700})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "compute/stage_tables.h"
+#include "compute/starting_best.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
@@ -133,7 +134,7 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
   // Flows at the power points equal to the loads. With a single loaded unit
   // the load goes to the unit of least flow at that point (the last of equal
   // ones); the least flow and that unit carry over from column to column.
-  double Qmin = 1e14;
+  double Qmin = kStartingBest;
   int chosen = 0;
   for (int u = 1; u <= N; ++u) {
     for (int c = 1; c <= M; ++c) {

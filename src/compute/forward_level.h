@@ -4,6 +4,7 @@
 
 #include "compute/forward_arrays.h"
 #include "compute/forward_steps.h"
+#include "compute/starting_best.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
 #include "tables/text_table.h"
@@ -53,7 +54,7 @@ void SearchLevel(const LevelSearch& s, int i, LookUp&& lookUp, ForwardArrays& ar
   const double T = LevelPower(s, i);
   arrays.StagePower[i - 1] = T;
   std::int64_t t = 0;
-  double best = 1e14;
+  double best = kStartingBest;
   for (int j = 1; j <= s.plan.slots; ++j) {
     double C = 0;
     double D = 0;

@@ -29,14 +29,17 @@ struct ForwardPassTables {
 };
 
 // The literal forward pass: every lookup goes through the text of STG_P and
-// STG_Q. Throws at the first error, leaving what was written so far.
+// STG_Q. Throws at the first error, leaving what was written so far. A
+// `control`, when given, is asked before every level of a stage.
 void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                        ForwardArrays& arrays);
+                        ForwardArrays& arrays, PassControl* control = nullptr);
 
 // The forward pass as the command runs it: the same tables, arrays and errors
 // as ForwardPassLiteral, with the lookups answered from the parsed lookup
 // tables and the levels of a stage searched on all cores. A `control`, when
-// given, is told of the progress and may stop the pass between levels.
+// given, is asked at the start of each stage and between batches of levels;
+// where it says stop, the pass leaves what the literal pass leaves when its
+// control says stop before the same level.
 void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
                  ForwardArrays& arrays, const WorkSharing& sharing = {},
                  PassControl* control = nullptr);

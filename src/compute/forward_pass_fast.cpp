@@ -1,11 +1,43 @@
-// The forward pass with the lookups answered from the values the lookup
-// tables hold and the levels of a stage searched side by side. It leaves the
-// same tables, arrays and errors as the literal pass: each level's results
-// are committed in level order as the step-by-step search leaves them, a
-// level that could fail, or whose lookups only the scan through the texts
-// answers, is searched step by step when its turn comes, and the texts of
-// SG_2 and the lookup tables that a later stage overwrites are written only
-// where they can be seen.
+// The fast forward pass: the same tables, arrays and errors as the literal
+// pass (forward_pass_literal.cpp), which stays as the reference.
+//
+// A map of how it goes. Before the first stage, RefuseLongPass (pass_work.h)
+// estimates the pass and refuses one that would keep the window busy too long.
+// Each stage then:
+//   1. LookupTables::BeginStage gives StageLookup the values that the lookup
+//      tables' texts parse to, made from the numbers; the texts themselves are
+//      written only where they can be seen (a scan through them, the end of
+//      the pass, or where it stops).
+//   2. StageSearch searches the levels side by side, in batches, each level
+//      alone (StageSearch::Evaluate), by one of three routes:
+//      - by formula, when SumPmax and Pmax_n are exact multiples of a power
+//        of two: every C, D and T is exact, a level's valid splits are one
+//        run of steps t, and their flows come from tables by t and by
+//        D's step. The least total is found by FindLeastSplit (all totals
+//        summed) or, for levels of many loads, FindLeastSplitPruned, which
+//        passes over runs of splits whose lower bound (RunBounds) shows no
+//        total in them can be less than the best found, or equal to it in a
+//        later slot. Both give the least total at most the starting best and
+//        the last slot holding it: where the step-by-step search ends, since
+//        it replaces the best by every total at most it.
+//      - by walk, otherwise: the splits are stepped through as the literal
+//        pass steps (NextSplit), with lookups from StageLookup.
+//      - step by step (needsStepwiseSearch), when a lookup is one only the
+//        scan through the texts answers (a power cell that does not parse
+//        before the matching column, a flow beyond the double range), when a
+//        total could overflow, or when an efficiency could fail for the last
+//        best or an earlier one: the level is left to the literal SearchLevel
+//        when its turn comes to be committed, with the texts written first.
+//      Each settled level's row texts go straight into the stage table's cell
+//      store (DeferredRows), from which SG_2 is written only where seen.
+//   3. CommitLevels writes the outcomes into the arrays in level order, so an
+//      error at level i leaves exactly what the literal pass leaves there;
+//      SplitFlow gets, per slot, the total of the last level that evaluated
+//      it. Between batches the control is asked whether to go on.
+//   4. The stage table takes the cell store, or is filled row by row where a
+//      row fails as the literal pass's row would.
+// The tie rule compares the best slot's total with that of the slot before it
+// in the same level, made again from the same tables.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +50,7 @@
 #include "compute/forward_steps.h"
 #include "compute/lookup_tables.h"
 #include "compute/parallel_for.h"
+#include "compute/pass_work.h"
 #include "compute/stage_lookup.h"
 #include "compute/stage_search.h"
 #include "compute/stage_tables.h"
@@ -25,6 +58,10 @@
 
 namespace hydro {
 namespace {
+
+// About how much search work a batch of levels holds: the pass reports to its
+// control after each batch.
+constexpr double kBatchNanoseconds = 40e6;
 
 // The working memory of the fast pass. Like the pass's arrays it is kept from
 // pass to pass (one for each thread that runs passes), so that a pass does not
@@ -62,13 +99,14 @@ class FastPass {
         control_(control) {
     lookupTables_.BeginPass(arrays, settings.M, tables.STG_P, tables.STG_Q, sharing);
     rows_.BeginPass();
+    searchMemory_.stagesMissed = 0;  // each pass tries passing over splits afresh
   }
 
   void Run() {
     try {
       std::int64_t levelsSoFar = 0;
       for (int n = 2; n <= settings_.N; ++n) {
-        if (control_ && !control_->Continue(n, settings_.N, 0, 0)) throw PassCancelled();
+        AskToContinueStage(n);
         const StagePlan plan =
             BeginStage(n, limits_, settings_.h, levelsSoFar, arrays_, tables_.SG_2);
         levelsSoFar += plan.levels;
@@ -90,62 +128,99 @@ class FastPass {
   void RunStage(const StagePlan& plan) {
     const int n = plan.n;
     lookupTables_.BeginStage(plan, outcomes_, previousTable_, lookup_);
-    stageCells_.clear();
-    stageCells_.resize(static_cast<std::size_t>(plan.levels + 2) * 4);
-    rows_.BeginStage(n, plan.levels, stageCells_);
+    rows_.BeginStage(n, plan.levels);
     const LevelSearch level{plan, limits_.Pmax[n - 1], limits_.Head[n - 1], settings_.h};
     const StageSearch search(level, lookup_, searchMemory_);
-    SearchLevels(plan, search);
-    CommitLevels(plan, level, search);
+    outcomes_.resize(static_cast<std::size_t>(plan.levels));
+    StageCommit commit{plan, level, search, outcomes_, arrays_.SplitFlow};
+    // Levels are searched and committed in batches of about kBatchNanoseconds
+    // of work, so that whoever waits hears of the pass that often.
+    const double cost = search.LevelCost();
+    const auto batch = static_cast<int>(sharing_.Grain(
+        static_cast<std::int64_t>(std::clamp(kBatchNanoseconds / cost, 1024.0, 1e9))));
+    for (int first = 1; first <= plan.levels;) {
+      const int last = std::min(plan.levels, first + (batch - 1));
+      SearchLevels(first, last, cost, search);
+      CommitLevels(first, last, commit);
+      if (last < plan.levels) {
+        try {
+          AskToContinue(plan, last);
+        } catch (...) {
+          commit.WritePendingSplitFlows(last);
+          throw;
+        }
+      }
+      first = last + 1;
+    }
+    commit.WritePendingSplitFlows(plan.levels);
     previousTable_ = &CreateTable(plan);
   }
 
-  void SearchLevels(const StagePlan& plan, const StageSearch& search) {
-    outcomes_.resize(static_cast<std::size_t>(plan.levels));
-    // Pieces of about 50 microseconds; small stages stay on this thread.
-    const double cost = search.LevelCost();
-    const auto grain = static_cast<std::int64_t>(std::max(1.0, std::ceil(50000 / cost)));
-    const std::int64_t piece = cost * plan.levels < 300000 ? plan.levels : grain;
-    ParallelFor(plan.levels, sharing_.Grain(piece), sharing_,
-                [&](std::int64_t begin, std::int64_t end) {
-                  for (std::int64_t i = begin + 1; i <= end; ++i)
-                    search.Evaluate(static_cast<int>(i), outcomes_[i - 1], RowCells(i));
-                });
+  // Tells the control that stage n begins; a pass told to stop ends there as
+  // an error at the stage's start (before SG_2 takes its levels) would end it.
+  void AskToContinueStage(int n) {
+    if (control_ && !control_->Continue(n, settings_.N, 0, 0)) throw PassCancelled();
   }
 
-  // Commits the levels in order. A level marked for the step-by-step search
-  // is searched so now, and its error, if any, ends the stage there.
-  void CommitLevels(const StagePlan& plan, const LevelSearch& level, const StageSearch& search) {
-    const int columns = LookupColumns(plan, settings_.M);
+  // Tells the control where the pass is: levels 1..done of the stage are
+  // committed. A pass told to stop ends there as an error before level
+  // done + 1 would end it.
+  void AskToContinue(const StagePlan& plan, int done) {
+    if (control_ && !control_->Continue(plan.n, settings_.N, done, plan.levels))
+      throw PassCancelled();
+  }
+
+  void SearchLevels(int first, int last, double cost, const StageSearch& search) {
+    const int levels = last - first + 1;
+    // Pieces of about 50 microseconds; small batches stay on this thread.
+    const auto grain = static_cast<std::int64_t>(std::max(1.0, std::ceil(50000 / cost)));
+    const std::int64_t piece = cost * levels < 300000 ? levels : grain;
+    ParallelFor(levels, sharing_.Grain(piece), sharing_, [&](std::int64_t begin, std::int64_t end) {
+      StageSearch::Hint hint;
+      for (std::int64_t i = first + begin; i < first + end; ++i)
+        search.Evaluate(static_cast<int>(i), outcomes_[i - 1], RowCells(i), hint);
+      search.Record(hint);
+    });
+  }
+
+  // What committing a stage's levels keeps from batch to batch.
+  struct StageCommit {
+    const StagePlan& plan;
+    const LevelSearch& level;
+    const StageSearch& search;
+    const std::vector<LevelOutcome>& outcomes;
+    massiv& SplitFlow;
     int pending = 1;  // first level whose SplitFlow entries are not written yet
-    auto writePendingSplitFlows = [&](int last) {
-      // Each slot keeps the total of the last level that evaluated it.
+
+    // Each slot keeps the total of the last level that evaluated it.
+    void WritePendingSplitFlows(int last) {
       int covered = 0;
       for (int l = last; l >= pending && covered < plan.slots; --l) {
-        const LevelOutcome& out = outcomes_[l - 1];
+        const LevelOutcome& out = outcomes[l - 1];
         if (out.splits > covered) {
-          search.WriteSplitFlows(l, out, covered + 1, out.splits, arrays_.SplitFlow);
+          search.WriteSplitFlows(l, out, covered + 1, out.splits, SplitFlow);
           covered = out.splits;
         }
       }
       pending = last + 1;
-    };
+    }
+  };
+
+  // Commits levels first..last in order. A level marked for the step-by-step
+  // search is searched so now, and its error, if any, ends the stage there.
+  void CommitLevels(int first, int last, StageCommit& commit) {
+    const int columns = LookupColumns(commit.plan, settings_.M);
     auto lookUp = [&](double C, double D, double& A, double& B) {
       if (lookup_.Flow(0, D, A) && lookup_.Flow(1, C, B)) return;
       lookupTables_.Write();  // the scan reads this stage's texts
       LookUpFlows(columns, C, D, tables_.STG_P, tables_.STG_Q, A, B);
     };
 
-    for (int i = 1; i <= plan.levels; ++i) {
-      if (control_ && i % 256 == 0 &&
-          !control_->Continue(plan.n, settings_.N, i - 1, plan.levels)) {
-        writePendingSplitFlows(i - 1);
-        throw PassCancelled();
-      }
+    for (int i = first; i <= last; ++i) {
       const LevelOutcome& out = outcomes_[i - 1];
-      if (!out.splitBySplit) {
+      if (!out.needsStepwiseSearch) {
         arrays_.StagePower[i - 1] = out.T;
-        if (out.updated) {
+        if (out.acceptedBest) {
           arrays_.StageFlow[i - 1] = out.best;
           arrays_.StageLoad[i - 1] = out.load;
           arrays_.StageKPD[i - 1] = out.kpd;
@@ -153,16 +228,15 @@ class FastPass {
         }
         continue;
       }
-      writePendingSplitFlows(i - 1);
+      commit.WritePendingSplitFlows(i - 1);
       rows_.Write(i, tables_.SG_2);  // the search leaves it as it is when no split is accepted
-      SearchLevel(level, i, lookUp, arrays_, tables_.SG_2);
-      pending = i + 1;
+      SearchLevel(commit.level, i, lookUp, arrays_, tables_.SG_2);
+      commit.pending = i + 1;
     }
-    writePendingSplitFlows(plan.levels);
   }
 
   // The cells of the stage table's data row of level i in its cell store.
-  CellText* RowCells(std::int64_t i) { return &stageCells_[static_cast<std::size_t>(i + 1) * 4]; }
+  CellText* RowCells(std::int64_t i) { return rows_.RowCells(static_cast<int>(i)); }
 
   // The stage table takes the cell store the search filled, once the rows of
   // the levels it did not settle are made from the arrays and SG_2 as the
@@ -173,7 +247,7 @@ class FastPass {
     int failing = 0;
     for (int i = 1; i <= plan.levels && failing == 0; ++i) {
       const LevelOutcome& out = outcomes_[i - 1];
-      if (!out.splitBySplit && out.updated) continue;
+      if (!out.needsStepwiseSearch && out.acceptedBest) continue;
       rows_.Write(i, tables_.SG_2);  // the row reads SG_2
       try {
         MakeStageRow(i, arrays_, tables_.SG_2, RowCells(i));
@@ -183,16 +257,14 @@ class FastPass {
     }
     TextTable& table = NewStageTable(tables_.owner, n, plan.levels);
     if (failing == 0) {
-      const std::array<std::string, 8> headings = StageHeadings(n);
-      for (int k = 0; k < 8; ++k) stageCells_[k] = headings[k];
-      table.AdoptCells(std::move(stageCells_));
-      stageCells_.clear();
-      rows_.SetStageTable(n, table);
+      const auto headings = StageHeadings(n);
+      for (int k = 0; k < kStageHeadingCells; ++k) rows_.HeadingCells()[k] = headings[k];
+      rows_.HandOver(table);
     } else {
       table.ReserveRows(plan.levels + 2);
       WriteStageTableHeadings(table, n);
       for (int i = 1; i < failing; ++i)
-        for (int col = 0; col < 4; ++col) table.SetCell(col, i + 1, RowCells(i)[col]);
+        for (int col = 0; col < kStageColumns; ++col) table.SetCell(col, i + 1, RowCells(i)[col]);
       WriteStageRow(table, failing, arrays_, tables_.SG_2);  // throws
     }
     table.Repaint();
@@ -209,9 +281,8 @@ class FastPass {
   StageLookup& lookup_;
   StageSearch::Memory& searchMemory_;
   std::vector<LevelOutcome>& outcomes_;
-  std::vector<CellText> stageCells_;  // the running stage's table, until it has them
-  const TextTable* previousTable_ = nullptr;
   PassControl* control_;
+  const TextTable* previousTable_ = nullptr;
 };
 
 }  // namespace
@@ -219,6 +290,7 @@ class FastPass {
 void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
                  ForwardArrays& arrays, const WorkSharing& sharing, PassControl* control) {
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
+  RefuseLongPass(settings, limits);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
   if (settings.N < 2) return;

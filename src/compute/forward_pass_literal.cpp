@@ -5,15 +5,17 @@
 #include "compute/forward_level.h"
 #include "compute/forward_pass.h"
 #include "compute/forward_steps.h"
+#include "compute/pass_work.h"
 #include "compute/stage_tables.h"
+#include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
 
 namespace hydro {
 namespace {
 
-void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M,
-                      TextTable& STG_P, TextTable& STG_Q) {
+void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M, TextTable& STG_P,
+                      TextTable& STG_Q) {
   const int r = plan.levels;
   const int n = plan.n;
   const int columns = LookupColumns(plan, M);
@@ -36,31 +38,36 @@ void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M,
   }
 }
 
-void SearchLevels(const StagePlan& plan, const UnitLimits& limits, int h, int M,
-                  ForwardArrays& arrays, ForwardPassTables& tables) {
+void SearchLevels(const StagePlan& plan, const UnitLimits& limits, int h, int M, int N,
+                  ForwardArrays& arrays, ForwardPassTables& tables, PassControl* control) {
   const int n = plan.n;
   const LevelSearch search{plan, limits.Pmax[n - 1], limits.Head[n - 1], h};
   const int columns = LookupColumns(plan, M);
   auto lookUp = [&](double C, double D, double& A, double& B) {
     LookUpFlows(columns, C, D, tables.STG_P, tables.STG_Q, A, B);
   };
-  for (int i = 1; i <= plan.levels; ++i) SearchLevel(search, i, lookUp, arrays, tables.SG_2);
+  for (int i = 1; i <= plan.levels; ++i) {
+    if (control && !control->Continue(n, N, i - 1, plan.levels)) throw PassCancelled();
+    SearchLevel(search, i, lookUp, arrays, tables.SG_2);
+  }
 }
 
 }  // namespace
 
 void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                        ForwardArrays& arrays) {
+                        ForwardArrays& arrays, PassControl* control) {
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
+  RefuseLongPass(settings, limits);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
 
   std::int64_t levelsSoFar = 0;
   for (int n = 2; n <= settings.N; ++n) {
+    if (control && !control->Continue(n, settings.N, 0, 0)) throw PassCancelled();
     const StagePlan plan = BeginStage(n, limits, settings.h, levelsSoFar, arrays, tables.SG_2);
     levelsSoFar += plan.levels;
     FillLookupTables(plan, arrays, settings.M, tables.STG_P, tables.STG_Q);
-    SearchLevels(plan, limits, settings.h, settings.M, arrays, tables);
+    SearchLevels(plan, limits, settings.h, settings.M, settings.N, arrays, tables, control);
     CreateStageTable(tables.owner, n, plan.levels, arrays, tables.SG_2);
   }
 }

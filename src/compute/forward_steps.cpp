@@ -11,13 +11,13 @@ namespace {
 
 double ParseToDouble(std::string_view text) { return StoreDouble(ParseNumber(text)); }
 
-[[noreturn]] void TooManyLevels(std::int64_t levels, std::int64_t limit) {
+}  // namespace
+
+void TooManyLevels(std::int64_t levels, std::int64_t limit) {
   throw ETooManyLevels("Слишком много уровней мощности: " + std::to_string(levels) +
                        " (сумма Pmax, деленная на шаг). Допустимо не более " +
                        std::to_string(limit) + "; увеличьте шаг или проверьте ограничения.");
 }
-
-}  // namespace
 
 UnitLimits ReadForwardInputs(const ForwardPassSettings& settings, ForwardPassTables& tables,
                              ForwardArrays& arrays) {

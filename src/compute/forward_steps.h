@@ -40,6 +40,10 @@ inline long double Efficiency(long double power, double head, double flow) {
 inline constexpr std::int64_t kMaxStageLevels = 2'000'000;
 inline constexpr std::int64_t kMaxPassLevels = 20'000'000;
 
+// Refuses a pass of too many levels (`levels`, where `limit` would do), with
+// the message that tells the user to raise the step.
+[[noreturn]] void TooManyLevels(std::int64_t levels, std::int64_t limit);
+
 // What a stage fixes before its levels are searched.
 struct StagePlan {
   int n = 0;             // the stage: units 1..n

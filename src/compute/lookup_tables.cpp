@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tables/float_ops.h"
 #include "tables/number_text.h"
 
 namespace hydro {
 namespace {
 
 // What NumberText(x) reads as in a power cell and in a flow cell; whole
-// numbers, whose text is their integer, without making the text.
+// numbers below 10^15, whose text is their integer, without making the text.
+constexpr double kWholeText = 1e15;
 bool Whole(double x) {
-  return std::fabs(x) < 1e15 && static_cast<double>(static_cast<std::int64_t>(x)) == x;
+  return IsWholeBelow(x, kWholeText);
 }
 PowerCell PowerText(double x) {
   if (Whole(x)) return {true, x + 0.0};
@@ -82,12 +84,13 @@ void LookupTables::BeginStage(const StagePlan& plan, const std::vector<LevelOutc
   }
   lookup.Reset(columns);
   ParallelFor(columns, sharing_->Grain(8192), *sharing_, [&](std::int64_t begin, std::int64_t end) {
-    for (auto c = static_cast<int>(begin); c < end; ++c) Values(c, lookup, previous);
+    for (auto c = static_cast<int>(begin); c < end; ++c) FillColumn(c, lookup, previous);
   });
   lookup.Index();
 }
 
-void LookupTables::Values(int c, StageLookup& lookup, const std::vector<LevelOutcome>& previous) {
+void LookupTables::FillColumn(int c, StageLookup& lookup,
+                              const std::vector<LevelOutcome>& previous) {
   const bool point = c < M_;
   const PowerCell pointPower = point ? pointPowers_[c] : fillerPower_;
   lookup.SetColumn(1, c, pointPower, point ? FlowText(arrays_->UnitFlow[n_ - 1][c]) : fillerFlow_);
@@ -102,7 +105,8 @@ void LookupTables::Values(int c, StageLookup& lookup, const std::vector<LevelOut
   // A level the last stage settled without the step-by-step search holds its
   // best flow, whose text that stage made with its value.
   const LevelOutcome* settled = c < previousLevels_ ? &previous[c] : nullptr;
-  if (settled && (settled->splitBySplit || !settled->updated || settled->best != flow_[c]))
+  if (settled &&
+      (settled->needsStepwiseSearch || !settled->acceptedBest || settled->best != flow_[c]))
     settled = nullptr;
   flowInTable_[c] = settled != nullptr;
   lookup.SetColumn(0, c, PowerText(power_[c]),

@@ -37,7 +37,8 @@ class LookupTables {
   std::size_t Bytes() const;
 
  private:
-  void Values(int c, StageLookup& lookup, const std::vector<LevelOutcome>& previous);
+  // Column c of both rows of `lookup`, as the stage's texts read.
+  void FillColumn(int c, StageLookup& lookup, const std::vector<LevelOutcome>& previous);
 
   const ForwardArrays* arrays_ = nullptr;
   int M_ = 0;
@@ -47,7 +48,7 @@ class LookupTables {
   PowerCell fillerPower_;  // what the texts of a column without a source read as
   FlowCell fillerFlow_;
   std::vector<PowerCell> pointPowers_;  // what the power points' texts read as
-  std::vector<CellText> pointTexts_;  // made at the first write
+  std::vector<CellText> pointTexts_;    // made at the first write
 
   // The stage waiting to be written (n_ = 0: none) and what its texts are
   // made of: the level powers and flows of the stage before, as the stage

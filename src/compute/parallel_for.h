@@ -9,7 +9,8 @@ namespace hydro {
 // vary it to show that.
 struct WorkSharing {
   int threads = 0;           // 0: one per core
-  bool smallPieces = false;  // share out even work too small to pay for a thread
+  bool smallPieces = false;  // share out even work too small to pay for a thread,
+                             // and commit the levels of a stage one at a time
 
   // The least piece worth a thread, `usual` items unless small pieces are asked for.
   std::int64_t Grain(std::int64_t usual) const { return smallPieces ? 1 : usual; }

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tables/float_ops.h"
+
 namespace hydro {
 namespace {
 
 constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 
 bool IsWhole(double x) {
-  return std::fabs(x) < kWholeLimit && static_cast<double>(static_cast<std::int64_t>(x)) == x;
+  return IsWholeBelow(x, kWholeLimit);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/pruned_split.h"
+#include "compute/starting_best.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
@@ -12,9 +14,18 @@ namespace {
 
 constexpr double kExactWhole = 4503599627370496.0;  // 2^52
 constexpr int kFinestScale = 30;                    // powers down to 2^-30
+// Levels of at most this many splits sum them all.
+constexpr int kPlainSplits = 32;
+// After a level whose splits could mostly not be passed over, the levels
+// searched next on the same thread sum all theirs, this many of them.
+constexpr int kPlainLevelsAfterMiss = 64;
+// What making the bounds of one run of splits costs, in splits summed.
+constexpr int kBoundCost = 100;
+// After a stage whose levels mostly missed, so many stages sum all splits.
+constexpr int kStagesBeforeTryingAgain = 8;
 
 bool IsWhole(double x) {
-  return std::trunc(x) == x && std::fabs(x) < kExactWhole;
+  return IsWholeBelow(x, kExactWhole);
 }
 
 // The step before the first one at which the level ends or leaves units
@@ -46,7 +57,7 @@ std::int64_t StepsPassedOver(const LevelSearch& s, double T) {
 
 std::size_t StageSearch::Memory::Bytes() const {
   return (A.capacity() + fallingA.capacity() + B.capacity()) * sizeof(double) +
-         (unsureA.capacity() + unsureB.capacity()) * sizeof(int);
+         (unsureA.capacity() + unsureB.capacity()) * sizeof(int) + bRuns.Bytes() + aRuns.Bytes();
 }
 
 StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory)
@@ -56,7 +67,10 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
       fallingA_(memory.fallingA),
       B_(memory.B),
       unsureA_(memory.unsureA),
-      unsureB_(memory.unsureB) {
+      unsureB_(memory.unsureB),
+      bRuns_(memory.bRuns),
+      aRuns_(memory.aRuns),
+      stagesMissed_(memory.stagesMissed) {
   const StagePlan& plan = search.plan;
   const double pmax = search.pmax;
   const double sum = plan.sumPmax;
@@ -100,33 +114,51 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
   // Totals that could overflow are left to the walk, which checks each one.
   if (largestA + largestB > 1e307) byFormula_ = false;
   fallingA_.assign(A_.rbegin(), A_.rend());
+
+  // Levels of many splits pass over runs of them that cannot hold the least.
+  const std::int64_t longestRun = std::min<std::int64_t>(plan.slots, tCount);
+  const bool worthTrying = stagesMissed_ % kStagesBeforeTryingAgain == 0;
+  pruning_ = byFormula_ && longestRun > kPlainSplits && worthTrying;
+  if (pruning_) {
+    bRuns_.Build(B_.data(), static_cast<std::int64_t>(B_.size()), longestRun);
+    aRuns_.Build(fallingA_.data(), static_cast<std::int64_t>(fallingA_.size()), longestRun);
+  }
+}
+
+StageSearch::~StageSearch() {
+  if (!pruning_) {
+    if (stagesMissed_ > 0) ++stagesMissed_;
+    return;
+  }
+  stagesMissed_ = missed_ > passedOver_ ? 1 : 0;
 }
 
 double StageSearch::LevelCost() const {
   const double loads =
       std::clamp(search_.pmax / search_.h + 1, 1.0, static_cast<double>(search_.plan.slots));
+  if (pruning_) return 400 + std::min(loads, 300.0) * 1.5;
   return 400 + loads * (byFormula_ ? 1.5 : 40);
 }
 
-void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row) const {
+void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row, Hint& hint) const {
   out.splits = 0;
   out.firstStep = 0;
-  out.splitBySplit = false;
-  out.updated = false;
+  out.needsStepwiseSearch = false;
+  out.acceptedBest = false;
   out.best = out.load = out.kpd = 0;
   out.T = LevelPower(search_, i);
   try {
     if (byFormula_) {
-      SearchByFormula(i, out, row);
+      SearchByFormula(i, out, row, hint);
     } else {
       SearchByWalk(out, row);
     }
   } catch (const Exception&) {
-    out.splitBySplit = true;
+    out.needsStepwiseSearch = true;
   }
 }
 
-void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row) const {
+void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint& hint) const {
   if (spareSteps_ < 0) return;  // D < 0 for every load: no split
   const std::int64_t tEnd = std::min<std::int64_t>(i, loadSteps_);
   const std::int64_t tLo = std::max<std::int64_t>(1, i - spareSteps_);
@@ -136,16 +168,40 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row) const
   const std::int64_t eLo = i - tHi;
   const std::int64_t eHi = i - tLo;
   if (unsureB_[tHi + 1] != unsureB_[tLo] || unsureA_[eHi + 1] != unsureA_[eLo]) {
-    out.splitBySplit = true;
+    out.needsStepwiseSearch = true;
     return;
   }
   out.splits = count;
   out.firstStep = tLo;
 
   // Along the slots t rises and e falls.
-  const LeastSplit least =
-      FindLeastSplit(B_.data() + tLo, fallingA_.data() + (A_.size() - 1 - eHi), count, 1e14);
+  const auto aFirst = static_cast<std::int64_t>(A_.size()) - 1 - eHi;
+  const double* b = B_.data() + tLo;
+  const double* a = fallingA_.data() + aFirst;
+  LeastSplit least;
+  if (pruning_ && hint.plainLevels == 0 && count > kPlainSplits) {
+    const LevelSlots slots{b, a, &bRuns_, tLo, &aRuns_, aFirst, count};
+    const int near =
+        hint.lastStep > 0
+            ? static_cast<int>(std::clamp<std::int64_t>(hint.lastStep - tLo, 0, count - 1))
+            : count / 2;
+    const PrunedSplit pruned = FindLeastSplitPruned(slots, kStartingBest, near);
+    least = pruned.least;
+    // Where passing over cost more than summing all would have (flows
+    // without order), the next levels sum them all, and try again later.
+    // A run's bounds cost about as much as summing kBoundCost splits.
+    if (pruned.summed + kBoundCost * pruned.bounded > count) {
+      hint.plainLevels = kPlainLevelsAfterMiss;
+      ++hint.missed;
+    } else {
+      ++hint.passedOver;
+    }
+  } else {
+    least = FindLeastSplit(b, a, count, kStartingBest);
+    if (hint.plainLevels > 0) --hint.plainLevels;
+  }
   if (least.slot < 0) return;
+  hint.lastStep = tLo + least.slot;
   const int bestSlot = least.slot;
   const double best = least.total;
   const std::int64_t t = tLo + bestSlot;
@@ -157,7 +213,7 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row) const
 
 void StageSearch::SearchByWalk(LevelOutcome& out, CellText* row) const {
   std::int64_t t = StepsPassedOver(search_, out.T);
-  double best = 1e14;
+  double best = kStartingBest;
   double previous = 0;
   double bestC = 0;
   bool tied = false;
@@ -169,7 +225,7 @@ void StageSearch::SearchByWalk(LevelOutcome& out, CellText* row) const {
     double A = 0;
     double B = 0;
     if (!lookup_.Flow(0, D, A) || !lookup_.Flow(1, C, B)) {
-      out.splitBySplit = true;
+      out.needsStepwiseSearch = true;
       return;
     }
     const double total = StoreDouble(static_cast<long double>(B) + A);
@@ -192,12 +248,12 @@ void StageSearch::Finish(double C, bool tied, LevelOutcome& out, CellText* row) 
   // efficiency of an earlier best is smaller in size and cannot fail where
   // the last one does not. Other levels go split by split.
   if (!(out.best > 0) || search_.head == 0) {
-    out.splitBySplit = true;
+    out.needsStepwiseSearch = true;
     return;
   }
   out.load = tied ? StoreDouble(static_cast<long double>(C) + search_.h) : C;
   out.kpd = StoreDouble(Efficiency(out.T, search_.head, out.best));
-  out.updated = true;
+  out.acceptedBest = true;
   WriteNumberText(out.T, row[0]);
   long double flow = 0;
   out.flowParsed = WriteNumberText(out.best, row[1], flow);

@@ -48,7 +48,7 @@ std::string UnitLoadHeading(int n) {
   return "P" + std::to_string(n) + "(P" + std::to_string(n) + "э)";
 }
 
-std::array<std::string, 8> StageHeadings(int n) {
+std::array<std::string, kStageHeadingCells> StageHeadings(int n) {
   return {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД", "МВт", "м3/с",
           "МВт",           "Н (м)"};
 }
@@ -67,15 +67,16 @@ TextTable& NewStageTable(Owner& owner, int n, int levels) {
   TextTable& table = owner.CreateTable();
   owner.SetName(table, StageTableName(n - 1));
   table.SetRowCount(levels + 2);
-  table.SetColCount(4);
+  table.SetColCount(kStageColumns);
   table.SetFixedCols(0);
   table.SetFixedRows(2);
   return table;
 }
 
 void WriteStageTableHeadings(TextTable& table, int n) {
-  const std::array<std::string, 8> headings = StageHeadings(n);
-  for (int k = 0; k < 8; ++k) table.SetCell(k % 4, k / 4, headings[k]);
+  const auto headings = StageHeadings(n);
+  for (int k = 0; k < kStageHeadingCells; ++k)
+    table.SetCell(k % kStageColumns, k / kStageColumns, headings[k]);
 }
 
 void WriteStageRow(TextTable& table, int i, const ForwardArrays& arrays, const TextTable& SG_2) {

@@ -13,8 +13,13 @@ namespace hydro {
 
 struct ForwardArrays;
 
-// Stage tables carry the results of the stages and their counts; where they
-// are shown is the window's business.
+// A stage table has four columns (power, flow, load of the unit, efficiency)
+// and two heading rows; its data row of level i is row i + 1. Stage tables
+// carry the results of the stages and their counts; where they are shown is
+// the window's business.
+inline constexpr int kStageColumns = 4;
+inline constexpr int kStageHeadingRows = 2;
+inline constexpr int kStageHeadingCells = kStageColumns * kStageHeadingRows;
 
 // The name of the stage table of stage k + 1: "STG" followed by k.
 std::string StageTableName(int k);
@@ -50,6 +55,6 @@ std::string PowerHeading(int n);     // "P3э"
 std::string FlowHeading(int n);      // "Q3э"
 std::string UnitLoadHeading(int n);  // "P3(P3э)"
 // Rows 0 and 1 of the stage table of stage n, column by column.
-std::array<std::string, 8> StageHeadings(int n);
+std::array<std::string, kStageHeadingCells> StageHeadings(int n);
 
 }  // namespace hydro

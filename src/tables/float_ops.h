@@ -48,6 +48,11 @@ inline double StoreDouble(long double x) {
   return d;
 }
 
+// Whether x is a whole number smaller in size than `bound` (NaN is not).
+inline bool IsWholeBelow(long double x, long double bound) {
+  return std::fabs(x) < bound && std::trunc(x) == x;
+}
+
 // Nearest integer, an exact half going to the even one (2.5 -> 2, -2.5 -> -2);
 // a value outside the 64-bit integer range throws EInvalidOp.
 std::int64_t RoundHalfEven(long double x);

@@ -21,8 +21,10 @@ constexpr const char* kCancelled = "Расчёт прерван пользова
 
 using testing::TestWindow;
 
-// Five units of 0..300 (step 1): the stages have 600 to 1500 levels, enough
-// for reports inside a stage.
+// Five units of 0..300 (step 1): the stages have 600 to 1500 levels. The pass
+// asks between levels only every few tens of milliseconds of work, so this
+// small station is stopped at the starts of its stages; stops between levels
+// are compared with the literal pass in the differential test.
 testing::StationInput Station() {
   return testing::SmoothStation(kUnits, 300, 1, 1);
 }
@@ -98,21 +100,18 @@ TEST(PassCancel, AtAStageLeavesWhatAnErrorThereLeaves) {
   }
 }
 
-// Inside a stage the pass stops between levels: the stage tables of the
-// stages before stay, the running stage makes none, and the next pass gives
-// what a pass that was never stopped gives.
-TEST(PassCancel, InsideAStageKeepsTheStagesBeforeAndTheNextPassIsWhole) {
+// A stopped pass keeps the stage tables of the stages before, the running
+// stage makes none, and the next pass gives what a pass that was never
+// stopped gives.
+TEST(PassCancel, AStoppedPassKeepsTheStagesBeforeAndTheNextPassIsWhole) {
   TestWindow w;
   PassOnceAndLeaveLimits(w);
   const std::string step = StageText(3, kUnits);
-  const double stageStart = 1.0 / (kUnits - 1);
-  w.progress.stopWhen = [&](const ScriptedProgress::Shown& s) {
-    return s.step == step && s.done > stageStart;
-  };
+  w.progress.stopWhen = [&](const ScriptedProgress::Shown& s) { return s.step == step; };
   const std::optional<HandlerError> stop = w.Click(Button::Button1);
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->message, kCancelled);
-  ASSERT_TRUE(w.progress.stopped) << "no report inside stage 3";
+  ASSERT_TRUE(w.progress.stopped) << "no report of stage 3";
   EXPECT_NE(w.form.owner.FindComponent("STG1"), nullptr);
   for (const char* name : {"STG2", "STG3", "STG4"})
     EXPECT_EQ(w.form.owner.FindComponent(name), nullptr) << name;

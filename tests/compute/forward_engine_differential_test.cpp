@@ -91,21 +91,65 @@ Outcome RunPass(const Pass& pass, StationTables& s) {
   return ::testing::AssertionSuccess();
 }
 
-// Runs the literal pass on one set of tables and the fast pass on another,
-// both filled alike, station after station; compares after every pass.
+// Says stop at its n-th question (never when n is 0) and remembers where.
+class StopAtQuestion : public PassControl {
+ public:
+  explicit StopAtQuestion(int n) : left_(n) {}
+  bool Continue(int stage, int, long long done, long long levels) override {
+    if (left_ == 0 || --left_ > 0) return true;
+    stage_ = stage;
+    done_ = done;
+    levels_ = levels;
+    return false;
+  }
+  int stage_ = 0;  // 0: never stopped
+  long long done_ = 0;
+  long long levels_ = 0;  // 0 at a stage's start
+
+ private:
+  int left_;
+};
+
+// Says stop before level done + 1 of the stage, or at its start (levels 0).
+class StopAtLevel : public PassControl {
+ public:
+  StopAtLevel(int stage, long long done, long long levels)
+      : stage_(stage), done_(done), atStart_(levels == 0) {}
+  bool Continue(int stage, int, long long done, long long levels) override {
+    return stage != stage_ || done != done_ || (levels == 0) != atStart_;
+  }
+
+ private:
+  int stage_;
+  long long done_;
+  bool atStart_;
+};
+
+// Runs the fast pass on one set of tables and the literal pass on another,
+// both filled alike, station after station; compares after every pass. With
+// `stopAtQuestion`, the fast pass is told to stop at that question, and the
+// literal one before the same level.
 struct Twin {
   StationTables literal;
   StationTables fast;
   WorkSharing sharing;  // of the fast pass
+  int stopAtQuestion = 0;
 
   ::testing::AssertionResult Pass(const StationInput& in, Outcome* seen = nullptr) {
     literal.Fill(in);
     fast.Fill(in);
-    const Outcome expected = RunPass(ForwardPassLiteral, literal);
-    const Outcome actual =
-        RunPass([this](const ForwardPassSettings& settings, ForwardPassTables& tables,
-                       ForwardArrays& arrays) { ForwardPass(settings, tables, arrays, sharing); },
-                fast);
+    StopAtQuestion fastControl(stopAtQuestion);
+    const Outcome actual = RunPass(
+        [&](const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays) {
+          ForwardPass(settings, tables, arrays, sharing, &fastControl);
+        },
+        fast);
+    StopAtLevel literalControl(fastControl.stage_, fastControl.done_, fastControl.levels_);
+    const Outcome expected = RunPass(
+        [&](const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays) {
+          ForwardPassLiteral(settings, tables, arrays, &literalControl);
+        },
+        literal);
     if (seen) *seen = expected;
     if (expected.kind != actual.kind || expected.message != actual.message)
       return ::testing::AssertionFailure()
@@ -144,15 +188,19 @@ class RandomStations {
 
   StationInput Next() {
     StationInput in;
-    const int N = Chance(0.04) ? Int(0, 1) : Int(2, 8);
-    in.h = Chance(0.5) ? Pick<int>({1, 2, 5, 10, 25, 50}) : Int(1, 50);
+    // Some stations give unit n many loads per level, so that the search
+    // passes over runs of splits; they have few units, the literal pass being slow.
+    const bool manyLoads = Chance(0.12);
+    const int N = manyLoads ? Int(2, 3) : (Chance(0.04) ? Int(0, 1) : Int(2, 8));
+    in.h = manyLoads ? Pick<int>({1, 1, 2, 5})
+                     : (Chance(0.5) ? Pick<int>({1, 2, 5, 10, 25, 50}) : Int(1, 50));
     const int h = in.h;
     in.mode = Chance(0.04) ? -1 : (Chance(0.2) ? 0 : 1);
     const int limitRows = in.mode == 0 ? 1 : N;
 
     int largest = 0;
     for (int u = 0; u < std::max(limitRows, 1); ++u) {
-      const int steps = Int(0, 6);
+      const int steps = manyLoads ? Int(33, 70) : Int(0, 6);
       largest = std::max(largest, steps * h);
       in.pmin.push_back(Chance(0.01) ? "x" : "0");
       in.pmax.push_back(Limit(steps, h));
@@ -177,11 +225,12 @@ class RandomStations {
     if (Chance(0.03)) points.clear();
     in.points = points;
 
-    const int style = Int(0, 3);
+    const int style = manyLoads && Chance(0.5) ? 4 : Int(0, 5);
     for (int u = 0; u < N; ++u) {
       std::vector<std::string> row;
       const bool dear = Chance(0.015);  // flows above the first best: no split accepted
-      for (std::size_t j = 0; j < points.size(); ++j) row.push_back(Flow(style, dear));
+      const double curve = 0.001 + 0.02 * Int(0, 100) / 100.0;
+      for (std::size_t j = 0; j < points.size(); ++j) row.push_back(Flow(style, dear, j, curve));
       in.flows.push_back(row);
     }
     return in;
@@ -214,7 +263,7 @@ class RandomStations {
     return std::to_string(Int(20, 120));
   }
 
-  std::string Flow(int style, bool dear) {
+  std::string Flow(int style, bool dear, std::size_t point, double curve) {
     if (Chance(0.01)) return "";
     if (Chance(0.0005)) return "  ";
     if (dear) return NumberText(1e14 * (1 + Int(0, 100)));
@@ -232,8 +281,12 @@ class RandomStations {
         const long double mantissa = 1 + Int(0, 899999999) / 1e9L + Int(0, 999999) / 1e15L;
         return NumberText(mantissa * std::pow(10.0L, Int(-4, 6)));
       }
-      default:
+      case 3:
         return std::to_string(Int(1, 9)) + "," + std::to_string(Int(0, 99));
+      default: {  // smooth and convex, measured to hundredths: equal and nearly equal steps
+        const double p = static_cast<double>(point);
+        return NumberText(std::round((5 + p * 0.9 + p * p * curve) * 100) / 100);
+      }
     }
   }
 
@@ -271,6 +324,8 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
     // The fast pass on one to three threads, its work in small pieces or as usual.
     twin.sharing = {static_cast<int>(seed % 3) + 1, seed % 2 == 0};
     if (random.Chance(0.3)) twin.Litter(random.Rng());
+    // Some passes are told to stop part way, as the progress window's "Отмена" does.
+    if (random.Chance(0.1)) twin.stopAtQuestion = random.Int(1, 30);
     // Later passes on the same tables meet the texts and arrays of earlier ones.
     const int passes = random.Chance(0.4) ? random.Int(2, 3) : 1;
     for (int pass = 1; pass <= passes; ++pass) {
@@ -283,8 +338,9 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
   }
   // The stations must reach every way a pass can end, or the comparison
   // proves little.
-  for (const char* kind : {"completed", "EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow",
-                           "ERangeError", "EInvalidGridOperation", "ETooManyLevels"}) {
+  for (const char* kind :
+       {"completed", "EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow", "ERangeError",
+        "EInvalidGridOperation", "ETooManyLevels", "ECancelled"}) {
     if (count >= 1000) {
       EXPECT_GT(endings[kind], 0) << kind;
     }
@@ -294,17 +350,21 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
   std::cout << "[ stations ] " << count << " stations; passes ending: " << summary.str() << "\n";
 }
 
-// Stations with smooth curves and many splits per level, the fast pass on
+// Stations with smooth curves and many splits per level (the last one passes
+// over most of them), the fast pass on
 // one thread, on all cores and in small pieces: the same state every time.
 TEST(ForwardEngines, AgreeOnSmoothStations) {
   const struct {
     int units, pmax, step, h;
-  } stations[] = {{3, 40, 1, 1}, {4, 40, 2, 2}, {5, 60, 5, 5}};
+  } stations[] = {{3, 40, 1, 1}, {4, 40, 2, 2}, {5, 60, 5, 5}, {2, 90, 1, 1}};
   for (const auto& st : stations) {
     const StationInput in = testing::SmoothStation(st.units, st.pmax, st.step, st.h);
     StationTables literal;
     literal.Fill(in);
-    const Outcome expected = RunPass(ForwardPassLiteral, literal);
+    const Outcome expected =
+        RunPass([](const ForwardPassSettings& settings, ForwardPassTables& tables,
+                   ForwardArrays& arrays) { ForwardPassLiteral(settings, tables, arrays); },
+                literal);
     ASSERT_EQ(expected.kind, "") << expected.message;
     for (const WorkSharing& sharing :
          {WorkSharing{1, false}, WorkSharing{}, WorkSharing{2, true}}) {

@@ -9,6 +9,7 @@
 
 #include "compute/forward_pass.h"
 #include "compute/stage_tables.h"
+#include "compute/starting_best.h"
 #include "support/station.h"
 #include "tables/number_text.h"
 
@@ -67,7 +68,7 @@ TEST(ForwardPass, StageTablesHoldTheEnumeratedOptimum) {
     std::map<int, Level> stage;
     for (int T = sum; T > 0; T -= h) {
       std::vector<double> totals;
-      Level best{1e14, 0};
+      Level best{kStartingBest, 0};
       for (int C = pmax[unit]; C >= 0 && (T - C) <= dmax; C -= h) {
         const int D = T - C;
         if (D < 0) continue;

@@ -1,0 +1,62 @@
+#include "compute/deferred_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tables/owner.h"
+
+namespace hydro {
+namespace {
+
+void FillRow(DeferredRows& rows, int i, const std::string& tag) {
+  for (int col = 0; col < 4; ++col) rows.RowCells(i)[col] = tag + std::to_string(col);
+}
+
+// Rows settled by a stage whose table has taken the store are read from that
+// table, also after the next stage filled a fresh store of its own; rows of
+// the running stage come from its store.
+TEST(DeferredRows, RowsOfAHandedOverStageComeFromItsTable) {
+  Owner owner;
+  TextTable& SG_2 = CreateNamedTable(owner, "SG_2", 4, 8, 0, 2);
+  TextTable& stage2 = CreateNamedTable(owner, "STG1", 4, 5, 0, 2);
+  DeferredRows rows;
+  rows.BeginPass();
+
+  rows.BeginStage(2, 3);
+  for (int i = 1; i <= 3; ++i) FillRow(rows, i, "a" + std::to_string(i) + ".");
+  rows.Settle(1);
+  rows.Settle(3);
+  rows.HandOver(stage2);
+  EXPECT_EQ(stage2.Cell(2, 4), "a3.2");  // the table has the store
+
+  rows.BeginStage(3, 5);
+  for (int i = 1; i <= 5; ++i) FillRow(rows, i, "b" + std::to_string(i) + ".");
+  rows.Settle(3);
+  rows.Settle(5);
+  rows.WriteAll(SG_2);
+
+  EXPECT_EQ(SG_2.Cell(0, 2), "a1.0");  // stage 2, from its table
+  EXPECT_EQ(SG_2.Cell(3, 2), "a1.3");
+  EXPECT_EQ(SG_2.Cell(1, 3), "");      // never settled
+  EXPECT_EQ(SG_2.Cell(1, 4), "b3.1");  // stage 3 settled it last
+  EXPECT_EQ(SG_2.Cell(2, 6), "b5.2");
+}
+
+// A new pass forgets the stage tables of the last one, which may be freed.
+TEST(DeferredRows, NewPassWritesNothingOfTheLast) {
+  Owner owner;
+  TextTable& SG_2 = CreateNamedTable(owner, "SG_2", 4, 4, 0, 2);
+  DeferredRows rows;
+  rows.BeginStage(2, 2);
+  FillRow(rows, 1, "old");
+  rows.Settle(1);
+  rows.HandOver(CreateNamedTable(owner, "STG1", 4, 4, 0, 2));
+  owner.Free(owner.FindComponent("STG1"));
+  rows.BeginPass();
+  rows.WriteAll(SG_2);
+  EXPECT_EQ(SG_2.Cell(0, 2), "");
+}
+
+}  // namespace
+}  // namespace hydro
