@@ -20,7 +20,7 @@ build_and_run=(
 # What the tests, the benchmarks and the fuzzer add.
 develop=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
 )
 
 # What building and checking the Debian package add (scripts/package.sh,

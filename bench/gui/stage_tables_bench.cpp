@@ -43,7 +43,8 @@ void CreateLargeStageTables(Owner& owner) {
   TextTable SG_2;
   for (int n = 2; n <= kUnits; ++n) {
     const int levels = kPmax * n;
-    for (massiv* a : {&arrays.StagePower, &arrays.StageLoad, &arrays.StageKPD}) a->SetLength(levels);
+    for (massiv* a : {&arrays.StagePower, &arrays.StageLoad, &arrays.StageKPD})
+      a->SetLength(levels);
     for (int i = 1; i <= levels; ++i) {
       const double power = levels + 1 - i;
       arrays.StagePower[i - 1] = power;

@@ -2,9 +2,13 @@
 
 namespace hydro {
 
-Availability::Availability() { Set(Button::Button1, true); }
+Availability::Availability() {
+  Set(Button::Button1, true);
+}
 
-void Availability::InputChanged() { Set(Button::Button1, true); }
+void Availability::InputChanged() {
+  Set(Button::Button1, true);
+}
 
 void Availability::ForwardPassDone() {
   Set(Button::Button2, true);
@@ -13,7 +17,9 @@ void Availability::ForwardPassDone() {
   Set(Button::Button1, false);
 }
 
-void Availability::PowerTextChanged(bool empty) { Set(Button::Button5, !empty); }
+void Availability::PowerTextChanged(bool empty) {
+  Set(Button::Button5, !empty);
+}
 
 void Availability::BackwardPassDone() {
   Set(Button::Button6, true);
@@ -21,9 +27,9 @@ void Availability::BackwardPassDone() {
 }
 
 void Availability::AllCleared() {
-  for (Button b : {Button::Button2, Button::Button3, Button::Button4, Button::Button5,
-                   Button::Button6, Button::Button7, Button::Button9, Button::Button10,
-                   Button::Button11, Button::Button12})
+  for (Button b :
+       {Button::Button2, Button::Button3, Button::Button4, Button::Button5, Button::Button6,
+        Button::Button7, Button::Button9, Button::Button10, Button::Button11, Button::Button12})
     Set(b, false);
   Set(Button::Button1, true);
 }
@@ -33,11 +39,17 @@ void Availability::DistributionCleared() {
   Set(Button::Button7, false);
 }
 
-void Availability::ForwardResultsSaveEnded() { Set(Button::Button3, false); }
+void Availability::ForwardResultsSaveEnded() {
+  Set(Button::Button3, false);
+}
 
-void Availability::DistributionSaveEnded() { Set(Button::Button7, false); }
+void Availability::DistributionSaveEnded() {
+  Set(Button::Button7, false);
+}
 
-void Availability::InputModeChosen(bool fromFile) { Set(Button::Button8, fromFile); }
+void Availability::InputModeChosen(bool fromFile) {
+  Set(Button::Button8, fromFile);
+}
 
 void Availability::ChartsDrawn() {
   Set(Button::Button10, true);
@@ -45,8 +57,12 @@ void Availability::ChartsDrawn() {
   Set(Button::Button12, true);
 }
 
-void Availability::ChartsShown() { Set(Button::Button9, true); }
+void Availability::ChartsShown() {
+  Set(Button::Button9, true);
+}
 
-void Availability::AxesWidened() { Set(Button::Button10, false); }
+void Availability::AxesWidened() {
+  Set(Button::Button10, false);
+}
 
 }  // namespace hydro

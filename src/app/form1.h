@@ -10,10 +10,10 @@
 #include "app/dialogs.h"
 #include "app/progress.h"
 #include "app/spin_edit.h"
+#include "charts/characteristic_family.h"
 #include "charts/chart.h"
 #include "charts/chart_image_export.h"
 #include "charts/chart_window.h"
-#include "charts/characteristic_family.h"
 #include "charts/series_color_draw.h"
 #include "compute/forward_arrays.h"
 #include "tables/owner.h"
@@ -98,10 +98,10 @@ class TForm1 {
   void SG_NapExit();
   void eRMChange();
   void CheckBoxClick();
-  void Button1Click();  // forward pass
-  void Button2Click();  // clear everything
-  void Button5Click();  // backward pass
-  void Button6Click();  // clear the distribution
+  void Button1Click();   // forward pass
+  void Button2Click();   // clear everything
+  void Button5Click();   // backward pass
+  void Button6Click();   // clear the distribution
   void Button3Click();   // save the forward results to a workbook
   void Button7Click();   // save the distribution to a workbook
   void Button8Click();   // load the characteristics from a workbook
@@ -116,7 +116,7 @@ class TForm1 {
   Clock& clock;
   ChartPictures& pictures;  // writes the chart pictures of "Сохранить график"
   Progress& progress;       // of the forward pass and the saves
-  ForwardArrays arrays;  // the forward pass's arrays, kept between passes
+  ForwardArrays arrays;     // the forward pass's arrays, kept between passes
 
   // The charts of the page "Графики", and the colours drawn for their series
   // all through the run.

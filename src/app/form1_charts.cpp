@@ -19,8 +19,12 @@ void TForm1::Button10Click() {
   buttons.AxesWidened();
 }
 
-void TForm1::Button11Click() { FORM2.Open(seNA.Value(), seSHVC.Value(), SG_1, owner); }
+void TForm1::Button11Click() {
+  FORM2.Open(seNA.Value(), seSHVC.Value(), SG_1, owner);
+}
 
-void TForm1::Button12Click() { FORM3.Open(seNA.Value(), seSHVC.Value(), SG_1, owner); }
+void TForm1::Button12Click() {
+  FORM3.Open(seNA.Value(), seSHVC.Value(), SG_1, owner);
+}
 
 }  // namespace hydro

@@ -37,8 +37,8 @@ int SpinEdit::Value() const {
 }
 
 bool SpinEdit::Accepts(std::string_view text) const {
-  const auto digits = std::count_if(text.begin(), text.end(),
-                                    [](char c) { return c >= '0' && c <= '9'; });
+  const auto digits =
+      std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   return digits <= DigitCount(max_);
 }
 

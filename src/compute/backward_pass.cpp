@@ -108,7 +108,8 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
   LevelsRead levelsRead;
   const std::int64_t lastRow = FindLastUnitRow(tables.SG_2, LevelCount(S, h), P, levelsRead);
   if (lastRow == 0 && N >= 2 && P != 0) throw PowerNotALevel(P, levelsRead);
-  if (lastRow != 0) L[N - 1] = ParseStored(CellAt(RequireStageTable(tables.owner, N - 1), 2, lastRow));
+  if (lastRow != 0)
+    L[N - 1] = ParseStored(CellAt(RequireStageTable(tables.owner, N - 1), 2, lastRow));
 
   // Towards unit 1: each unit searches what the later units left in its own
   // stage table; a remainder no table holds is carried on, unit 1 takes the rest.

@@ -9,7 +9,9 @@
 namespace hydro {
 namespace {
 
-double ParseToDouble(std::string_view text) { return StoreDouble(ParseNumber(text)); }
+double ParseToDouble(std::string_view text) {
+  return StoreDouble(ParseNumber(text));
+}
 
 }  // namespace
 
@@ -66,9 +68,9 @@ void AppendEfficiencyRow(const ForwardPassSettings& settings, TextTable& SG_1,
       SG_1.SetCell(j, row, "");
       continue;
     }
-    SG_1.SetCell(j, row,
-                 FixedText(Efficiency(arrays.PowerPoint[j - 1], limits.Head[0],
-                                      arrays.UnitFlow[0][j - 1])));
+    SG_1.SetCell(
+        j, row,
+        FixedText(Efficiency(arrays.PowerPoint[j - 1], limits.Head[0], arrays.UnitFlow[0][j - 1])));
   }
 }
 

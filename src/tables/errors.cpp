@@ -27,7 +27,9 @@ EStageTableMissing MissingStageTable(std::string_view name) {
   return EStageTableMissing(message);
 }
 
-ECancelled PassCancelled() { return ECancelled("Расчёт прерван пользователем"); }
+ECancelled PassCancelled() {
+  return ECancelled("Расчёт прерван пользователем");
+}
 
 EStageTableMissing SingleUnitDistribution() {
   return EStageTableMissing(

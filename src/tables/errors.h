@@ -25,11 +25,11 @@ class Exception : public std::runtime_error {
   std::string detail_;
 };
 
-#define HYDRO_ERROR_KIND(Name)                                          \
-  class Name : public Exception {                                       \
-   public:                                                              \
-    using Exception::Exception;                                         \
-    const char* Kind() const noexcept override { return #Name; }        \
+#define HYDRO_ERROR_KIND(Name)                                   \
+  class Name : public Exception {                                \
+   public:                                                       \
+    using Exception::Exception;                                  \
+    const char* Kind() const noexcept override { return #Name; } \
   }
 
 HYDRO_ERROR_KIND(EConvertError);
@@ -66,8 +66,7 @@ inline constexpr std::string_view kOverflow = "Floating point overflow";
 inline constexpr std::string_view kRangeCheck = "Range check error";
 inline constexpr std::string_view kGridIndex = "Grid index out of range";
 inline constexpr std::string_view kFixedRows = "Fixed row count must be less than row count";
-inline constexpr std::string_view kFixedCols =
-    "Fixed column count must be less than column count";
+inline constexpr std::string_view kFixedCols = "Fixed column count must be less than column count";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 inline constexpr std::string_view kAxisMinMax = "Axis Minimum Value must be <= Maximum";
 inline constexpr std::string_view kErrorValueToText =

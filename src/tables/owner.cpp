@@ -55,8 +55,8 @@ std::vector<TextTable*> Owner::Components() const {
   return tables;
 }
 
-TextTable& CreateNamedTable(Owner& owner, std::string_view name, int cols, int rows,
-                            int fixedCols, int fixedRows) {
+TextTable& CreateNamedTable(Owner& owner, std::string_view name, int cols, int rows, int fixedCols,
+                            int fixedRows) {
   TextTable& t = owner.CreateTable();
   owner.SetName(t, name);
   t.SetColCount(cols);

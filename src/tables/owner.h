@@ -46,7 +46,7 @@ bool SameName(std::string_view a, std::string_view b);
 
 // A new table of the owner under `name`, with these counts of columns, rows
 // and heading columns and rows.
-TextTable& CreateNamedTable(Owner& owner, std::string_view name, int cols, int rows,
-                            int fixedCols, int fixedRows);
+TextTable& CreateNamedTable(Owner& owner, std::string_view name, int cols, int rows, int fixedCols,
+                            int fixedRows);
 
 }  // namespace hydro

@@ -21,8 +21,7 @@ EWorkbookError FormulaWithoutValue(const std::string& file, int row, int col);
 // than limit bytes.
 EWorkbookError PackageTooLarge(const std::string& file, const std::string& part,
                                std::uint64_t limit);
-EWorkbookError UnsupportedCompression(const std::string& file, const std::string& part,
-                                      int method);
+EWorkbookError UnsupportedCompression(const std::string& file, const std::string& part, int method);
 EWorkbookError MissingPart(const std::string& file, const std::string& part);
 EWorkbookError PartOutsidePackage(const std::string& file, const std::string& target);
 // A first sheet with more cells than the load's rectangle holds.

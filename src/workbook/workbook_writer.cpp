@@ -34,8 +34,8 @@ constexpr std::size_t kMaxTextLength = 32767;
 std::string Counted(int n, const char* one, const char* few, const char* many) {
   const int tens = n % 100;
   const int units = n % 10;
-  const char* noun = (tens >= 11 && tens <= 14) ? many
-                     : units == 1                ? one
+  const char* noun = (tens >= 11 && tens <= 14)   ? many
+                     : units == 1                 ? one
                      : (units >= 2 && units <= 4) ? few
                                                   : many;
   return std::to_string(n) + " " + noun;

@@ -1,10 +1,11 @@
+#include "compute/forward_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "compute/forward_pass.h"
 #include "compute/stage_tables.h"
 #include "support/station.h"
 #include "support/table_compare.h"
@@ -55,8 +56,8 @@ StationInput TwoUnits() {
   for (int p = 0; p <= 100; p += 10) in.points.push_back(std::to_string(p));
   std::vector<std::string> cheap, dear;
   for (int p = 0; p <= 100; p += 10) {
-    cheap.push_back(std::to_string(1 + p / 10));   // 1 .. 11
-    dear.push_back(std::to_string(100 + 3 * p));   // 100 .. 400
+    cheap.push_back(std::to_string(1 + p / 10));  // 1 .. 11
+    dear.push_back(std::to_string(100 + 3 * p));  // 100 .. 400
   }
   in.flows = {cheap, dear};
   in.pmin = {"0", "0"};
@@ -172,11 +173,20 @@ TEST(ForwardPass, FailuresStopWhereTheyOccur) {
        "'1.5' is not a valid floating point value"},
       {"head not a number", [](StationInput& in) { in.heads[0] = "H"; }, "EConvertError",
        "'H' is not a valid floating point value"},
-      {"negative limits", [](StationInput& in) { in.pmax = {"-100", "-100"}; }, "ERangeError",
-       "Range check error"},
-      {"limits sum to zero", [](StationInput& in) { in.pmax = {"-4", "4"}; },
+      {"negative limits",
+       [](StationInput& in) {
+         in.pmax = {"-100", "-100"};
+       },
+       "ERangeError", "Range check error"},
+      {"limits sum to zero",
+       [](StationInput& in) {
+         in.pmax = {"-4", "4"};
+       },
        "EInvalidGridOperation", "Fixed row count must be less than row count"},
-      {"huge limits, small step", [](StationInput& in) { in.pmax = {"1E9", "1E9"}; },
+      {"huge limits, small step",
+       [](StationInput& in) {
+         in.pmax = {"1E9", "1E9"};
+       },
        "ETooManyLevels", nullptr},
       {"a flow beyond the double range", [](StationInput& in) { in.flows[0][2] = "1E400"; },
        "EOverflow", "Floating point overflow"},
@@ -232,7 +242,8 @@ TEST(ForwardPass, StageTablesOfThreeUnits) {
   EXPECT_EQ(stg1->ColCount(), 4);
   EXPECT_EQ(stg1->FixedRows(), 2);
   EXPECT_EQ(stg1->FixedCols(), 0);
-  EXPECT_TRUE(CellsAre(*stg1, 0, 0, {{"P2э", "Q2э", "P2(P2э)", "КПД"}, {"МВт", "м3/с", "МВт", "Н (м)"}}));
+  EXPECT_TRUE(
+      CellsAre(*stg1, 0, 0, {{"P2э", "Q2э", "P2(P2э)", "КПД"}, {"МВт", "м3/с", "МВт", "Н (м)"}}));
   EXPECT_EQ(ColumnTexts(*stg1, 0, 2, 21), Descending(200, 10, 10));
   EXPECT_EQ(stg2->RowCount(), 32);
   EXPECT_TRUE(CellsAre(*stg2, 0, 0, {{"P3э", "Q3э", "P3(P3э)", "КПД"}}));
@@ -308,7 +319,8 @@ TEST(ForwardPass, PointsDenserThanTheStepGiveTheResultOfTheGridPoints) {
       for (int col = 0; col < 4; ++col)
         EXPECT_EQ(ColumnTexts(*actual, col, 2, actual->RowCount() - 1),
                   ColumnTexts(*expected, col, 2, expected->RowCount() - 1))
-            << "STG" << k << " column " << col << (afterLargerStation ? " after a larger station" : "");
+            << "STG" << k << " column " << col
+            << (afterLargerStation ? " after a larger station" : "");
     }
   }
 }

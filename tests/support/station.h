@@ -12,11 +12,11 @@ namespace hydro::testing {
 
 // The inputs of a station as the user types them.
 struct StationInput {
-  std::vector<std::string> points;               // SG_1 row 0, columns 1..M
-  std::vector<std::vector<std::string>> flows;   // SG_1 rows 1..N
-  std::vector<std::string> pmin;                 // SG_O column 1, rows 1..
-  std::vector<std::string> pmax;                 // SG_O column 2, rows 1..
-  std::vector<std::string> heads;                // SG_Nap column 1, rows 1..
+  std::vector<std::string> points;              // SG_1 row 0, columns 1..M
+  std::vector<std::vector<std::string>> flows;  // SG_1 rows 1..N
+  std::vector<std::string> pmin;                // SG_O column 1, rows 1..
+  std::vector<std::string> pmax;                // SG_O column 2, rows 1..
+  std::vector<std::string> heads;               // SG_Nap column 1, rows 1..
   int h = 1;
   int mode = 1;
 };

@@ -11,8 +11,7 @@ namespace hydro {
 namespace {
 
 TEST(ErrorReport, PeriodAfterLettersAndDigitsOnly) {
-  EXPECT_EQ(ErrorReportText("Floating point division by zero"),
-            "Floating point division by zero.");
+  EXPECT_EQ(ErrorReportText("Floating point division by zero"), "Floating point division by zero.");
   EXPECT_EQ(ErrorReportText("'' is not a valid floating point value"),
             "'' is not a valid floating point value.");
   EXPECT_EQ(ErrorReportText("Ends with a period."), "Ends with a period.");

@@ -1,8 +1,8 @@
 #include "workbook/fixture_files.h"
 
 #include <gsf/gsf.h>
-#include <zlib.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -92,71 +92,73 @@ ZipEntries RawXlsxEntries(const std::string& sheetData,
   std::string sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"" + main + "\">";
   for (const std::string& s : sharedStrings) sst += "<si><t>" + s + "</t></si>";
   sst += "</sst>";
-  return {{"[Content_Types].xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" "
-        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/xl/workbook.xml\" "
-        "ContentType=\"application/"
-        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-        "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/"
-        ">"
-        "<Override PartName=\"/xl/sharedStrings.xml\" "
-        "ContentType=\"application/"
-        "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
-        "</Types>"},
-       {"_rels/.rels",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"" +
-            rel +
-            "/officeDocument\" Target=\"xl/workbook.xml\"/>"
-            "</Relationships>"},
-       {"xl/workbook.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" +
-            rel +
-            "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-       {"xl/_rels/workbook.xml.rels",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"" +
-            rel +
-            "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-            "<Relationship Id=\"rId2\" Type=\"" +
-            rel +
-            "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-            "</Relationships>"},
-       {"xl/worksheets/sheet1.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main + "\"><sheetData>" +
-            sheetData + "</sheetData></worksheet>"},
-       {"xl/sharedStrings.xml", sst}};
+  return {
+      {"[Content_Types].xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+       "<Default Extension=\"rels\" "
+       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+       "<Override PartName=\"/xl/workbook.xml\" "
+       "ContentType=\"application/"
+       "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+       "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/"
+       ">"
+       "<Override PartName=\"/xl/sharedStrings.xml\" "
+       "ContentType=\"application/"
+       "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+       "</Types>"},
+      {"_rels/.rels",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"" +
+           rel +
+           "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+           "</Relationships>"},
+      {"xl/workbook.xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" +
+           rel +
+           "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"" +
+           rel +
+           "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+           "<Relationship Id=\"rId2\" Type=\"" +
+           rel +
+           "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+           "</Relationships>"},
+      {"xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" +
+                                       main + "\"><sheetData>" + sheetData +
+                                       "</sheetData></worksheet>"},
+      {"xl/sharedStrings.xml", sst}};
 }
 
 ZipEntries RawOdsEntries(const std::string& tableRows) {
-  return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-       {"META-INF/manifest.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-        "manifest:version=\"1.2\">"
-        "<manifest:file-entry manifest:full-path=\"/\" "
-        "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
-        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
-        "</manifest:manifest>"},
-       {"content.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<office:document-content "
-        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-        "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" "
-        "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
-        "office:version=\"1.2\">"
-        "<office:body><office:spreadsheet><table:table table:name=\"Лист1\">" +
-            tableRows +
-            "</table:table></office:spreadsheet></office:body></office:document-content>"}};
+  return {
+      {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+      {"META-INF/manifest.xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+       "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+       "manifest:version=\"1.2\">"
+       "<manifest:file-entry manifest:full-path=\"/\" "
+       "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+       "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+       "</manifest:manifest>"},
+      {"content.xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+       "<office:document-content "
+       "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+       "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+       "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+       "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" "
+       "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
+       "office:version=\"1.2\">"
+       "<office:body><office:spreadsheet><table:table table:name=\"Лист1\">" +
+           tableRows +
+           "</table:table></office:spreadsheet></office:body></office:document-content>"}};
 }
 
 std::vector<ZipMember> Members(const ZipEntries& entries) {
@@ -199,8 +201,7 @@ void Put32(std::string& out, std::uint32_t v) {
 
 std::string RawDeflate(const std::string& content) {
   z_stream z{};
-  Check(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) ==
-            Z_OK,
+  Check(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) == Z_OK,
         "deflate");
   std::string out(deflateBound(&z, content.size()), '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));

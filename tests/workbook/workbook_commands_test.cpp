@@ -97,8 +97,9 @@ TEST_P(ForwardSave, WritesSG1AndEachStageTableUnderItsTitle) {
   EXPECT_EQ(ReadBack(path), expected);
   ASSERT_EQ(w.dialogs.informations.size(), 1u);
   EXPECT_EQ(w.dialogs.informations[0].text, "Ваши результаты успешно сохранены!");
-  EXPECT_EQ(w.dialogs.questions,
-            std::vector<std::string>{"Вы действительно хотите сохранить результаты в таблице EXCEL?"});
+  EXPECT_EQ(
+      w.dialogs.questions,
+      std::vector<std::string>{"Вы действительно хотите сохранить результаты в таблице EXCEL?"});
   EXPECT_EQ(w.Enabled(), (std::set<int>{2, 4}));
 }
 
@@ -199,7 +200,8 @@ TEST(ForwardSave, AMissingStageTableStopsBeforeAnythingIsStored) {
   const auto error = w.Run([&] { w.form.Click(Button::Button3); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->kind, "EStageTableMissing");
-  EXPECT_EQ(error->message, "Нет таблицы этапа STG3: выполните прямой ход для текущего числа агрегатов");
+  EXPECT_EQ(error->message,
+            "Нет таблицы этапа STG3: выполните прямой ход для текущего числа агрегатов");
   EXPECT_FALSE(std::filesystem::exists(dir.Path("out.xlsx")));
   EXPECT_TRUE(w.form.buttons.IsEnabled(Button::Button3));
   EXPECT_TRUE(w.dialogs.informations.empty());
@@ -312,9 +314,14 @@ TEST(Load, FillsSG1FromA1ToTheLastUsedCell) {
   for (const char* name : {"a1c3.xlsx", "a1c3.xls"}) {
     ScratchDir dir;
     LoadWindow l;
-    const std::string path =
-        Book(dir, name, {{1, 1, "0"}, {1, 2, "12,5"}, {1, 3, "20"}, {2, 1, "5"}, {2, 3, "Текст"},
-                         {3, 2, "7,25"}, {3, 3, "1E-5"}});
+    const std::string path = Book(dir, name,
+                                  {{1, 1, "0"},
+                                   {1, 2, "12,5"},
+                                   {1, 3, "20"},
+                                   {2, 1, "5"},
+                                   {2, 3, "Текст"},
+                                   {3, 2, "7,25"},
+                                   {3, 3, "1E-5"}});
     EXPECT_FALSE(l.Load(path)) << name;
     EXPECT_EQ(l.Row(0), (std::vector<std::string>{"Номер агрегата", "0", "12,5", "20", "old"}));
     EXPECT_EQ(l.Row(1), (std::vector<std::string>{"1", "5", "", "Текст", "old"}));

@@ -13,13 +13,13 @@ namespace hydro {
 namespace {
 
 using testing::BiffRecords;
-using testing::ReadFile;
-using testing::ScratchDir;
-using testing::WriteFile;
 using testing::Cells;
 using testing::Describe;
 using testing::Grid;
 using testing::ReadError;
+using testing::ReadFile;
+using testing::ScratchDir;
+using testing::WriteFile;
 
 void Store(WorkbookWriter& w, const std::string& path) {
   const StoreResult r = w.Store(path);

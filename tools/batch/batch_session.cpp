@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/form1.h"
+#include "app/results_save_command.h"
 #include "app/run_handler.h"
 #include "batch_dialogs.h"
 #include "charts/gui/chart_bitmap.h"
@@ -17,7 +18,6 @@
 #include "workbook/cell_value.h"
 #include "workbook/csv_sheet.h"
 #include "workbook/operating_chart_workbook.h"
-#include "app/results_save_command.h"
 #include "workbook/workbook_reader.h"
 #include "workbook/workbook_writer.h"
 
@@ -256,7 +256,8 @@ class Session {
   std::ostream& err_;
   BatchDialogs dialogs_;
   StillClock clock_;
-  ChartPictureWriter pictures_;  // no chart is on screen: the main window's pictures are never asked for
+  ChartPictureWriter
+      pictures_;  // no chart is on screen: the main window's pictures are never asked for
   TForm1 form_{dialogs_, clock_, pictures_};
   int N_ = 0;
   int distributed_ = 0;

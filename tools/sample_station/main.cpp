@@ -17,7 +17,7 @@ struct Unit {
   double noLoadFlow;  // м3/с spent at zero power
   double bestLoad;    // MW of the best efficiency
   double bestEfficiency;
-  double drop;        // how fast the efficiency falls away from the best load
+  double drop;  // how fast the efficiency falls away from the best load
 };
 
 // Flow of a unit at power P (MW) on head H: P = 9.81 * Q * H * η / 1000, with
