@@ -1,5 +1,7 @@
 #include "batch_session.h"
 
+#include <unistd.h>
+
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
+#include "terminal_progress.h"
 #include "workbook/cell_value.h"
 #include "workbook/csv_sheet.h"
 #include "workbook/operating_chart_workbook.h"
@@ -256,9 +259,11 @@ class Session {
   std::ostream& err_;
   BatchDialogs dialogs_;
   StillClock clock_;
-  ChartPictureWriter
-      pictures_;  // no chart is on screen: the main window's pictures are never asked for
-  TForm1 form_{dialogs_, clock_, pictures_};
+  // No chart is on screen: the main window's pictures are never asked for.
+  ChartPictureWriter pictures_;
+  // A long pass or save shows how far it is when the standard error is a terminal.
+  TerminalProgress progress_{err_, isatty(STDERR_FILENO) == 1};
+  TForm1 form_{dialogs_, clock_, pictures_, progress_};
   int N_ = 0;
   int distributed_ = 0;
   json distributions_ = json::array();
