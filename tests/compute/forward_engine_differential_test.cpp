@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -48,20 +47,6 @@ Outcome RunPass(const Pass& pass, StationTables& s) {
   return {};
 }
 
-::testing::AssertionResult SameArray(const char* name, const massiv& expected,
-                                     const massiv& actual) {
-  if (expected.Length() != actual.Length())
-    return ::testing::AssertionFailure()
-           << name << ": length " << expected.Length() << " vs " << actual.Length();
-  for (std::size_t k = 0; k < expected.Length(); ++k) {
-    // Bit for bit, so that 0 and -0 differ too.
-    if (std::bit_cast<std::uint64_t>(expected[k]) != std::bit_cast<std::uint64_t>(actual[k]))
-      return ::testing::AssertionFailure()
-             << name << "[" << k << "]: " << expected[k] << " vs " << actual[k];
-  }
-  return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult SameState(const StationTables& expected, const StationTables& actual) {
   const auto a = expected.owner.Components();
   const auto b = actual.owner.Components();
@@ -71,24 +56,7 @@ Outcome RunPass(const Pass& pass, StationTables& s) {
     auto same = testing::SameTable(*a[k], *b[k]);
     if (!same) return same;
   }
-  const ForwardArrays& x = expected.arrays;
-  const ForwardArrays& y = actual.arrays;
-  if (x.UnitFlow.Length() != y.UnitFlow.Length())
-    return ::testing::AssertionFailure() << "UnitFlow rows";
-  for (std::size_t i = 0; i < x.UnitFlow.Length(); ++i) {
-    auto same = SameArray("UnitFlow row", x.UnitFlow[i], y.UnitFlow[i]);
-    if (!same) return same;
-  }
-  const std::pair<const char*, const massiv ForwardArrays::*> arrays[] = {
-      {"PowerPoint", &ForwardArrays::PowerPoint}, {"StagePower", &ForwardArrays::StagePower},
-      {"StageFlow", &ForwardArrays::StageFlow},   {"StageLoad", &ForwardArrays::StageLoad},
-      {"StageKPD", &ForwardArrays::StageKPD},     {"SplitFlow", &ForwardArrays::SplitFlow},
-  };
-  for (const auto& [name, member] : arrays) {
-    auto same = SameArray(name, x.*member, y.*member);
-    if (!same) return same;
-  }
-  return ::testing::AssertionSuccess();
+  return testing::SameArrays(expected.arrays, actual.arrays);
 }
 
 // Says stop at its n-th question (never when n is 0) and remembers where.

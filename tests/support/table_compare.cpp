@@ -1,6 +1,9 @@
 #include "support/table_compare.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
 
 namespace hydro::testing {
 
@@ -61,6 +64,41 @@ std::vector<std::string> RowTexts(const TextTable& table, int row, int from, int
   std::vector<std::string> texts;
   for (int c = from; c <= to; ++c) texts.emplace_back(table.Cell(c, row));
   return texts;
+}
+
+namespace {
+
+::testing::AssertionResult SameArray(const char* name, const massiv& expected,
+                                     const massiv& actual) {
+  if (expected.Length() != actual.Length())
+    return ::testing::AssertionFailure()
+           << name << ": length " << actual.Length() << ", expected " << expected.Length();
+  for (std::size_t k = 0; k < expected.Length(); ++k) {
+    if (std::bit_cast<std::uint64_t>(expected[k]) != std::bit_cast<std::uint64_t>(actual[k]))
+      return ::testing::AssertionFailure()
+             << name << "[" << k << "] = " << actual[k] << ", expected " << expected[k];
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult SameArrays(const ForwardArrays& expected, const ForwardArrays& actual) {
+  if (expected.UnitFlow.Length() != actual.UnitFlow.Length())
+    return ::testing::AssertionFailure() << "UnitFlow rows differ";
+  for (std::size_t i = 0; i < expected.UnitFlow.Length(); ++i) {
+    auto same = SameArray("UnitFlow row", expected.UnitFlow[i], actual.UnitFlow[i]);
+    if (!same) return same;
+  }
+  const std::pair<const char*, const massiv ForwardArrays::*> arrays[] = {
+      {"PowerPoint", &ForwardArrays::PowerPoint}, {"StagePower", &ForwardArrays::StagePower},
+      {"StageFlow", &ForwardArrays::StageFlow},   {"StageLoad", &ForwardArrays::StageLoad},
+      {"StageKPD", &ForwardArrays::StageKPD},     {"SplitFlow", &ForwardArrays::SplitFlow}};
+  for (const auto& [name, member] : arrays) {
+    auto same = SameArray(name, expected.*member, actual.*member);
+    if (!same) return same;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace hydro::testing

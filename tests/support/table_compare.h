@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/forward_arrays.h"
 #include "tables/text_table.h"
 
 namespace hydro::testing {
@@ -20,6 +21,10 @@ using Rows = std::vector<std::vector<std::string>>;
 // Compares everything a table holds: name, counts, display settings and every
 // stored cell, also those outside the counts.
 ::testing::AssertionResult SameTable(const TextTable& expected, const TextTable& actual);
+
+// Compares every entry of the forward pass's arrays bit for bit (0 and -0
+// differ); a mismatch names the array and the entry.
+::testing::AssertionResult SameArrays(const ForwardArrays& expected, const ForwardArrays& actual);
 
 // The cells of one column, rows from..to inclusive.
 std::vector<std::string> ColumnTexts(const TextTable& table, int col, int from, int to);

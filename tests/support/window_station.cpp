@@ -1,26 +1,11 @@
 #include "support/window_station.h"
 
-#include <cstring>
 #include <string>
 
 #include "support/table_compare.h"
 
 namespace hydro::testing {
 namespace {
-
-::testing::AssertionResult SameArray(const char* name, const massiv& expected,
-                                     const massiv& actual) {
-  const std::vector<double>& x = expected.Values();
-  const std::vector<double>& y = actual.Values();
-  if (x.size() != y.size())
-    return ::testing::AssertionFailure()
-           << name << ": " << y.size() << " entries, expected " << x.size();
-  for (std::size_t i = 0; i < x.size(); ++i)
-    if (std::memcmp(&x[i], &y[i], sizeof(double)) != 0)
-      return ::testing::AssertionFailure()
-             << name << "[" << i << "] = " << y[i] << ", expected " << x[i];
-  return ::testing::AssertionSuccess();
-}
 
 ::testing::AssertionResult SameButtons(const TForm1& expected, const TForm1& actual) {
   for (int b = 1; b <= kButtonCount; ++b)
@@ -71,23 +56,9 @@ void EnterStation(TForm1& f, const StationInput& input) {
     auto same = SameTable(*t, *other);
     if (!same) return same << " (table " << t->Name() << ")";
   }
-  const ForwardArrays& x = expected.arrays;
-  const ForwardArrays& y = actual.arrays;
   if (!withArrays) return SameButtons(expected, actual);
-  if (x.UnitFlow.Length() != y.UnitFlow.Length())
-    return ::testing::AssertionFailure() << "UnitFlow rows differ";
-  for (std::size_t i = 0; i < x.UnitFlow.Length(); ++i) {
-    auto same = SameArray("UnitFlow row", x.UnitFlow[i], y.UnitFlow[i]);
-    if (!same) return same;
-  }
-  const std::pair<const char*, const massiv ForwardArrays::*> arrays[] = {
-      {"PowerPoint", &ForwardArrays::PowerPoint}, {"StagePower", &ForwardArrays::StagePower},
-      {"StageFlow", &ForwardArrays::StageFlow},   {"StageLoad", &ForwardArrays::StageLoad},
-      {"StageKPD", &ForwardArrays::StageKPD},     {"SplitFlow", &ForwardArrays::SplitFlow}};
-  for (const auto& [name, member] : arrays) {
-    auto same = SameArray(name, x.*member, y.*member);
-    if (!same) return same;
-  }
+  auto same = SameArrays(expected.arrays, actual.arrays);
+  if (!same) return same;
   return SameButtons(expected, actual);
 }
 
