@@ -28,14 +28,15 @@
 //        total could overflow, or when an efficiency could fail for the last
 //        best or an earlier one: the level is left to the literal SearchLevel
 //        when its turn comes to be committed, with the texts written first.
-//      Each settled level's row texts go straight into the stage table's cell
-//      store (DeferredRows), from which SG_2 is written only where seen.
+//      Each settled level's row goes into the stage table's block of number
+//      rows (DeferredRows) as numbers, whose texts are made only when read;
+//      SG_2 is written from them only where seen.
 //   3. CommitLevels writes the outcomes into the arrays in level order, so an
 //      error at level i leaves exactly what the literal pass leaves there;
 //      SplitFlow gets, per slot, the total of the last level that evaluated
 //      it. Between batches the control is asked whether to go on.
-//   4. The stage table takes the cell store, or is filled row by row where a
-//      row fails as the literal pass's row would.
+//   4. The stage table takes the block of rows, or is filled row by row where
+//      a row fails as the literal pass's row would.
 // The tie rule compares the best slot's total with that of the slot before it
 // in the same level, made again from the same tables.
 #include <algorithm>
@@ -177,8 +178,15 @@ class FastPass {
     const std::int64_t piece = cost * levels < 300000 ? levels : grain;
     ParallelFor(levels, sharing_.Grain(piece), sharing_, [&](std::int64_t begin, std::int64_t end) {
       StageSearch::Hint hint;
-      for (std::int64_t i = first + begin; i < first + end; ++i)
-        search.Evaluate(static_cast<int>(i), outcomes_[i - 1], RowCells(i), hint);
+      NumberRows& rows = rows_.StageRows();
+      for (std::int64_t i = first + begin; i < first + end; ++i) {
+        LevelOutcome& out = outcomes_[i - 1];
+        search.Evaluate(static_cast<int>(i), out, hint);
+        if (out.acceptedBest && !out.needsStepwiseSearch) {
+          const double numbers[kStageColumns] = {out.T, out.best, out.load, out.kpd};
+          rows.SetNumbers(static_cast<int>(i - 1), numbers);
+        }
+      }
       search.Record(hint);
     });
   }
@@ -235,9 +243,6 @@ class FastPass {
     }
   }
 
-  // The cells of the stage table's data row of level i in its cell store.
-  CellText* RowCells(std::int64_t i) { return rows_.RowCells(static_cast<int>(i)); }
-
   // The stage table takes the cell store the search filled, once the rows of
   // the levels it did not settle are made from the arrays and SG_2 as the
   // table reads them. When one of those fails, the table is filled row by
@@ -250,21 +255,22 @@ class FastPass {
       if (!out.needsStepwiseSearch && out.acceptedBest) continue;
       rows_.Write(i, tables_.SG_2);  // the row reads SG_2
       try {
-        MakeStageRow(i, arrays_, tables_.SG_2, RowCells(i));
+        MakeStageRow(i, arrays_, tables_.SG_2, rows_.StageRows().TextRow(i - 1));
       } catch (const Exception&) {
         failing = i;
       }
     }
     TextTable& table = NewStageTable(tables_.owner, n, plan.levels);
     if (failing == 0) {
-      const auto headings = StageHeadings(n);
-      for (int k = 0; k < kStageHeadingCells; ++k) rows_.HeadingCells()[k] = headings[k];
+      WriteStageTableHeadings(table, n);
       rows_.HandOver(table);
     } else {
       table.ReserveRows(plan.levels + 2);
       WriteStageTableHeadings(table, n);
+      const NumberRows& rows = rows_.StageRows();
       for (int i = 1; i < failing; ++i)
-        for (int col = 0; col < kStageColumns; ++col) table.SetCell(col, i + 1, RowCells(i)[col]);
+        for (int col = 0; col < kStageColumns; ++col)
+          table.SetCell(col, i + 1, rows.Text(i - 1, col));
       WriteStageRow(table, failing, arrays_, tables_.SG_2);  // throws
     }
     table.Repaint();

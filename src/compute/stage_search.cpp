@@ -140,7 +140,7 @@ double StageSearch::LevelCost() const {
   return 400 + loads * (byFormula_ ? 1.5 : 40);
 }
 
-void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row, Hint& hint) const {
+void StageSearch::Evaluate(int i, LevelOutcome& out, Hint& hint) const {
   out.splits = 0;
   out.firstStep = 0;
   out.needsStepwiseSearch = false;
@@ -149,16 +149,16 @@ void StageSearch::Evaluate(int i, LevelOutcome& out, CellText* row, Hint& hint) 
   out.T = LevelPower(search_, i);
   try {
     if (byFormula_) {
-      SearchByFormula(i, out, row, hint);
+      SearchByFormula(i, out, hint);
     } else {
-      SearchByWalk(out, row);
+      SearchByWalk(out);
     }
   } catch (const Exception&) {
     out.needsStepwiseSearch = true;
   }
 }
 
-void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint& hint) const {
+void StageSearch::SearchByFormula(int i, LevelOutcome& out, Hint& hint) const {
   if (spareSteps_ < 0) return;  // D < 0 for every load: no split
   const std::int64_t tEnd = std::min<std::int64_t>(i, loadSteps_);
   const std::int64_t tLo = std::max<std::int64_t>(1, i - spareSteps_);
@@ -208,10 +208,10 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint&
   const double C = StoreDouble(search_.pmax - static_cast<long double>((t - 1) * search_.h));
   const bool tied = bestSlot >= 1 && TotalAt(t - 1, i - t + 1) == best && C != 0;
   out.best = best;
-  Finish(C, tied, out, row);
+  Finish(C, tied, out);
 }
 
-void StageSearch::SearchByWalk(LevelOutcome& out, CellText* row) const {
+void StageSearch::SearchByWalk(LevelOutcome& out) const {
   std::int64_t t = StepsPassedOver(search_, out.T);
   double best = kStartingBest;
   double previous = 0;
@@ -240,10 +240,10 @@ void StageSearch::SearchByWalk(LevelOutcome& out, CellText* row) const {
   }
   if (!accepted) return;
   out.best = best;
-  Finish(bestC, tied, out, row);
+  Finish(bestC, tied, out);
 }
 
-void StageSearch::Finish(double C, bool tied, LevelOutcome& out, CellText* row) const {
+void StageSearch::Finish(double C, bool tied, LevelOutcome& out) const {
   // Every accepted best is at least the last one; while that is positive the
   // efficiency of an earlier best is smaller in size and cannot fail where
   // the last one does not. Other levels go split by split.
@@ -254,12 +254,9 @@ void StageSearch::Finish(double C, bool tied, LevelOutcome& out, CellText* row) 
   out.load = tied ? StoreDouble(static_cast<long double>(C) + search_.h) : C;
   out.kpd = StoreDouble(Efficiency(out.T, search_.head, out.best));
   out.acceptedBest = true;
-  WriteNumberText(out.T, row[0]);
   long double flow = 0;
-  out.flowParsed = WriteNumberText(out.best, row[1], flow);
+  out.flowParsed = NumberTextValue(out.best, flow);
   out.flowRead = static_cast<double>(flow);
-  WriteNumberText(out.load, row[2]);
-  WriteFixedText(out.kpd, row[3]);
 }
 
 void StageSearch::WriteSplitFlows(int i, const LevelOutcome& out, int from, int to,

@@ -73,13 +73,13 @@ class StageSearch {
     missed_ += hint.missed;
   }
 
-  // Evaluates level i. For a level that accepted a best without the
-  // step-by-step search, `row` gets the texts of its row in SG_2 and the stage
-  // table, in column order: NumberText of T, best and load, FixedText of kpd. (The stage
-  // table's flow is the SG_2 text parsed and written again, which gives the
-  // same text: a 15-digit text parses to within 2^-64 of its value, far
-  // closer than the half unit of an 18th digit that would change it.)
-  void Evaluate(int i, LevelOutcome& out, CellText* row, Hint& hint) const;
+  // Evaluates level i. A level that accepts a best without the step-by-step
+  // search shows in its row of SG_2 and the stage table NumberText of T, best
+  // and load and FixedText of kpd; `out.flowRead` is what that flow text
+  // parses to. (The stage table's flow is the SG_2 text parsed and written again,
+  // which gives the same text: a 15-digit text parses to within 2^-64 of its
+  // value, far closer than the half unit of an 18th digit that would change it.)
+  void Evaluate(int i, LevelOutcome& out, Hint& hint) const;
 
   // SplitFlow entries of slots from..to (1-based) as level i writes them; the
   // level must have been evaluated without being marked needsStepwiseSearch.
@@ -89,9 +89,9 @@ class StageSearch {
   double LevelCost() const;
 
  private:
-  void SearchByFormula(int i, LevelOutcome& out, CellText* row, Hint& hint) const;
-  void SearchByWalk(LevelOutcome& out, CellText* row) const;
-  void Finish(double C, bool tied, LevelOutcome& out, CellText* row) const;
+  void SearchByFormula(int i, LevelOutcome& out, Hint& hint) const;
+  void SearchByWalk(LevelOutcome& out) const;
+  void Finish(double C, bool tied, LevelOutcome& out) const;
   double TotalAt(std::int64_t t, std::int64_t e) const { return SplitTotal(B_[t], A_[e]); }
 
   const LevelSearch& search_;

@@ -38,6 +38,12 @@ void RemoveStageTables(Owner& owner, int unitCount) {
   for (int k = 1; k <= unitCount - 1; ++k) owner.Free(FindStageTable(owner, k));
 }
 
+std::unique_ptr<NumberRows> NewStageRows(int levels) {
+  return std::make_unique<NumberRows>(
+      levels, std::vector<NumberForm>{NumberForm::General, NumberForm::General, NumberForm::General,
+                                      NumberForm::Fixed});
+}
+
 std::string PowerHeading(int n) {
   return "P" + std::to_string(n) + "э";
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "tables/cell_text.h"
+#include "tables/number_rows.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -49,6 +51,11 @@ void WriteStageTableHeadings(TextTable& table, int n);
 void WriteStageRow(TextTable& table, int i, const ForwardArrays& arrays, const TextTable& SG_2);
 // The four texts of that row, in column order; throws as the row would.
 void MakeStageRow(int i, const ForwardArrays& arrays, const TextTable& SG_2, CellText* texts);
+
+// The data rows of a stage table as the fast pass fills them: numbers whose
+// texts are those WriteStageRow writes (NumberText of power, flow and load,
+// FixedText of the efficiency), made when read.
+std::unique_ptr<NumberRows> NewStageRows(int levels);
 
 // The heading texts of a stage (also those of SG_2 for stage N).
 std::string PowerHeading(int n);     // "P3э"

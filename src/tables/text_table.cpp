@@ -53,12 +53,18 @@ void TextTable::SetFixedRows(int count) {
 }
 
 std::string_view TextTable::Cell(int col, int row) const {
+  if (InNumberRows(col, row)) return numberRows_->KeptText(row - numberRowsFirst_, col).View();
   if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return {};
   return cells_[static_cast<std::size_t>(row) * stride_ + col].View();
 }
 
 void TextTable::SetCell(int col, int row, std::string_view text) {
   if (col < 0 || row < 0) IndexOutOfRange();
+  if (InNumberRows(col, row)) {
+    numberRows_->Writable(row - numberRowsFirst_, col) = text;
+    ++revision_;
+    return;
+  }
   if (col >= stride_ || row >= storedRows_) {
     if (text.empty()) {
       ++revision_;
@@ -72,6 +78,11 @@ void TextTable::SetCell(int col, int row, std::string_view text) {
 
 void TextTable::SetCellOutside(int col, int row, const CellText& text) {
   if (col < 0 || row < 0) IndexOutOfRange();
+  if (InNumberRows(col, row)) {
+    numberRows_->Writable(row - numberRowsFirst_, col) = text;
+    ++revision_;
+    return;
+  }
   if (col >= stride_ || row >= storedRows_) {
     if (text.Empty()) {
       ++revision_;
@@ -91,9 +102,9 @@ void TextTable::Reserve(int col, int row) {
     throw EOutOfMemory(std::string(messages::kOutOfMemory));
   try {
     if (stride != stride_) {
-      std::vector<CellText> relaid;
-      relaid.reserve(static_cast<std::size_t>(stride) * std::max(rows, storedRows_ * 2));
-      relaid.resize(static_cast<std::size_t>(stride) * rows);
+      CellStore relaid;
+      relaid.Resize(static_cast<std::size_t>(stride) * rows,
+                    static_cast<std::size_t>(stride) * std::max(rows, storedRows_ * 2));
       for (int r = 0; r < storedRows_; ++r)
         for (int c = 0; c < stride_; ++c)
           relaid[static_cast<std::size_t>(r) * stride + c] =
@@ -101,7 +112,7 @@ void TextTable::Reserve(int col, int row) {
       cells_ = std::move(relaid);
       stride_ = stride;
     } else {
-      cells_.resize(static_cast<std::size_t>(stride) * rows);
+      cells_.Resize(static_cast<std::size_t>(stride) * rows);
     }
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory(std::string(messages::kOutOfMemory));
@@ -109,11 +120,12 @@ void TextTable::Reserve(int col, int row) {
   storedRows_ = rows;
 }
 
-void TextTable::AdoptCells(std::vector<CellText>&& cells) {
+void TextTable::AdoptCells(CellStore&& cells) {
   const auto rows = static_cast<int>(cells.size() / static_cast<std::size_t>(colCount_));
   if (rows == 0) return;
-  if (cells_.empty() && static_cast<std::int64_t>(colCount_) * rows <= kMaxStoredCells) {
-    cells.resize(static_cast<std::size_t>(colCount_) * rows);
+  if (cells_.empty() && !numberRows_ &&
+      static_cast<std::int64_t>(colCount_) * rows <= kMaxStoredCells) {
+    cells.Truncate(static_cast<std::size_t>(colCount_) * rows);
     cells_ = std::move(cells);
     stride_ = colCount_;
     storedRows_ = rows;
@@ -123,6 +135,20 @@ void TextTable::AdoptCells(std::vector<CellText>&& cells) {
   for (int row = 0; row < rows; ++row)
     for (int col = 0; col < colCount_; ++col)
       SetCell(col, row, cells[static_cast<std::size_t>(row) * colCount_ + col]);
+}
+
+void TextTable::AdoptNumberRows(int first, std::unique_ptr<NumberRows> rows) {
+  if (first < 0) IndexOutOfRange();
+  if (numberRows_) {
+    // One block a table: the second one's cells are written as texts.
+    for (int row = 0; row < rows->Rows(); ++row)
+      for (int col = 0; col < rows->Columns(); ++col)
+        SetCell(col, first + row, rows->Text(row, col));
+    return;
+  }
+  numberRows_ = std::move(rows);
+  numberRowsFirst_ = first;
+  ++revision_;
 }
 
 void TextTable::ReserveRows(int rows) {
@@ -143,6 +169,11 @@ void TextTable::ClearColumn(int col) {
     const int rows = std::min(rowCount_, storedRows_);
     for (int r = 0; r < rows; ++r) cells_[static_cast<std::size_t>(r) * stride_ + col].Clear();
   }
+  if (InNumberRows(col, numberRowsFirst_)) {
+    const int rows = std::min(rowCount_ - numberRowsFirst_, numberRows_->Rows());
+    for (int r = 0; r < rows; ++r)
+      if (!numberRows_->Text(r, col).Empty()) numberRows_->Writable(r, col).Clear();
+  }
   ++revision_;
 }
 
@@ -152,6 +183,9 @@ void TextTable::ClearRow(int row) {
     CellText* first = &cells_[static_cast<std::size_t>(row) * stride_];
     for (int c = 0; c < stride_; ++c) first[c].Clear();
   }
+  if (InNumberRows(0, row))
+    for (int c = 0; c < numberRows_->Columns(); ++c)
+      numberRows_->Writable(row - numberRowsFirst_, c).Clear();
   ++revision_;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "tables/cell_store.h"
 #include "tables/cell_text.h"
+#include "tables/number_rows.h"
 
 namespace hydro {
 
@@ -46,18 +49,18 @@ class TextTable {
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
   void SetCell(int col, int row, const CellText& text) {
-    if (col >= 0 && row >= 0 && col < stride_ && row < storedRows_) {
+    if (!numberRows_ && col >= 0 && row >= 0 && col < stride_ && row < storedRows_) {
       cells_[static_cast<std::size_t>(row) * stride_ + col] = text;
       ++revision_;
       return;
     }
     SetCellOutside(col, row, text);
   }
-  // The stored text object of a cell (an empty one for a cell never stored),
-  // for copying texts between tables without measuring them again.
-  const CellText& StoredText(int col, int row) const {
-    static const CellText kEmpty;
-    if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return kEmpty;
+  // The text object of a cell (an empty one for a cell never stored), for
+  // copying texts between tables without measuring them again.
+  CellText StoredText(int col, int row) const {
+    if (InNumberRows(col, row)) return numberRows_->Text(row - numberRowsFirst_, col);
+    if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return {};
     return cells_[static_cast<std::size_t>(row) * stride_ + col];
   }
 
@@ -68,17 +71,28 @@ class TextTable {
 
   // Rows 0 .. cells.size() / ColCount - 1 take the texts of `cells`, ColCount
   // per row, as SetCell would leave them; a table that stores nothing yet
-  // takes the vector itself instead of copying it.
-  void AdoptCells(std::vector<CellText>&& cells);
+  // takes the store itself instead of copying it.
+  void AdoptCells(CellStore&& cells);
+
+  // Rows first .. first + rows.Rows() - 1, columns 0 .. rows.Columns() - 1
+  // take the cells of `rows`, whose texts are made when they are first read.
+  // The table must store no text in those cells yet, and holds one such
+  // block at most.
+  void AdoptNumberRows(int first, std::unique_ptr<NumberRows> rows);
 
   // Makes room in the cell store for `rows` rows of the counted columns at
   // once, so that a table filled row by row is neither moved nor grown again
   // and again. No cell changes.
   void ReserveRows(int rows);
 
-  // The extent of the cell store: every cell at or beyond it reads empty.
-  int StoredColumns() const { return stride_; }
-  int StoredRows() const { return storedRows_; }
+  // The extent of the cells stored: every cell at or beyond it reads empty.
+  int StoredColumns() const {
+    return numberRows_ ? std::max(stride_, numberRows_->Columns()) : stride_;
+  }
+  int StoredRows() const {
+    return numberRows_ ? std::max(storedRows_, numberRowsFirst_ + numberRows_->Rows())
+                       : storedRows_;
+  }
 
   void Repaint() {}
 
@@ -90,6 +104,10 @@ class TextTable {
  private:
   friend class Owner;
 
+  bool InNumberRows(int col, int row) const {
+    return numberRows_ && col >= 0 && col < numberRows_->Columns() && row >= numberRowsFirst_ &&
+           row - numberRowsFirst_ < numberRows_->Rows();
+  }
   void Reserve(int col, int row);
   void SetCellOutside(int col, int row, const CellText& text);
 
@@ -98,7 +116,10 @@ class TextTable {
   int rowCount_ = 5;
   int fixedCols_ = 1;
   int fixedRows_ = 1;
-  std::vector<CellText> cells_;  // row-major, stride_ cells per stored row
+  CellStore cells_;  // row-major, stride_ cells per stored row
+  // Cells whose texts are made when read; the cells of cells_ under them stay empty.
+  std::unique_ptr<NumberRows> numberRows_;
+  int numberRowsFirst_ = 0;
   int stride_ = 0;
   int storedRows_ = 0;
   std::uint64_t revision_ = 0;

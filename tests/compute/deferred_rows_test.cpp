@@ -10,12 +10,13 @@ namespace hydro {
 namespace {
 
 void FillRow(DeferredRows& rows, int i, const std::string& tag) {
-  for (int col = 0; col < 4; ++col) rows.RowCells(i)[col] = tag + std::to_string(col);
+  CellText* texts = rows.StageRows().TextRow(i - 1);
+  for (int col = 0; col < 4; ++col) texts[col] = tag + std::to_string(col);
 }
 
-// Rows settled by a stage whose table has taken the store are read from that
-// table, also after the next stage filled a fresh store of its own; rows of
-// the running stage come from its store.
+// Rows settled by a stage whose table has taken its rows are read from that
+// table, also after the next stage filled fresh rows of its own; rows of the
+// running stage come from its own block.
 TEST(DeferredRows, RowsOfAHandedOverStageComeFromItsTable) {
   Owner owner;
   TextTable& SG_2 = CreateNamedTable(owner, "SG_2", 4, 8, 0, 2);
@@ -28,10 +29,12 @@ TEST(DeferredRows, RowsOfAHandedOverStageComeFromItsTable) {
   rows.Settle(1);
   rows.Settle(3);
   rows.HandOver(stage2);
-  EXPECT_EQ(stage2.Cell(2, 4), "a3.2");  // the table has the store
+  EXPECT_EQ(stage2.Cell(2, 4), "a3.2");  // the table has the rows
 
   rows.BeginStage(3, 5);
-  for (int i = 1; i <= 5; ++i) FillRow(rows, i, "b" + std::to_string(i) + ".");
+  for (int i = 1; i <= 4; ++i) FillRow(rows, i, "b" + std::to_string(i) + ".");
+  const double level5[] = {5, 12.5, 3, 87.25};  // a row kept as numbers
+  rows.StageRows().SetNumbers(4, level5);
   rows.Settle(3);
   rows.Settle(5);
   rows.WriteAll(SG_2);
@@ -40,7 +43,9 @@ TEST(DeferredRows, RowsOfAHandedOverStageComeFromItsTable) {
   EXPECT_EQ(SG_2.Cell(3, 2), "a1.3");
   EXPECT_EQ(SG_2.Cell(1, 3), "");      // never settled
   EXPECT_EQ(SG_2.Cell(1, 4), "b3.1");  // stage 3 settled it last
-  EXPECT_EQ(SG_2.Cell(2, 6), "b5.2");
+  EXPECT_EQ(SG_2.Cell(0, 6), "5");     // texts made from the numbers
+  EXPECT_EQ(SG_2.Cell(1, 6), "12,5");
+  EXPECT_EQ(SG_2.Cell(3, 6), "87,250");
 }
 
 // A new pass forgets the stage tables of the last one, which may be freed.

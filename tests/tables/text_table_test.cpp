@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/expect_error.h"
 #include "support/table_compare.h"
 #include "tables/errors.h"
+#include "tables/number_text.h"
 #include "tables/owner.h"
 
 namespace hydro {
@@ -151,13 +154,18 @@ TEST(TextTable, CellTextsAreStoredAndCopiedLikeStrings) {
 
   // A table that stores nothing takes the cells; another keeps what they
   // leave out of their rows.
-  std::vector<CellText> cells(6);
+  CellStore cells(6);
   cells[0] = "a";
   cells[4] = longText;
   TextTable fresh;
   fresh.SetColCount(3);
-  fresh.AdoptCells(std::vector<CellText>(cells));
-  t.AdoptCells(std::vector<CellText>(cells));
+  auto copy = [&] {
+    CellStore copied(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) copied[i] = cells[i];
+    return copied;
+  };
+  fresh.AdoptCells(copy());
+  t.AdoptCells(copy());
   for (TextTable* table : {&fresh, &t}) {
     EXPECT_EQ(table->Cell(0, 0), "a");
     EXPECT_EQ(table->Cell(1, 1), std::string(40, 'x'));
@@ -165,6 +173,62 @@ TEST(TextTable, CellTextsAreStoredAndCopiedLikeStrings) {
   }
   EXPECT_EQ(t.Cell(2, 7), std::string(40, 'x'));
   EXPECT_EQ(fresh.StoredRows(), 2);
+}
+
+// Rows kept as numbers read as the texts written from those numbers, from
+// any thread; a write or a clearing in such a row leaves its other cells as
+// they read, and the rows count among the cells stored.
+TEST(TextTable, NumberRowsReadAsTheirTexts) {
+  constexpr int kRows = 300;  // several chunks of kept texts
+  auto numbers = std::make_unique<NumberRows>(
+      kRows, std::vector<NumberForm>{NumberForm::General, NumberForm::Fixed, NumberForm::General});
+  auto value = [](int row, int col) { return row * 1.37 - col * 1e-7 + (row % 7 == 0 ? 1e20 : 0); };
+  for (int row = 0; row < kRows; ++row) {
+    if (row == 5) continue;  // never filled: reads empty
+    if (row == 9) {
+      numbers->TextRow(row)[1] = "текст";
+      continue;
+    }
+    const double values[] = {value(row, 0), value(row, 1), value(row, 2)};
+    numbers->SetNumbers(row, values);
+  }
+  TextTable t;
+  t.SetCell(0, 0, "head");
+  t.AdoptNumberRows(2, std::move(numbers));
+  EXPECT_EQ(t.StoredRows(), kRows + 2);
+  EXPECT_EQ(t.StoredColumns(), 5);  // the cell store's, wider than the rows
+
+  auto expected = [&](int col, int row) -> std::string {
+    if (row < 2 || row - 2 >= kRows || col > 2 || row - 2 == 5)
+      return row == 0 && col == 0 ? "head" : "";
+    if (row - 2 == 9) return col == 1 ? "текст" : "";
+    const double x = value(row - 2, col);
+    return col == 1 ? FixedText(x) : NumberText(x);
+  };
+  std::vector<std::thread> readers;
+  std::vector<int> wrong(2, 0);
+  for (int k = 0; k < 2; ++k)
+    readers.emplace_back([&, k] {
+      for (int row = 0; row < kRows + 3; ++row)
+        for (int col = 0; col < 4; ++col)
+          wrong[k] += t.Cell(col, row) != expected(col, row) ||
+                      t.StoredText(col, row).View() != expected(col, row);
+    });
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(wrong, std::vector<int>({0, 0}));
+
+  t.SetCell(1, 12, "x");  // row 10 of the block
+  t.SetCell(3, 12, "beyond");
+  EXPECT_EQ(t.Cell(0, 12), expected(0, 12));
+  EXPECT_EQ(t.Cell(1, 12), "x");
+  EXPECT_EQ(t.Cell(3, 12), "beyond");
+  t.ClearRow(13);
+  EXPECT_EQ(t.Cell(0, 13), "");
+  t.SetRowCount(20);
+  t.ClearColumn(2);  // within the rows counted
+  EXPECT_EQ(t.Cell(2, 14), "");
+  EXPECT_EQ(t.Cell(2, 30), expected(2, 30));
+  EXPECT_EQ(t.Cell(0, 14), expected(0, 14));
 }
 
 TEST(Owner, NamesAreUniqueAndFoundIgnoringLatinCase) {
