@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tables/number_text.h"
-#include "workbook/workbook_reader.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/read/workbook_reader.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {

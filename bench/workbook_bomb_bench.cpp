@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tables/errors.h"
-#include "workbook/workbook_reader.h"
-#include "workbook/zip_package.h"
+#include "workbook/read/workbook_reader.h"
+#include "workbook/read/zip_package.h"
 
 namespace hydro {
 namespace {

@@ -5,7 +5,7 @@
 #include "fuzz_files.h"
 #include "tables/errors.h"
 #include "workbook/cell_value.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace hydro::fuzz {
 namespace {

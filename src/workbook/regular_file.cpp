@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "workbook/reader_errors.h"
+#include "workbook/read/reader_errors.h"
 
 namespace hydro {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tables/number_text.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace hydro {
 namespace {

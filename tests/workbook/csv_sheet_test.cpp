@@ -1,4 +1,4 @@
-#include "workbook/csv_sheet.h"
+#include "workbook/read/csv_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "support/expect_error.h"
 #include "tables/errors.h"
 #include "workbook/fixture_files.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace hydro {
 namespace {

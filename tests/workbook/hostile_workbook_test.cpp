@@ -9,9 +9,9 @@
 #include "tables/errors.h"
 #include "workbook/fixture_files.h"
 #include "workbook/sheet_grid.h"
-#include "workbook/workbook_reader.h"
-#include "workbook/workbook_writer.h"
-#include "workbook/zip_package.h"
+#include "workbook/read/workbook_reader.h"
+#include "workbook/write/workbook_writer.h"
+#include "workbook/read/zip_package.h"
 
 namespace hydro {
 namespace {

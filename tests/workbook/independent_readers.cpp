@@ -11,7 +11,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro::testing {
 

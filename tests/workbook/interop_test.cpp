@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "workbook/sheet_grid.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace hydro {
 namespace {

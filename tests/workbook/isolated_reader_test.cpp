@@ -2,7 +2,7 @@
 // reader (faulty_reader/) crashes, hangs, allocates or answers garbage on
 // demand; whatever it does, the load fails with a message naming the file,
 // SG_1 keeps what it held and the reader's temporary folder is gone.
-#include "workbook/isolated_reader.h"
+#include "workbook/read/isolated_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,10 +16,10 @@
 
 #include "tables/errors.h"
 #include "tables/text_table.h"
-#include "workbook/characteristics_load.h"
+#include "workbook/read/characteristics_load.h"
 #include "workbook/fixture_files.h"
-#include "workbook/reader_reply.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/read/reader_reply.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {

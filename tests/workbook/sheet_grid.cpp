@@ -1,7 +1,7 @@
 #include "workbook/sheet_grid.h"
 
 #include "tables/errors.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace hydro::testing {
 

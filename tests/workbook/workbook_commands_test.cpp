@@ -9,7 +9,7 @@
 #include "tables/owner.h"
 #include "workbook/fixture_files.h"
 #include "workbook/independent_readers.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {

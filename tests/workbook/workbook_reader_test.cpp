@@ -1,4 +1,4 @@
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "tables/errors.h"
 #include "workbook/fixture_files.h"
 #include "workbook/sheet_grid.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {

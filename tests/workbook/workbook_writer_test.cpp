@@ -1,4 +1,4 @@
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 #include <freexl.h>
 #include <gtest/gtest.h>

@@ -19,10 +19,10 @@
 #include "tables/number_text.h"
 #include "terminal_progress.h"
 #include "workbook/cell_value.h"
-#include "workbook/csv_sheet.h"
-#include "workbook/operating_chart_workbook.h"
-#include "workbook/workbook_reader.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/read/csv_sheet.h"
+#include "workbook/write/operating_chart_workbook.h"
+#include "workbook/read/workbook_reader.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro::batch {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tables/number_text.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "tables/errors.h"
-#include "workbook/reader_process.h"
-#include "workbook/reader_reply.h"
+#include "workbook/read/reader_process.h"
+#include "workbook/read/reader_reply.h"
 
 namespace {
 
