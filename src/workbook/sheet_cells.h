@@ -8,6 +8,9 @@
 
 namespace hydro {
 
+// The name both writers give the one worksheet of a workbook.
+inline constexpr const char* kSheetName = "Лист1";
+
 // A cell as it goes into a file: a number or a non-empty text; rows and
 // columns from 1.
 struct SheetCell {

@@ -8,10 +8,10 @@
 
 #include "tables/errors.h"
 #include "workbook/fixture_files.h"
-#include "workbook/sheet_grid.h"
 #include "workbook/read/workbook_reader.h"
-#include "workbook/write/workbook_writer.h"
 #include "workbook/read/zip_package.h"
+#include "workbook/sheet_grid.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {

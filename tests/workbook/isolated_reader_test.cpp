@@ -16,8 +16,8 @@
 
 #include "tables/errors.h"
 #include "tables/text_table.h"
-#include "workbook/read/characteristics_load.h"
 #include "workbook/fixture_files.h"
+#include "workbook/read/characteristics_load.h"
 #include "workbook/read/reader_reply.h"
 #include "workbook/write/workbook_writer.h"
 

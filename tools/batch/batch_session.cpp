@@ -20,8 +20,8 @@
 #include "terminal_progress.h"
 #include "workbook/cell_value.h"
 #include "workbook/read/csv_sheet.h"
-#include "workbook/write/operating_chart_workbook.h"
 #include "workbook/read/workbook_reader.h"
+#include "workbook/write/operating_chart_workbook.h"
 #include "workbook/write/workbook_writer.h"
 
 namespace hydro::batch {

@@ -4,11 +4,11 @@
 #include <array>
 #include <optional>
 
-#include "workbook/write/biff8_records.h"
+#include "workbook/biff8_record_types.h"
 #include "workbook/read/biff_stream.h"
 #include "workbook/read/biff_strings.h"
 #include "workbook/read/reader_errors.h"
-#include "workbook/read/workbook_reader.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
 namespace {
@@ -28,7 +28,6 @@ constexpr std::uint16_t kMulRk = 0x00BD;
 constexpr std::uint16_t kOldDimensions = 0x0000;
 constexpr std::uint16_t kBiff8Version = 0x0600;
 constexpr std::uint8_t kWorksheetType = 0x00;
-constexpr int kBiffColumns = 256;
 
 // Records that hold the value of one cell, row and column first; the record
 // types of every BIFF version FreeXL reads.
@@ -235,7 +234,7 @@ class SheetCopier {
     const int row = static_cast<int>(U16(r.data));
     const int first = static_cast<int>(U16(r.data + 2));
     const int last = several ? static_cast<int>(U16(r.data + r.length - 2)) : first;
-    if (last < first || last >= kBiffColumns)
+    if (last < first || last >= kXlsSheetCols)
       throw DamagedWorkbook(fileName_, "ячейка за пределами листа");
     const bool blank = r.type == kBlank || r.type == kMulBlank || r.type == 0x0001;
     if (row >= kMaxSheetRows || last >= kMaxSheetCols) {

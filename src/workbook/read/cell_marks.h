@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "workbook/read/workbook_reader.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
 

@@ -12,7 +12,7 @@
 
 #include "tables/errors.h"
 #include "workbook/read/reader_errors.h"
-#include "workbook/read/workbook_reader.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
 namespace {

@@ -7,6 +7,7 @@
 #include "workbook/cell_address.h"
 #include "workbook/read/date_text.h"
 #include "workbook/read/reader_errors.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
 namespace {
@@ -142,7 +143,7 @@ class FirstSheet : public iface::import_sheet {
   void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t count) override {
     values_.FillDown(row, col, count);
   }
-  ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+  ss::range_size_t get_sheet_size() const override { return {kXlsxSheetRows, kXlsxSheetCols}; }
 
  private:
   ValueCollector& values_;
@@ -163,7 +164,7 @@ class IgnoredSheet : public iface::import_sheet {
   void set_format(ss::row_t, ss::col_t, std::size_t) override {}
   void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, std::size_t) override {}
   void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
-  ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+  ss::range_size_t get_sheet_size() const override { return {kXlsxSheetRows, kXlsxSheetCols}; }
 };
 
 }  // namespace

@@ -255,6 +255,25 @@ class ReaderChild {
   throw DamagedWorkbook(fileName, message);
 }
 
+// A workbook is read only from a regular file: throws EWorkbookError naming
+// the file for a missing or unreadable name, a folder, a pipe, a device.
+void RequireRegularWorkbookFile(const std::string& fileName) {
+  int error = 0;
+  const FileType type = TypeOfFile(fileName, &error);
+  switch (type) {
+    case FileType::kRegular:
+      return;
+    case FileType::kMissing:
+      throw WorkbookNotFound(fileName);
+    case FileType::kOther:
+      if (error != 0) throw WorkbookUnreadable(fileName, error);
+      [[fallthrough]];
+    default:
+      throw EWorkbookError(Quoted(fileName) + " — " + FileTypeText(type) +
+                           ": книгу можно загрузить только из обычного файла");
+  }
+}
+
 std::string SignalText(int signal) {
   const char* name = ::sigabbrev_np(signal);
   return "сигнал " + std::to_string(signal) + (name ? std::string(" SIG") + name : "");

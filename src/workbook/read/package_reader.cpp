@@ -9,7 +9,7 @@
 #include "workbook/read/package_cell_facts.h"
 #include "workbook/read/reader_errors.h"
 #include "workbook/read/value_collector.h"
-#include "workbook/read/workbook_reader.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "workbook/sheet_values.h"
 #include "workbook/read/zip_package.h"
+#include "workbook/sheet_values.h"
 
 namespace hydro {
 

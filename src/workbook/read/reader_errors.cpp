@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "workbook/sheet_values.h"
-#include "workbook/read/workbook_reader.h"
+#include "workbook/cell_address.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
 namespace {

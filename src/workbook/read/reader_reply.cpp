@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "workbook/read/workbook_reader.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
 namespace {

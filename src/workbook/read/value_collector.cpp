@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "workbook/read/reader_errors.h"
-#include "workbook/read/workbook_reader.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
 

@@ -3,15 +3,9 @@
 #include <string>
 
 #include "workbook/sheet_values.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
-
-// A load takes at most this many rows and columns of a worksheet: twice what
-// the characteristics table can ever use (101 rows, 10,001 columns).
-inline constexpr int kMaxSheetRows = 202;
-inline constexpr int kMaxSheetCols = 20002;
-// Cells a first sheet may hold at most, however often one is written again.
-inline constexpr int kMaxSheetCells = kMaxSheetRows * kMaxSheetCols;
 
 // Reads the first worksheet of a workbook: the rectangle from A1 to the last
 // cell holding a value. The format is told by the content, not by the name: an

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "workbook/gsf_ready.h"
 #include "workbook/read/biff_first_sheet.h"
 #include "workbook/read/date_text.h"
-#include "workbook/gsf_ready.h"
 #include "workbook/read/reader_errors.h"
 #include "workbook/read/value_collector.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/write/biff8_records.h"
 #include "workbook/sheet_cells.h"
+#include "workbook/write/biff8_records.h"
 
 namespace hydro::biff8 {
 

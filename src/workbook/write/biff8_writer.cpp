@@ -6,12 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "workbook/gsf_ready.h"
 #include "workbook/write/biff8_records.h"
 #include "workbook/write/biff8_shared_strings.h"
-#include "workbook/gsf_ready.h"
 #include "workbook/write/replacing_file.h"
 #include "workbook/write/store_failure.h"
-#include "workbook/write/xlsx_writer.h"
 
 namespace hydro {
 namespace {

@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <new>
 
-#include "workbook/write/biff8_writer.h"
 #include "workbook/cell_address.h"
+#include "workbook/workbook_limits.h"
+#include "workbook/write/biff8_writer.h"
 #include "workbook/write/replacing_file.h"
 #include "workbook/write/store_failure.h"
 #include "workbook/write/xlsx_writer.h"
@@ -24,8 +25,8 @@ void WriteXlsUnreported(const SheetCells& cells, const std::string& path, StoreC
   WriteXls(cells, path);
 }
 
-constexpr Format kXls{".xls", 65536, 256, WriteXlsUnreported};
-constexpr Format kXlsx{".xlsx", 1048576, 16384, WriteXlsx};
+constexpr Format kXls{".xls", kXlsSheetRows, kXlsSheetCols, WriteXlsUnreported};
+constexpr Format kXlsx{".xlsx", kXlsxSheetRows, kXlsxSheetCols, WriteXlsx};
 
 // Longest cell text, in UTF-16 units, that spreadsheet programs take.
 constexpr std::size_t kMaxTextLength = 32767;

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
+#include "workbook/temporary_folder.h"
 #include "workbook/write/replacing_file.h"
 #include "workbook/write/store_failure.h"
-#include "workbook/temporary_folder.h"
 
 namespace hydro {
 namespace {

@@ -7,9 +7,6 @@
 
 namespace hydro {
 
-// The worksheet name that both writers give the single worksheet.
-inline constexpr const char* kSheetName = "Лист1";
-
 // Writes the cells as a one-sheet .xlsx workbook at path (an existing file is
 // overwritten); throws StoreFailure. The cells must be finished and fit the
 // format. A `control` is told of the cells written and may stop the writing
