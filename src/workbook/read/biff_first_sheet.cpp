@@ -239,7 +239,7 @@ class SheetCopier {
     const bool blank = r.type == kBlank || r.type == kMulBlank || r.type == 0x0001;
     if (row >= kMaxSheetRows || last >= kMaxSheetCols) {
       if (blank) return false;
-      throw SheetTooLarge(fileName_, row + 1, (first < kMaxSheetCols ? last : first) + 1);
+      throw SheetTooLarge(fileName_, row, first < kMaxSheetCols ? last : first);
     }
     rows_ = std::max(rows_, row + 1);
     cols_ = std::max(cols_, last + 1);
@@ -270,7 +270,7 @@ class SheetCopier {
 
  private:
   [[noreturn]] void Unreadable(const Pending& p) {
-    throw FormulaWithoutValue(fileName_, p.row + 1, p.col + 1);
+    throw FormulaWithoutValue(fileName_, p.row, p.col);
   }
 
   Output& out_;

@@ -13,7 +13,7 @@ namespace hydro {
 // formula's saved result (FreeXL reads formula cells as empty).
 struct BiffFirstSheet {
   struct BoolErr {
-    int row;  // from 0
+    int row;
     int col;
     bool isError;
     std::uint8_t value;  // 1/0 for a truth value, the error code otherwise

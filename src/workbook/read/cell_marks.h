@@ -12,7 +12,7 @@ namespace hydro {
 class CellMarks {
  public:
   CellMarks() : marks_(static_cast<std::size_t>(kMaxSheetRows) * kMaxSheetCols) {}
-  // False when the cell (from 0) had a value before; a cell beyond the
+  // False when the cell had a value before; a cell beyond the
   // rectangle is no concern here (the load refuses its value).
   bool Mark(int row, int col) {
     if (row < 0 || col < 0 || row >= kMaxSheetRows || col >= kMaxSheetCols) return true;

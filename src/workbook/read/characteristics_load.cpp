@@ -12,15 +12,15 @@ void PutSheetValues(const SheetValues& values, const std::string& fileName, Text
   if (values.IsSingleCell())
     throw EWorkbookError("На первом листе книги «" + fileName +
                          "» занята только ячейка A1: это не таблица характеристик");
-  for (int i = 1; i <= values.LastRow(); ++i) {
-    for (int j = 1; j <= values.LastCol(); ++j) {
-      const CellValue value = values.At(i, j);
+  for (int r = 0; r < values.RowCount(); ++r) {
+    for (int c = 0; c < values.ColCount(); ++c) {
+      const CellValue value = values.At(r, c);
       // The message of a value without text is fixed; the detail names the cell.
       if (value.kind == CellKind::kError)
         throw EVariantTypeCastError(std::string(messages::kErrorValueToText),
-                                    "Ячейка " + CellName(i, j) + " книги «" + fileName +
+                                    "Ячейка " + CellName(r, c) + " книги «" + fileName +
                                         "» содержит значение ошибки " + std::string(value.text));
-      SG_1.SetCell(j, i - 1, ValueText(value));
+      SG_1.SetCell(c + 1, r, ValueText(value));
     }
   }
 }

@@ -120,8 +120,8 @@ SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName) {
     double value;
   };
   std::vector<Number> numbers;
-  int lastRow = 0;
-  int lastCol = 0;
+  int rowCount = 0;
+  int colCount = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const std::vector<std::string> fields = Fields(lines[l], separator);
     for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -137,15 +137,15 @@ SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName) {
                              ": таблица слишком велика, загружается не больше " +
                              std::to_string(kMaxSheetRows) + " строк и " +
                              std::to_string(kMaxSheetCols) + " полей в строке");
-      const int row = static_cast<int>(l) + 1;
-      const int col = static_cast<int>(f) + 1;
+      const int row = static_cast<int>(l);
+      const int col = static_cast<int>(f);
       numbers.push_back({row, col, value});
-      lastRow = std::max(lastRow, row);
-      lastCol = std::max(lastCol, col);
+      rowCount = std::max(rowCount, row + 1);
+      colCount = std::max(colCount, col + 1);
     }
   }
   if (numbers.empty()) throw EWorkbookError("В файле " + Quoted(fileName) + " нет ни одного числа");
-  SheetValues values(lastRow, lastCol);
+  SheetValues values(rowCount, colCount);
   for (const Number& n : numbers) values.SetNumber(n.row, n.col, n.value);
   return values;
 }

@@ -72,7 +72,7 @@ class FormulaCell : public iface::import_formula {
   // own walk through the sheet; any other missing result is not in the file.
   void commit() override {
     if (!done_ && !known_.count(CellKey(row_, col_)))
-      throw FormulaWithoutValue(values_.FileName(), row_ + 1, col_ + 1);
+      throw FormulaWithoutValue(values_.FileName(), row_, col_);
   }
 
  private:

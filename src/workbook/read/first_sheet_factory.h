@@ -10,7 +10,7 @@
 
 namespace hydro {
 
-// Cells whose values our own walk through the sheet found (CellKey, from 0).
+// Cells whose values our own walk through the sheet found (CellKey).
 using KnownCells = std::unordered_set<std::uint64_t>;
 std::uint64_t CellKey(int row, int col);
 

@@ -177,7 +177,7 @@ class CellWalker {
     } else if (cell.valueType == "float" || cell.valueType == "percentage" ||
                cell.valueType == "currency") {
       const std::optional<double> number = FiniteNumber(cell.value);
-      if (!number) throw BadNumberCell(fileName_, row_ + 1, col_ + 1, cell.value);
+      if (!number) throw BadNumberCell(fileName_, row_, col_, cell.value);
       v.kind = CellKind::kNumber;
       v.number = *number;
     } else if (cell.valueType == "string") {

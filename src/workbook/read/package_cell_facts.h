@@ -11,7 +11,7 @@
 namespace hydro {
 
 // What orcus does not hand on about the first sheet of a package, found by a
-// second, light walk through the sheet's XML. Rows and columns from 0.
+// second, light walk through the sheet's XML.
 struct PackageCellFacts {
   // A value orcus leaves out or may read wrongly (a number, a truth value, an
   // error, an inline or marked-up text, a formula's date or number), in count

@@ -74,11 +74,11 @@ EWorkbookError WorkbookWithoutSheets(const std::string& file) {
 }
 
 EWorkbookError SheetTooLarge(const std::string& file, int row, int col) {
-  return EWorkbookError("Первый лист книги " + Quoted(file) +
-                        " слишком велик для загрузки: в ячейке " + CellName(row, col) +
-                        " есть значение, а загружается не больше " + std::to_string(kMaxSheetRows) +
-                        " строк и " + std::to_string(kMaxSheetCols) +
-                        " столбцов (область A1:" + CellName(kMaxSheetRows, kMaxSheetCols) + ")");
+  return EWorkbookError(
+      "Первый лист книги " + Quoted(file) + " слишком велик для загрузки: в ячейке " +
+      CellName(row, col) + " есть значение, а загружается не больше " +
+      std::to_string(kMaxSheetRows) + " строк и " + std::to_string(kMaxSheetCols) +
+      " столбцов (область A1:" + CellName(kMaxSheetRows - 1, kMaxSheetCols - 1) + ")");
 }
 
 EWorkbookError FormulaWithoutValue(const std::string& file, int row, int col) {

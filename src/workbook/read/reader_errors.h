@@ -8,7 +8,8 @@
 
 namespace hydro {
 
-// The errors of reading a workbook, each naming the file.
+// The errors of reading a workbook, each naming the file; a cell is given by
+// its row and column (from 0) and named as the user sees it ("B7").
 EWorkbookError WorkbookNotFound(const std::string& file);
 EWorkbookError WorkbookUnreadable(const std::string& file, int error);
 EWorkbookError NotAWorkbook(const std::string& file);

@@ -79,25 +79,25 @@ void PutHeader(Writer& w, std::uint8_t type) {
 }
 
 void DecodeValues(Reader& r, ReaderReply& reply) {
-  const std::uint32_t lastRow = r.Get<std::uint32_t>();
-  const std::uint32_t lastCol = r.Get<std::uint32_t>();
+  const std::uint32_t rowCount = r.Get<std::uint32_t>();
+  const std::uint32_t colCount = r.Get<std::uint32_t>();
   const std::uint32_t count = r.Get<std::uint32_t>();
   if (r.Broken()) return;
-  if (lastRow < 1 || lastRow > kMaxSheetRows || lastCol < 1 || lastCol > kMaxSheetCols)
+  if (rowCount < 1 || rowCount > kMaxSheetRows || colCount < 1 || colCount > kMaxSheetCols)
     return r.Fail("размер листа вне границ");
-  if (std::uint64_t{count} > std::uint64_t{lastRow} * lastCol)
+  if (std::uint64_t{count} > std::uint64_t{rowCount} * colCount)
     return r.Fail("ячеек больше, чем на листе");
-  SheetValues values(static_cast<int>(lastRow), static_cast<int>(lastCol));
-  std::uint64_t previous = 0;
+  SheetValues values(static_cast<int>(rowCount), static_cast<int>(colCount));
+  std::uint64_t next = 0;  // the first place the next cell may take
   for (std::uint32_t i = 0; i < count && !r.Broken(); ++i) {
     const std::uint32_t row = r.Get<std::uint32_t>();
     const std::uint32_t col = r.Get<std::uint32_t>();
     const auto kind = static_cast<CellKind>(r.Get<std::uint8_t>());
     if (r.Broken()) return;
-    if (row < 1 || row > lastRow || col < 1 || col > lastCol) return r.Fail("ячейка вне листа");
-    const std::uint64_t place = (std::uint64_t{row} - 1) * lastCol + col;
-    if (place <= previous) return r.Fail("ячейки не по порядку");
-    previous = place;
+    if (row >= rowCount || col >= colCount) return r.Fail("ячейка вне листа");
+    const std::uint64_t place = std::uint64_t{row} * colCount + col;
+    if (place < next) return r.Fail("ячейки не по порядку");
+    next = place + 1;
     const int rr = static_cast<int>(row);
     const int cc = static_cast<int>(col);
     switch (kind) {
@@ -147,14 +147,14 @@ void DecodeError(Reader& r, ReaderReply& reply) {
 std::string EncodeSheetReply(const SheetValues& values) {
   Writer w;
   PutHeader(w, kValuesReply);
-  w.Put<std::uint32_t>(values.LastRow());
-  w.Put<std::uint32_t>(values.LastCol());
+  w.Put<std::uint32_t>(values.RowCount());
+  w.Put<std::uint32_t>(values.ColCount());
   std::uint32_t count = 0;
-  for (int r = 1; r <= values.LastRow(); ++r)
-    for (int c = 1; c <= values.LastCol(); ++c) count += values.At(r, c).kind != CellKind::kEmpty;
+  for (int r = 0; r < values.RowCount(); ++r)
+    for (int c = 0; c < values.ColCount(); ++c) count += values.At(r, c).kind != CellKind::kEmpty;
   w.Put<std::uint32_t>(count);
-  for (int r = 1; r <= values.LastRow(); ++r) {
-    for (int c = 1; c <= values.LastCol(); ++c) {
+  for (int r = 0; r < values.RowCount(); ++r) {
+    for (int c = 0; c < values.ColCount(); ++c) {
       const CellValue v = values.At(r, c);
       if (v.kind == CellKind::kEmpty) continue;
       w.Put<std::uint32_t>(r);

@@ -13,12 +13,12 @@ namespace hydro {
 // its kind and message. Little-endian, versioned, every count and length
 // spelled out:
 //   "HLRD", u16 version, u8 type
-//   type 1 (values): u32 lastRow, u32 lastCol, u32 cellCount, then for each
-//     non-empty cell in row order: u32 row, u32 col, u8 kind, and a number
+//   type 1 (values): u32 rowCount, u32 colCount, u32 cellCount, then for each
+//     non-empty cell in row order: u32 row, u32 col (from 0), u8 kind, and a number
 //     (f64), a truth value (u8 0/1) or a text (u32 length, bytes); then "END."
 //   type 2 (error): u16 length + kind ("EWorkbookError" ...), u32 length +
 //     message, u32 length + detail; then "END."
-inline constexpr int kReaderReplyVersion = 1;
+inline constexpr int kReaderReplyVersion = 2;  // 1 counted rows and columns from 1
 
 // Longest reply the window takes; a reader that says more is stopped.
 inline constexpr std::size_t kMaxReaderReply = std::size_t{128} << 20;

@@ -10,9 +10,9 @@ namespace hydro {
 void ValueCollector::Add(Entry e) {
   if (e.row < 0 || e.col < 0) return;
   if (e.row >= kMaxSheetRows || e.col >= kMaxSheetCols)
-    throw SheetTooLarge(fileName_, e.row + 1, e.col + 1);
-  lastRow_ = std::max(lastRow_, e.row + 1);
-  lastCol_ = std::max(lastCol_, e.col + 1);
+    throw SheetTooLarge(fileName_, e.row, e.col);
+  rowCount_ = std::max(rowCount_, e.row + 1);
+  colCount_ = std::max(colCount_, e.col + 1);
   entries_.push_back(e);
 }
 
@@ -45,7 +45,7 @@ void ValueCollector::FillDown(int row, int col, int count) {
 }
 
 void ValueCollector::RepeatRow(int row, int count) {
-  if (row >= lastRow_) return;  // no value in that row
+  if (row >= rowCount_) return;  // no value in that row
   std::vector<Entry> source;
   for (const Entry& e : entries_)
     if (e.row == row) source.push_back(e);
@@ -59,19 +59,19 @@ void ValueCollector::RepeatRow(int row, int count) {
 }
 
 SheetValues ValueCollector::Build() const {
-  SheetValues values(lastRow_, lastCol_);
+  SheetValues values(rowCount_, colCount_);
   for (const Entry& e : entries_) {
     switch (e.kind) {
       case CellKind::kNumber:
-        values.SetNumber(e.row + 1, e.col + 1, e.number);
+        values.SetNumber(e.row, e.col, e.number);
         break;
       case CellKind::kBoolean:
-        values.SetBoolean(e.row + 1, e.col + 1, e.number != 0);
+        values.SetBoolean(e.row, e.col, e.number != 0);
         break;
       case CellKind::kEmpty:
         break;
       default:
-        values.SetText(e.row + 1, e.col + 1, e.kind,
+        values.SetText(e.row, e.col, e.kind,
                        std::string_view(texts_).substr(e.textOffset, e.textLength));
     }
   }

@@ -10,9 +10,9 @@
 
 namespace hydro {
 
-// Gathers a worksheet's values as a reader meets them, in any order, rows and
-// columns from 0; a later value at a cell replaces the earlier one. A value
-// beyond the load's bounds stops the read at once (EWorkbookError).
+// Gathers a worksheet's values as a reader meets them, in any order; a later value at a cell
+// replaces the earlier one. A value beyond the load's bounds stops the read at once
+// (EWorkbookError).
 class ValueCollector {
  public:
   explicit ValueCollector(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -42,8 +42,8 @@ class ValueCollector {
   std::string fileName_;
   std::vector<Entry> entries_;
   std::string texts_;
-  int lastRow_ = 0;  // counted from 1; 0 while there is no value
-  int lastCol_ = 0;
+  int rowCount_ = 0;  // from A1 to the last value; 0 while there is none
+  int colCount_ = 0;
 };
 
 }  // namespace hydro

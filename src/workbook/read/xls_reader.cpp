@@ -129,7 +129,7 @@ SheetValues ReadXls(const std::string& path, const std::string& fileName) {
         case FREEXL_CELL_DOUBLE:
           // The bits of an infinity or a NaN are no number a sheet holds.
           if (!std::isfinite(cell.value.double_value))
-            throw BadNumberCell(fileName, row + 1, col + 1,
+            throw BadNumberCell(fileName, row, col,
                                 std::isnan(cell.value.double_value) ? "NaN" : "Inf");
           values.Number(row, col, cell.value.double_value);
           break;

@@ -142,7 +142,7 @@ class CellWalker : public NoHandler {
   void Finish() {
     PackageCellFacts::Value& v = cell_;
     if ((hasValue_ || v.formula) && !marks_.Mark(v.row, v.col))
-      throw CellGivenTwice(fileName_, v.row + 1, v.col + 1);
+      throw CellGivenTwice(fileName_, v.row, v.col);
     if (v.kind == CellKind::kEmpty) return;  // a shared string, a formula's text, a date
     const std::string text = facts.texts.substr(v.textOffset);
     if (v.kind == CellKind::kText || v.kind == CellKind::kError) {
@@ -155,7 +155,7 @@ class CellWalker : public NoHandler {
     if (!hasValue_ || text.find_first_not_of(" \t\r\n") == std::string::npos) return;
     if (v.kind == CellKind::kNumber) {
       const std::optional<double> number = FiniteNumber(text);
-      if (!number) throw BadNumberCell(fileName_, v.row + 1, v.col + 1, text);
+      if (!number) throw BadNumberCell(fileName_, v.row, v.col, text);
       v.number = *number;
     } else {
       v.truth = text == "1" || text == "true";

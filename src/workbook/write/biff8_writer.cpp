@@ -93,14 +93,15 @@ void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedString
   RecordWriter& w = stream.W();
   w.Record(biff8::kBof,
            {0x00, 0x06, 0x10, 0x00, 0xBB, 0x0D, 0xCC, 0x07, 0, 0, 0, 0, 0x06, 0, 0, 0});
-  int firstCol = cells.LastCol();
+  int firstCol = cells.ColCount();
   for (std::size_t i = 0; i < cells.Size(); ++i) firstCol = std::min(firstCol, cells.At(i).col);
+  // The first row and column used, and those after the last.
   w.Begin(biff8::kDimensions);
   if (cells.Size() > 0) {
-    w.U32(static_cast<std::uint32_t>(cells.At(0).row - 1));
-    w.U32(static_cast<std::uint32_t>(cells.LastRow()));
-    w.U16(static_cast<std::uint16_t>(firstCol - 1));
-    w.U16(static_cast<std::uint16_t>(cells.LastCol()));
+    w.U32(static_cast<std::uint32_t>(cells.At(0).row));
+    w.U32(static_cast<std::uint32_t>(cells.RowCount()));
+    w.U16(static_cast<std::uint16_t>(firstCol));
+    w.U16(static_cast<std::uint16_t>(cells.ColCount()));
   } else {
     w.U32(0);
     w.U32(0);
@@ -113,19 +114,19 @@ void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedString
   // Rows go in blocks of 32: the ROW records of a block, then its cells.
   std::size_t textCell = 0;
   for (std::size_t begin = 0; begin < cells.Size();) {
-    const int block = (cells.At(begin).row - 1) / 32;
+    const int block = cells.At(begin).row / 32;
     std::size_t end = begin;
-    while (end < cells.Size() && (cells.At(end).row - 1) / 32 == block) ++end;
+    while (end < cells.Size() && cells.At(end).row / 32 == block) ++end;
     for (std::size_t i = begin; i < end;) {
       const int row = cells.At(i).row;
       const int colMic = cells.At(i).col;
       int colMac = colMic;
       for (; i < end && cells.At(i).row == row; ++i) colMac = cells.At(i).col;
       w.Begin(biff8::kRow);
-      w.U16(static_cast<std::uint16_t>(row - 1));
-      w.U16(static_cast<std::uint16_t>(colMic - 1));
-      w.U16(static_cast<std::uint16_t>(colMac));
-      w.U16(0x00FF);  // default height
+      w.U16(static_cast<std::uint16_t>(row));
+      w.U16(static_cast<std::uint16_t>(colMic));
+      w.U16(static_cast<std::uint16_t>(colMac + 1));  // the column after the last
+      w.U16(0x00FF);                                  // default height
       w.U32(0);
       w.U16(0x0100);
       w.U16(kCellXf);
@@ -134,8 +135,8 @@ void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedString
     for (std::size_t i = begin; i < end; ++i) {
       const SheetCell c = cells.At(i);
       w.Begin(c.isNumber ? biff8::kNumber : biff8::kLabelSst);
-      w.U16(static_cast<std::uint16_t>(c.row - 1));
-      w.U16(static_cast<std::uint16_t>(c.col - 1));
+      w.U16(static_cast<std::uint16_t>(c.row));
+      w.U16(static_cast<std::uint16_t>(c.col));
       w.U16(kCellXf);
       if (c.isNumber) {
         w.F64(c.number);

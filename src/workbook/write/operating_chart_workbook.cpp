@@ -42,12 +42,11 @@ std::vector<std::string> OperatingChartRow(const OperatingChart& chart, std::siz
 StoreResult SaveOperatingChart(const OperatingChart& chart, const std::string& fileName) {
   WorkbookWriter book;
   const std::vector<std::string> headings = OperatingChartHeadings(chart.units);
-  for (std::size_t c = 0; c < headings.size(); ++c)
-    book.Put(1, static_cast<int>(c) + 1, headings[c]);
+  for (std::size_t c = 0; c < headings.size(); ++c) book.Put(0, static_cast<int>(c), headings[c]);
   for (std::size_t level = 0; level < chart.Levels(); ++level) {
     const std::vector<std::string> row = OperatingChartRow(chart, level);
     for (std::size_t c = 0; c < row.size(); ++c)
-      book.Put(static_cast<int>(level) + 2, static_cast<int>(c) + 1, row[c]);
+      book.Put(static_cast<int>(level) + 1, static_cast<int>(c), row[c]);
   }
   return book.Store(fileName);
 }

@@ -22,7 +22,7 @@ std::vector<std::string> OperatingChartHeadings(int units);
 std::vector<std::string> OperatingChartRow(const OperatingChart& chart, std::size_t level);
 
 // Stores the operating chart as a workbook of one worksheet: the headings in
-// row 1, one row a level below, number texts as numbers. .xls or .xlsx by the
+// its first row, one row a level below, number texts as numbers. .xls or .xlsx by the
 // name, as the results saves do.
 StoreResult SaveOperatingChart(const OperatingChart& chart, const std::string& fileName);
 

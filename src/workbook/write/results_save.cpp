@@ -28,12 +28,12 @@ class RowsCollected {
   std::int64_t reported_ = 0;
 };
 
-// Every cell of the table, counts taken once, grid (c, r) to (top + r, c + 1).
+// Every cell of the table, counts taken once, grid (c, r) to (top + r, c).
 void PutTable(WorkbookWriter& book, const TextTable& table, int top, RowsCollected& collected) {
   const int rows = table.RowCount();
   const int cols = table.ColCount();
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) book.Put(top + r, c + 1, table.Cell(c, r));
+    for (int c = 0; c < cols; ++c) book.Put(top + r, c, table.Cell(c, r));
     collected.Add(1);
   }
 }
@@ -47,11 +47,11 @@ WorkbookWriter ForwardResultsBook(const std::string& caption, const TextTable& S
     if (const TextTable* stage = owner.FindComponent(StageTableName(k))) rows += stage->RowCount();
   RowsCollected collected(control, rows);
   WorkbookWriter book;
-  book.Put(1, 2, caption);
-  PutTable(book, SG_1, 2, collected);
-  int row = SG_1.RowCount() + 3;
+  book.Put(0, 1, caption);
+  PutTable(book, SG_1, 1, collected);
+  int row = SG_1.RowCount() + 2;
   for (int k = 1; k <= unitCount - 1; ++k) {
-    book.Put(row, 1, kStageTitle + std::to_string(k + 1));
+    book.Put(row, 0, kStageTitle + std::to_string(k + 1));
     const TextTable& stage = RequireStageTable(owner, k);
     PutTable(book, stage, row + 1, collected);
     row += stage.RowCount() + 2;
@@ -63,9 +63,9 @@ WorkbookWriter DistributionBook(const std::string& powerText, const TextTable& S
                                 StoreControl* control) {
   RowsCollected collected(control, SG_3.RowCount());
   WorkbookWriter book;
-  book.Put(1, 1, "Распределяемая мощность:");
-  book.Put(1, 2, powerText);
-  PutTable(book, SG_3, 3, collected);
+  book.Put(0, 0, "Распределяемая мощность:");
+  book.Put(0, 1, powerText);
+  PutTable(book, SG_3, 2, collected);
   return book;
 }
 

@@ -12,7 +12,7 @@ namespace hydro {
 // The title over each stage table in a saved workbook, followed by n.
 inline constexpr const char* kStageTitle = "Результаты пошаговых решений для n=";
 
-// The workbook of the forward-pass results: the caption in B1, SG_1 from row 2,
+// The workbook of the forward-pass results: the caption in B1, SG_1 from A2,
 // then for k = 1 ... unitCount - 1 the title and the stage table STGk, one
 // empty row between blocks. Throws EStageTableMissing when a stage table the
 // unit count asks for does not exist. A `control`, when given, is told how many
@@ -21,7 +21,7 @@ WorkbookWriter ForwardResultsBook(const std::string& caption, const TextTable& S
                                   const Owner& owner, int unitCount,
                                   StoreControl* control = nullptr);
 
-// The workbook of a distribution: the power to distribute in row 1, SG_3 from row 3.
+// The workbook of a distribution: the power to distribute in A1:B1, SG_3 from A3.
 WorkbookWriter DistributionBook(const std::string& powerText, const TextTable& SG_3,
                                 StoreControl* control = nullptr);
 

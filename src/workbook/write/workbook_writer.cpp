@@ -43,18 +43,18 @@ std::string Counted(int n, const char* one, const char* few, const char* many) {
 }
 
 void CheckFits(const SheetCells& cells, const Format& format) {
-  if (cells.LastRow() > format.maxRows || cells.LastCol() > format.maxCols) {
+  if (cells.RowCount() > format.maxRows || cells.ColCount() > format.maxCols) {
     throw StoreFailure(std::string("лист формата ") + format.name + " вмещает не более " +
                        std::to_string(format.maxRows) + " строк и " +
                        std::to_string(format.maxCols) + " столбцов, а данные занимают " +
-                       Counted(cells.LastRow(), "строку", "строки", "строк") + " и " +
-                       Counted(cells.LastCol(), "столбец", "столбца", "столбцов"));
+                       Counted(cells.RowCount(), "строку", "строки", "строк") + " и " +
+                       Counted(cells.ColCount(), "столбец", "столбца", "столбцов"));
   }
   for (std::size_t i = 0; i < cells.Size(); ++i) {
     const SheetCell c = cells.At(i);
     if (!c.isNumber && Utf16Length(c.text) > kMaxTextLength) {
       throw StoreFailure("текст ячейки " + CellName(c.row, c.col) + " (в строке " +
-                         std::to_string(c.row) + ", столбце " + std::to_string(c.col) +
+                         std::to_string(c.row + 1) + ", столбце " + std::to_string(c.col + 1) +
                          ") длиннее " + std::to_string(kMaxTextLength) + " знаков");
     }
   }

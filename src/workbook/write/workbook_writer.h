@@ -22,8 +22,9 @@ struct StoreResult {
 // other text a text cell, an empty text no cell.
 class WorkbookWriter {
  public:
-  // Puts the text at (row, col), both counted from 1; a later text at the same
-  // cell replaces it. Throws EWorkbookError for a row or column below 1.
+  // Puts the text at (row, col), both counted from 0 (A1 is (0, 0)); a later
+  // text at the same cell replaces it. Throws EWorkbookError for a negative
+  // row or column.
   void Put(int row, int col, std::string_view text) { cells_.Put(row, col, text); }
 
   // Stores the workbook. A name ending in ".xls" (any letter case) gets an

@@ -79,8 +79,8 @@ void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* c
       throw StoreCancelled();
     }
     const SheetCell c = cells.At(i);
-    const auto row = static_cast<lxw_row_t>(c.row - 1);
-    const auto col = static_cast<lxw_col_t>(c.col - 1);
+    const auto row = static_cast<lxw_row_t>(c.row);
+    const auto col = static_cast<lxw_col_t>(c.col);
     lxw_error error;
     if (c.isNumber) {
       error = worksheet_write_number(sheet, row, col, c.number, nullptr);
