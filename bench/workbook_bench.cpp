@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tables/number_text.h"
-#include "workbook/workbook_reader.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/read/workbook_reader.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {
@@ -39,7 +39,7 @@ void StoreRows(benchmark::State& state, const char* name) {
   for (auto _ : state) {
     WorkbookWriter w;
     for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < 4; ++c) w.Put(r + 1, c + 1, texts[static_cast<std::size_t>(r) * 4 + c]);
+      for (int c = 0; c < 4; ++c) w.Put(r, c, texts[static_cast<std::size_t>(r) * 4 + c]);
     const StoreResult result = w.Store(path);
     if (!result.ok) state.SkipWithError(result.reason.c_str());
   }
@@ -65,13 +65,13 @@ void ReadCharacteristics(benchmark::State& state, const char* name, int cols) {
   const std::string path = ScratchFile(name);
   {
     WorkbookWriter w;
-    for (int r = 1; r <= 101; ++r)
-      for (int c = 1; c <= cols; ++c) w.Put(r, c, NumberText(r * 0.5L + c / 3.0L));
+    for (int r = 0; r < 101; ++r)
+      for (int c = 0; c < cols; ++c) w.Put(r, c, NumberText((r + 1) * 0.5L + (c + 1) / 3.0L));
     if (!w.Store(path).ok) state.SkipWithError("store failed");
   }
   for (auto _ : state) {
     const SheetValues values = ReadFirstSheet(path);
-    benchmark::DoNotOptimize(values.At(101, cols));
+    benchmark::DoNotOptimize(values.At(100, cols - 1));
   }
   state.SetItemsProcessed(state.iterations() * 101 * cols);
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());

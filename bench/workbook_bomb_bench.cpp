@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tables/errors.h"
-#include "workbook/workbook_reader.h"
-#include "workbook/zip_package.h"
+#include "workbook/read/workbook_reader.h"
+#include "workbook/read/zip_package.h"
 
 namespace hydro {
 namespace {
@@ -261,8 +261,8 @@ void BM_ReadLargestSheetTheCapsAllow(benchmark::State& state) {
   for (auto _ : state) {
     try {
       const SheetValues values = ReadFirstSheet(path);
-      state.SetLabel("read " + std::to_string(values.LastRow()) + "x" +
-                     std::to_string(values.LastCol()));
+      state.SetLabel("read " + std::to_string(values.RowCount()) + "x" +
+                     std::to_string(values.ColCount()));
     } catch (const EWorkbookError& e) {
       state.SetLabel(std::string(e.what()).substr(0, 160));
     }
@@ -290,8 +290,8 @@ void BM_ReadLargestDistinctSheet(benchmark::State& state) {
   for (auto _ : state) {
     try {
       const SheetValues values = ReadFirstSheet(path);
-      state.SetLabel("read " + std::to_string(values.LastRow()) + "x" +
-                     std::to_string(values.LastCol()));
+      state.SetLabel("read " + std::to_string(values.RowCount()) + "x" +
+                     std::to_string(values.ColCount()));
     } catch (const EWorkbookError& e) {
       state.SetLabel(std::string(e.what()).substr(0, 160));
     }

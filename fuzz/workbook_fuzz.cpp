@@ -5,7 +5,7 @@
 #include "fuzz_files.h"
 #include "tables/errors.h"
 #include "workbook/cell_value.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace hydro::fuzz {
 namespace {
@@ -101,8 +101,8 @@ std::string FileFor(std::string_view format, std::string_view input) {
 void ReadEveryValue(const std::string& path) {
   try {
     const SheetValues values = ReadFirstSheet(path);
-    for (int r = 1; r <= values.LastRow(); ++r) {
-      for (int c = 1; c <= values.LastCol(); ++c) {
+    for (int r = 0; r < values.RowCount(); ++r) {
+      for (int c = 0; c < values.ColCount(); ++c) {
         try {
           ValueText(values.At(r, c));
         } catch (const EVariantTypeCastError&) {

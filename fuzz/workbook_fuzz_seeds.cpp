@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "tables/errors.h"
-#include "workbook/biff_stream.h"
-#include "workbook/zip_package.h"
+#include "workbook/read/biff_stream.h"
+#include "workbook/read/zip_package.h"
 #include "workbook_fuzz.h"
 
 namespace {

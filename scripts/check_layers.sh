@@ -4,8 +4,10 @@
 # A folder may include its own headers and those of the folders before it;
 # charts and workbook stand side by side and include neither each other nor
 # app. Code outside a gui/ folder includes no gui/ header, except the
-# program's entry src/app/main.cpp, which builds the windows. Headers are
-# included by their path from src/ ("compute/stage_tables.h").
+# program's entry src/app/main.cpp, which builds the windows. Inside workbook,
+# read/ and write/ include neither each other, and the files they share at
+# the top of workbook include neither. Headers are included by their path
+# from src/ ("compute/stage_tables.h").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,6 +30,11 @@ while IFS= read -r file; do
   in_gui=no
   [[ $file == src/$layer/gui/* ]] && in_gui=yes
   [ "$file" = src/app/main.cpp ] && in_gui=yes
+  side=""  # in workbook: read, write or the shared top
+  if [ "$layer" = workbook ]; then
+    side=${file#src/workbook/}
+    [[ $side == read/* || $side == write/* ]] && side=${side%%/*} || side=top
+  fi
   while IFS=: read -r line header; do
     problem=""
     if [[ $header == .* || $header != */* ]]; then
@@ -40,6 +47,14 @@ while IFS= read -r file; do
         problem="$layer must not include $target"
       elif [ "$in_gui" = no ] && [[ $header == */gui/* ]]; then
         problem="code outside gui/ must not include gui/ code"
+      elif [ -n "$side" ] && [[ $header == workbook/read/* || $header == workbook/write/* ]]; then
+        wanted=${header#workbook/}
+        wanted=${wanted%%/*}
+        if [ "$side" = top ]; then
+          problem="the files workbook/read and workbook/write share must not include workbook/$wanted"
+        elif [ "$wanted" != "$side" ]; then
+          problem="workbook/$side must not include workbook/$wanted"
+        fi
       fi
     fi
     [ -n "$problem" ] || continue

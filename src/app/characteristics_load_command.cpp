@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "workbook/characteristics_load.h"
+#include "workbook/read/characteristics_load.h"
 
 namespace hydro {
 namespace {

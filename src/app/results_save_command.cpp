@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "app/box_text.h"
-#include "workbook/results_save.h"
-#include "workbook/store_failure.h"
+#include "workbook/write/results_save.h"
+#include "workbook/write/store_failure.h"
 
 namespace hydro {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/dialogs.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
-#include "workbook/store_control.h"
+#include "workbook/write/store_control.h"
 
 namespace hydro {
 

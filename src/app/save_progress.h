@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/progress.h"
-#include "workbook/store_control.h"
+#include "workbook/write/store_control.h"
 
 namespace hydro {
 

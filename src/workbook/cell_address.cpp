@@ -7,9 +7,9 @@ namespace hydro {
 
 std::string CellName(int row, int col) {
   std::string letters;
-  for (int c = col; c > 0; c = (c - 1) / 26)
+  for (int c = col + 1; c > 0; c = (c - 1) / 26)
     letters.insert(letters.begin(), char('A' + (c - 1) % 26));
-  return letters + std::to_string(row);
+  return letters + std::to_string(row + 1);
 }
 
 bool ParseCellAddress(std::string_view a, int& row, int& col) {

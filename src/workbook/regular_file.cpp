@@ -6,8 +6,6 @@
 
 #include <cerrno>
 
-#include "workbook/reader_errors.h"
-
 namespace hydro {
 
 FileType TypeOfMode(unsigned mode) {
@@ -55,23 +53,6 @@ const char* FileTypeText(FileType type) {
       break;
   }
   return "не обычный файл";
-}
-
-void RequireRegularWorkbookFile(const std::string& fileName) {
-  int error = 0;
-  const FileType type = TypeOfFile(fileName, &error);
-  switch (type) {
-    case FileType::kRegular:
-      return;
-    case FileType::kMissing:
-      throw WorkbookNotFound(fileName);
-    case FileType::kOther:
-      if (error != 0) throw WorkbookUnreadable(fileName, error);
-      [[fallthrough]];
-    default:
-      throw EWorkbookError("«" + fileName + "» — " + FileTypeText(type) +
-                           ": книгу можно загрузить только из обычного файла");
-  }
 }
 
 }  // namespace hydro

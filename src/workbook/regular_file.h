@@ -18,8 +18,4 @@ FileType TypeOfMode(unsigned mode);
 // "именованный канал", "устройство", ... for a message.
 const char* FileTypeText(FileType type);
 
-// A workbook is read only from a regular file: throws EWorkbookError naming
-// the file for a missing or unreadable name, a folder, a pipe, a device.
-void RequireRegularWorkbookFile(const std::string& fileName);
-
 }  // namespace hydro

@@ -25,9 +25,10 @@ bool AsDouble(std::string_view text, double& number) {
 }  // namespace
 
 void SheetCells::Put(int row, int col, std::string_view text) {
-  if (row < 1 || col < 1) {
-    throw EWorkbookError("Неверный адрес ячейки листа: строка " + std::to_string(row) +
-                         ", столбец " + std::to_string(col) + " (строки и столбцы считаются с 1)");
+  if (row < 0 || col < 0) {
+    throw EWorkbookError("Неверный адрес ячейки листа: строка " + std::to_string(row + 1) +
+                         ", столбец " + std::to_string(col + 1) +
+                         " (строки и столбцы считаются с 1)");
   }
   if (!cells_.empty()) {
     const Entry& last = cells_.back();
@@ -78,9 +79,9 @@ void SheetCells::Finish() {
     ordered_ = true;
   }
   std::erase_if(cells_, [](const Entry& e) { return !e.isNumber && e.textLength == 0; });
-  lastRow_ = cells_.empty() ? 0 : cells_.back().row;
-  lastCol_ = 0;
-  for (const Entry& e : cells_) lastCol_ = std::max<int>(lastCol_, e.col);
+  rowCount_ = cells_.empty() ? 0 : cells_.back().row + 1;
+  colCount_ = 0;
+  for (const Entry& e : cells_) colCount_ = std::max<int>(colCount_, e.col + 1);
 }
 
 SheetCell SheetCells::At(std::size_t i) const {

@@ -8,8 +8,11 @@
 
 namespace hydro {
 
+// The name both writers give the one worksheet of a workbook.
+inline constexpr const char* kSheetName = "Лист1";
+
 // A cell as it goes into a file: a number or a non-empty text; rows and
-// columns from 1.
+// columns from 0.
 struct SheetCell {
   int row = 0;
   int col = 0;
@@ -27,12 +30,12 @@ class SheetCells {
   void Put(int row, int col, std::string_view text);
   void Finish();
 
-  // After Finish(): the cells in row order, and the extent they cover (0 when
-  // there is none).
+  // After Finish(): the cells in row order, and the rows and columns from A1
+  // to the last of them (0 when there is none).
   std::size_t Size() const { return cells_.size(); }
   SheetCell At(std::size_t i) const;
-  int LastRow() const { return lastRow_; }
-  int LastCol() const { return lastCol_; }
+  int RowCount() const { return rowCount_; }
+  int ColCount() const { return colCount_; }
 
  private:
   struct Entry {
@@ -47,8 +50,8 @@ class SheetCells {
   std::string texts_;
   bool ordered_ = true;  // positions put strictly increasing so far
   bool finished_ = true;
-  int lastRow_ = 0;
-  int lastCol_ = 0;
+  int rowCount_ = 0;
+  int colCount_ = 0;
 };
 
 // The length of a UTF-8 text in UTF-16 code units, as spreadsheet programs count

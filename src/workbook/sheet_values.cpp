@@ -5,19 +5,19 @@
 
 namespace hydro {
 
-SheetValues::SheetValues(int lastRow, int lastCol)
-    : lastRow_(std::max(lastRow, 1)), lastCol_(std::max(lastCol, 1)) {
+SheetValues::SheetValues(int rowCount, int colCount)
+    : rowCount_(std::max(rowCount, 1)), colCount_(std::max(colCount, 1)) {
   Slot empty;
   empty.number = 0;
   empty.textLength = 0;
   empty.kind = CellKind::kEmpty;
-  slots_.assign(static_cast<std::size_t>(lastRow_) * static_cast<std::size_t>(lastCol_), empty);
+  slots_.assign(static_cast<std::size_t>(rowCount_) * static_cast<std::size_t>(colCount_), empty);
 }
 
 std::size_t SheetValues::Index(int row, int col) const {
-  assert(row >= 1 && row <= lastRow_ && col >= 1 && col <= lastCol_);
-  return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(lastCol_) +
-         static_cast<std::size_t>(col - 1);
+  assert(row >= 0 && row < rowCount_ && col >= 0 && col < colCount_);
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) +
+         static_cast<std::size_t>(col);
 }
 
 CellValue SheetValues::At(int row, int col) const {

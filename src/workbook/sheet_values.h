@@ -12,20 +12,20 @@ namespace hydro {
 
 // The values of a worksheet's rectangle from A1 to the last cell of its used
 // range (the last row and the last column holding a value), rows and columns
-// counted from 1.
+// counted from 0.
 class SheetValues {
  public:
-  // An all-empty rectangle of lastRow x lastCol cells (at least 1 x 1).
-  SheetValues(int lastRow, int lastCol);
+  // An all-empty rectangle of rowCount x colCount cells (at least 1 x 1).
+  SheetValues(int rowCount, int colCount);
 
-  int LastRow() const { return lastRow_; }
-  int LastCol() const { return lastCol_; }
+  int RowCount() const { return rowCount_; }
+  int ColCount() const { return colCount_; }
 
   // The used range is the single cell A1, an empty sheet included: a
   // spreadsheet program hands such a range out as one value, not as a table.
-  bool IsSingleCell() const { return lastRow_ == 1 && lastCol_ == 1; }
+  bool IsSingleCell() const { return rowCount_ == 1 && colCount_ == 1; }
 
-  // The value at (row, col), 1 <= row <= LastRow(), 1 <= col <= LastCol(). Its
+  // The value at (row, col), 0 <= row < RowCount(), 0 <= col < ColCount(). Its
   // text lives as long as this object.
   CellValue At(int row, int col) const;
 
@@ -44,8 +44,8 @@ class SheetValues {
   };
   std::size_t Index(int row, int col) const;
 
-  int lastRow_;
-  int lastCol_;
+  int rowCount_;
+  int colCount_;
   std::vector<Slot> slots_;
   std::string texts_;
 };

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tables/number_text.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace hydro {
 namespace {
@@ -106,10 +106,10 @@ class BatchTool : public ::testing::Test {
 // Every cell of the first sheet as "kind:text".
 std::vector<std::string> Cells(const std::string& file) {
   const SheetValues sheet = ReadFirstSheet(file);
-  std::vector<std::string> cells = {std::to_string(sheet.LastRow()) + "x" +
-                                    std::to_string(sheet.LastCol())};
-  for (int r = 1; r <= sheet.LastRow(); ++r)
-    for (int c = 1; c <= sheet.LastCol(); ++c) {
+  std::vector<std::string> cells = {std::to_string(sheet.RowCount()) + "x" +
+                                    std::to_string(sheet.ColCount())};
+  for (int r = 0; r < sheet.RowCount(); ++r)
+    for (int c = 0; c < sheet.ColCount(); ++c) {
       const CellValue v = sheet.At(r, c);
       cells.push_back(std::to_string(static_cast<int>(v.kind)) + ":" + ValueText(v));
     }
@@ -162,9 +162,9 @@ TEST_F(BatchTool, PrintsTheDistributionAsTheWindowShowsItWithTheWaterSaved) {
   // the point 70 000 (columns G and H).
   const SheetValues sheet = ReadFirstSheet(kStation);
   double at100 = 0, at62 = 0;
-  for (int r = 2; r <= 5; ++r) {
-    at100 += sheet.At(r, 11).number;
-    at62 += sheet.At(r, 7).number + (sheet.At(r, 8).number - sheet.At(r, 7).number) / 4;
+  for (int r = 1; r <= 4; ++r) {
+    at100 += sheet.At(r, 10).number;
+    at62 += sheet.At(r, 6).number + (sheet.At(r, 7).number - sheet.At(r, 6).number) / 4;
   }
   const double optimal400 = static_cast<double>(ParseNumber(cells[5][2].get<std::string>()));
   const std::string saved400 = "Расход при равной загрузке, м3/с:\t" + FixedText(at100) +
@@ -185,9 +185,9 @@ TEST_F(BatchTool, ReadsTheCharacteristicsFromCsvAsFromTheWorkbook) {
   // Russian locale: semicolons and decimal commas.
   const SheetValues sheet = ReadFirstSheet(kStation);
   std::ofstream csv(Path("station4.csv"));
-  for (int r = 1; r <= sheet.LastRow(); ++r) {
-    for (int c = 1; c <= sheet.LastCol(); ++c)
-      csv << (c > 1 ? ";" : "") << ValueText(sheet.At(r, c));
+  for (int r = 0; r < sheet.RowCount(); ++r) {
+    for (int c = 0; c < sheet.ColCount(); ++c)
+      csv << (c > 0 ? ";" : "") << ValueText(sheet.At(r, c));
     csv << "\r\n";
   }
   csv.close();
@@ -208,32 +208,32 @@ TEST_F(BatchTool, WritesTheOperatingChartLevelByLevelAsTheBackwardPassGivesIt) {
   ASSERT_EQ(run.code, 0) << run.err;
   const SheetValues sheet = ReadFirstSheet(Path("chart.xlsx"));
   // The headings and one row for each of the 54 levels, 540 000 down to 10 000.
-  ASSERT_EQ(sheet.LastRow(), 55);
-  ASSERT_EQ(sheet.LastCol(), 1 + 2 * 4 + 5);
-  EXPECT_EQ(sheet.At(1, 1).text, "Суммарная мощность");
-  EXPECT_EQ(sheet.At(1, 2).text, "Мощность агрегата 1");
-  EXPECT_EQ(sheet.At(1, 3).text, "Расход агрегата 1, м3/с");
-  EXPECT_EQ(sheet.At(1, 14).text, "Экономия воды, %");
-  EXPECT_EQ(sheet.At(2, 1).number, 540000);
-  EXPECT_EQ(sheet.At(55, 1).number, 10000);
+  ASSERT_EQ(sheet.RowCount(), 55);
+  ASSERT_EQ(sheet.ColCount(), 1 + 2 * 4 + 5);
+  EXPECT_EQ(sheet.At(0, 0).text, "Суммарная мощность");
+  EXPECT_EQ(sheet.At(0, 1).text, "Мощность агрегата 1");
+  EXPECT_EQ(sheet.At(0, 2).text, "Расход агрегата 1, м3/с");
+  EXPECT_EQ(sheet.At(0, 13).text, "Экономия воды, %");
+  EXPECT_EQ(sheet.At(1, 0).number, 540000);
+  EXPECT_EQ(sheet.At(54, 0).number, 10000);
   const json out = json::parse(run.out);
   for (const json& d : out["distributions"]) {
-    const int row = 2 + static_cast<int>((540000 - d["power"].get<double>()) / 10000);
+    const int row = 1 + static_cast<int>((540000 - d["power"].get<double>()) / 10000);
     SCOPED_TRACE(d["powerText"].get<std::string>());
-    EXPECT_EQ(sheet.At(row, 1).number, d["power"].get<double>());
+    EXPECT_EQ(sheet.At(row, 0).number, d["power"].get<double>());
     for (int u = 1; u <= 4; ++u) {
-      EXPECT_EQ(sheet.At(row, 2 * u).number, d["units"][u - 1]["load"].get<double>());
-      EXPECT_EQ(sheet.At(row, 2 * u + 1).number, d["units"][u - 1]["flow"].get<double>());
+      EXPECT_EQ(sheet.At(row, 2 * u - 1).number, d["units"][u - 1]["load"].get<double>());
+      EXPECT_EQ(sheet.At(row, 2 * u).number, d["units"][u - 1]["flow"].get<double>());
     }
-    EXPECT_EQ(sheet.At(row, 10).number, d["sum"].get<double>());
+    EXPECT_EQ(sheet.At(row, 9).number, d["sum"].get<double>());
     // The equal-loading flow and the saving, as --distribute prints them.
-    EXPECT_EQ(sheet.At(row, 12).number,
+    EXPECT_EQ(sheet.At(row, 11).number,
               static_cast<double>(ParseNumber(FixedText(d["equalLoadingFlow"].get<double>()))));
-    EXPECT_EQ(sheet.At(row, 13).number,
+    EXPECT_EQ(sheet.At(row, 12).number,
               static_cast<double>(ParseNumber(FixedText(d["saved"].get<double>()))));
   }
   // Shares above the 120 000 of units 3 and 4 have no equal-loading flow.
-  EXPECT_EQ(sheet.At(2, 12).text, "—");
+  EXPECT_EQ(sheet.At(1, 11).text, "—");
   const std::string png = ReadText(Path("chart.png"));
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }

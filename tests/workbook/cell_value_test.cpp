@@ -40,11 +40,11 @@ TEST(ValueTextTest, AnErrorValueHasNoText) {
 }
 
 TEST(CellNameTest, NamesColumnsByLetters) {
-  EXPECT_EQ(CellName(1, 1), "A1");
-  EXPECT_EQ(CellName(3, 26), "Z3");
-  EXPECT_EQ(CellName(3, 27), "AA3");
-  EXPECT_EQ(CellName(202, 20002), "ACOH202");
-  EXPECT_EQ(CellName(1048576, 16384), "XFD1048576");
+  EXPECT_EQ(CellName(0, 0), "A1");
+  EXPECT_EQ(CellName(2, 25), "Z3");
+  EXPECT_EQ(CellName(2, 26), "AA3");
+  EXPECT_EQ(CellName(201, 20001), "ACOH202");
+  EXPECT_EQ(CellName(1048575, 16383), "XFD1048576");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "workbook/csv_sheet.h"
+#include "workbook/read/csv_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "support/expect_error.h"
 #include "tables/errors.h"
 #include "workbook/fixture_files.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace hydro {
 namespace {
@@ -18,9 +18,9 @@ using Grid = std::vector<std::vector<std::string>>;
 
 // Each cell as the load would type it: a number's NumberText, empty as "".
 Grid Cells(const SheetValues& values) {
-  Grid grid(values.LastRow(), std::vector<std::string>(values.LastCol()));
-  for (int r = 1; r <= values.LastRow(); ++r)
-    for (int c = 1; c <= values.LastCol(); ++c) grid[r - 1][c - 1] = ValueText(values.At(r, c));
+  Grid grid(values.RowCount(), std::vector<std::string>(values.ColCount()));
+  for (int r = 0; r < values.RowCount(); ++r)
+    for (int c = 0; c < values.ColCount(); ++c) grid[r][c] = ValueText(values.At(r, c));
   return grid;
 }
 

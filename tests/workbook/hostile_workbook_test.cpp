@@ -8,10 +8,10 @@
 
 #include "tables/errors.h"
 #include "workbook/fixture_files.h"
+#include "workbook/read/workbook_reader.h"
+#include "workbook/read/zip_package.h"
 #include "workbook/sheet_grid.h"
-#include "workbook/workbook_reader.h"
-#include "workbook/workbook_writer.h"
-#include "workbook/zip_package.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {
@@ -143,8 +143,8 @@ TEST(HostileWorkbookTest, ADamagedPackageNeverLoadsOtherValues) {
   ScratchDir dir;
   for (const char* ext : {".xlsx"}) {
     WorkbookWriter w;
-    for (int r = 1; r <= 3; ++r)
-      for (int c = 1; c <= 4; ++c) w.Put(r, c, std::to_string(r * 1000 + c * 7) + ",5");
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) w.Put(r, c, std::to_string((r + 1) * 1000 + (c + 1) * 7) + ",5");
     const std::string good = dir.Path(std::string("good") + ext);
     ASSERT_TRUE(w.Store(good).ok);
     const Grid expected = Cells(ReadFirstSheet(good));
@@ -225,8 +225,8 @@ TEST(HostileWorkbookTest, OdsTextMarkupKeepsItsCharacters) {
 TEST(HostileWorkbookTest, XlsSheetDimensionsAreTakenFromItsCells) {
   ScratchDir dir;
   WorkbookWriter w;
-  for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 3; ++c) w.Put(r, c, std::to_string(1000 * r + c) + ",5");
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) w.Put(r, c, std::to_string(1000 * (r + 1) + c + 1) + ",5");
   const std::string good = dir.Path("good.xls");
   ASSERT_TRUE(w.Store(good).ok);
   const std::string bytes = testing::ReadFile(good);

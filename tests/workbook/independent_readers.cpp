@@ -11,7 +11,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro::testing {
 
@@ -42,13 +42,13 @@ StoredCells ReadBackXlsx(const std::string& path) {
       const ixion::cell_access cell = model.get_cell_access(ixion::abs_address_t(0, r, c));
       switch (cell.get_value_type()) {
         case ixion::cell_value_t::numeric:
-          cells[{r + 1, c + 1}] = Num(cell.get_numeric_value());
+          cells[{r, c}] = Num(cell.get_numeric_value());
           break;
         case ixion::cell_value_t::string:
-          cells[{r + 1, c + 1}] = Str(std::string(cell.get_string_value()));
+          cells[{r, c}] = Str(std::string(cell.get_string_value()));
           break;
         case ixion::cell_value_t::boolean:
-          cells[{r + 1, c + 1}] = {'b', cell.get_boolean_value() ? 1.0 : 0.0, {}};
+          cells[{r, c}] = {'b', cell.get_boolean_value() ? 1.0 : 0.0, {}};
           break;
         default:
           break;
@@ -70,7 +70,7 @@ StoredCells ReadBackXls(const std::string& path) {
     for (unsigned short c = 0; c < cols; ++c) {
       FreeXL_CellValue v;
       freexl_get_cell_value(handle, r, c, &v);
-      const std::pair<int, int> at{static_cast<int>(r) + 1, c + 1};
+      const std::pair<int, int> at{static_cast<int>(r), c};
       if (v.type == FREEXL_CELL_DOUBLE) cells[at] = Num(v.value.double_value);
       if (v.type == FREEXL_CELL_INT) cells[at] = Num(v.value.int_value);
       if (v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT)

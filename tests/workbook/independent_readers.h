@@ -16,7 +16,7 @@ struct StoredCell {
 StoredCell Num(double v);
 StoredCell Str(std::string s);
 
-// Non-empty cells of the first sheet, keyed (row, col) from 1.
+// Non-empty cells of the first sheet, keyed (row, col).
 using StoredCells = std::map<std::pair<int, int>, StoredCell>;
 
 // Through orcus's own spreadsheet document.

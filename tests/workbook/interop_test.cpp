@@ -3,8 +3,8 @@
 // script that made them are in interop/.
 #include <gtest/gtest.h>
 
+#include "workbook/read/workbook_reader.h"
 #include "workbook/sheet_grid.h"
-#include "workbook/workbook_reader.h"
 
 namespace hydro {
 namespace {

@@ -2,7 +2,7 @@
 // reader (faulty_reader/) crashes, hangs, allocates or answers garbage on
 // demand; whatever it does, the load fails with a message naming the file,
 // SG_1 keeps what it held and the reader's temporary folder is gone.
-#include "workbook/isolated_reader.h"
+#include "workbook/read/isolated_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,10 +16,10 @@
 
 #include "tables/errors.h"
 #include "tables/text_table.h"
-#include "workbook/characteristics_load.h"
 #include "workbook/fixture_files.h"
-#include "workbook/reader_reply.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/read/characteristics_load.h"
+#include "workbook/read/reader_reply.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {
@@ -133,7 +133,7 @@ TEST(ReaderProcess, AnXlsWithOneNumberMadeADimensionsRecordFailsCleanly) {
   const std::string path = dir.Path("damaged.xls");
   WorkbookWriter book;
   for (const auto& [row, col, text] :
-       {std::tuple{1, 1, "0"}, {1, 2, "10000"}, {2, 1, "9"}, {2, 2, "27,91"}, {2, 3, "43,99"}})
+       {std::tuple{0, 0, "0"}, {0, 1, "10000"}, {1, 0, "9"}, {1, 1, "27,91"}, {1, 2, "43,99"}})
     book.Put(row, col, text);
   ASSERT_TRUE(book.Store(path).ok);
   std::string bytes = testing::ReadFile(path);
@@ -179,8 +179,8 @@ TEST(ReaderProcess, WhatTheReaderPrintsNeverReachesTheWindowsOutput) {
   }
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(values.At(1, 1).number, 5);
-  EXPECT_EQ(values.At(1, 2).text, "пять");
+  EXPECT_EQ(values.At(0, 0).number, 5);
+  EXPECT_EQ(values.At(0, 1).text, "пять");
 }
 
 TEST(ReaderProcess, WhatTheParsingLibrariesPrintStaysInTheReader) {
@@ -199,9 +199,9 @@ TEST(ReaderProcess, TheRealReaderLoadsAWorkbook) {
   ScratchDir dir;
   const std::string path = dir.Path("book.xls");
   WorkbookWriter book;
-  book.Put(1, 1, "0");
-  book.Put(1, 3, "12,5");
-  book.Put(2, 2, "Текст");
+  book.Put(0, 0, "0");
+  book.Put(0, 2, "12,5");
+  book.Put(1, 1, "Текст");
   ASSERT_TRUE(book.Store(path).ok);
   TextTable SG_1 = OldTable();
   LoadCharacteristicsFile(path, SG_1);
@@ -270,18 +270,18 @@ TEST(ReaderProcess, OnlyRegularFilesAreOpenedAndNothingBlocks) {
 
 TEST(ReaderReply, ValuesOfEveryKindComeBackAsTheyWent) {
   SheetValues values(3, 4);
-  values.SetNumber(1, 1, -0.1);
-  values.SetBoolean(1, 4, true);
-  values.SetText(2, 2, CellKind::kText, std::string("a\0b", 3));
-  values.SetText(3, 1, CellKind::kOther, "01.03.2023");
-  values.SetText(3, 4, CellKind::kError, "#N/A");
+  values.SetNumber(0, 0, -0.1);
+  values.SetBoolean(0, 3, true);
+  values.SetText(1, 1, CellKind::kText, std::string("a\0b", 3));
+  values.SetText(2, 0, CellKind::kOther, "01.03.2023");
+  values.SetText(2, 3, CellKind::kError, "#N/A");
   const ReaderReply reply = DecodeReaderReply(EncodeSheetReply(values));
   ASSERT_EQ(reply.fault, "");
   ASSERT_FALSE(reply.isError);
-  EXPECT_EQ(reply.values.LastRow(), 3);
-  EXPECT_EQ(reply.values.LastCol(), 4);
-  for (int r = 1; r <= 3; ++r) {
-    for (int c = 1; c <= 4; ++c) {
+  EXPECT_EQ(reply.values.RowCount(), 3);
+  EXPECT_EQ(reply.values.ColCount(), 4);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) {
       const CellValue want = values.At(r, c);
       const CellValue got = reply.values.At(r, c);
       EXPECT_EQ(got.kind, want.kind) << r << "," << c;
@@ -298,15 +298,15 @@ TEST(ReaderReply, ValuesOfEveryKindComeBackAsTheyWent) {
 }
 
 // A reply of a 2 x 3 sheet with one number at B1, built field by field.
-std::string OneNumberReply(std::uint32_t lastRow, std::uint32_t lastCol, std::uint32_t count,
+std::string OneNumberReply(std::uint32_t rowCount, std::uint32_t colCount, std::uint32_t count,
                            std::uint32_t row, std::uint32_t col, std::uint8_t kind, double number,
                            const std::string& tail = "END.") {
   std::string s = "HLRD";
   auto put = [&s](const auto& v) { s.append(reinterpret_cast<const char*>(&v), sizeof v); };
-  put(std::uint16_t{1});
+  put(std::uint16_t{2});
   put(std::uint8_t{1});
-  put(lastRow);
-  put(lastCol);
+  put(rowCount);
+  put(colCount);
   put(count);
   put(row);
   put(col);
@@ -316,10 +316,10 @@ std::string OneNumberReply(std::uint32_t lastRow, std::uint32_t lastCol, std::ui
 }
 
 TEST(ReaderReply, GarbageIsToldWhereverItIs) {
-  const std::string good = OneNumberReply(2, 3, 1, 1, 2, 1, 2.5);
+  const std::string good = OneNumberReply(2, 3, 1, 0, 1, 1, 2.5);
   ASSERT_EQ(DecodeReaderReply(good).fault, "");
   std::string wrongVersion = good;
-  wrongVersion[4] = 2;
+  wrongVersion[4] = 1;  // the version that counted rows and columns from 1
   const struct {
     std::string bytes;
     const char* fault;
@@ -331,27 +331,27 @@ TEST(ReaderReply, GarbageIsToldWhereverItIs) {
       {good.substr(0, good.size() - 4) + "DNE.", "нет конца ответа"},
       {good.substr(0, 20), "ответ оборван"},
       {good + "x", "лишние байты после ответа"},
-      {OneNumberReply(203, 3, 1, 1, 2, 1, 2.5), "размер листа вне границ"},
-      {OneNumberReply(2, 20003, 1, 1, 2, 1, 2.5), "размер листа вне границ"},
-      {OneNumberReply(0, 3, 1, 1, 2, 1, 2.5), "размер листа вне границ"},
-      {OneNumberReply(2, 3, 7, 1, 2, 1, 2.5), "ячеек больше, чем на листе"},
-      {OneNumberReply(2, 3, 1, 3, 2, 1, 2.5), "ячейка вне листа"},
-      {OneNumberReply(2, 3, 1, 1, 0, 1, 2.5), "ячейка вне листа"},
-      {OneNumberReply(2, 3, 1, 1, 2, 9, 2.5), "неизвестный вид значения"},
-      {OneNumberReply(2, 3, 1, 1, 2, 0, 2.5), "неизвестный вид значения"},
-      {OneNumberReply(2, 3, 1, 1, 2, 1, NAN), "число не конечно"},
-      {OneNumberReply(2, 3, 1, 1, 2, 1, INFINITY), "число не конечно"},
-      {OneNumberReply(2, 3, 2, 1, 2, 1, 2.5), "ответ оборван"},
+      {OneNumberReply(203, 3, 1, 0, 1, 1, 2.5), "размер листа вне границ"},
+      {OneNumberReply(2, 20003, 1, 0, 1, 1, 2.5), "размер листа вне границ"},
+      {OneNumberReply(0, 3, 1, 0, 1, 1, 2.5), "размер листа вне границ"},
+      {OneNumberReply(2, 3, 7, 0, 1, 1, 2.5), "ячеек больше, чем на листе"},
+      {OneNumberReply(2, 3, 1, 2, 1, 1, 2.5), "ячейка вне листа"},
+      {OneNumberReply(2, 3, 1, 0, 3, 1, 2.5), "ячейка вне листа"},
+      {OneNumberReply(2, 3, 1, 0, 1, 9, 2.5), "неизвестный вид значения"},
+      {OneNumberReply(2, 3, 1, 0, 1, 0, 2.5), "неизвестный вид значения"},
+      {OneNumberReply(2, 3, 1, 0, 1, 1, NAN), "число не конечно"},
+      {OneNumberReply(2, 3, 1, 0, 1, 1, INFINITY), "число не конечно"},
+      {OneNumberReply(2, 3, 2, 0, 1, 1, 2.5), "ответ оборван"},
   };
   for (const auto& c : cases) {
     const ReaderReply reply = DecodeReaderReply(c.bytes);
     EXPECT_EQ(reply.fault, c.fault) << ::testing::PrintToString(c.bytes);
   }
   // Two cells at one place, and a text longer than the reply.
-  std::string twice = OneNumberReply(2, 3, 2, 1, 2, 1, 2.5, "");
+  std::string twice = OneNumberReply(2, 3, 2, 0, 1, 1, 2.5, "");
   twice += twice.substr(19, 17) + "END.";
   EXPECT_EQ(DecodeReaderReply(twice).fault, "ячейки не по порядку");
-  std::string text = OneNumberReply(2, 3, 1, 1, 2, 2, 0, "");
+  std::string text = OneNumberReply(2, 3, 1, 0, 1, 2, 0, "");
   text.resize(text.size() - 8);
   text += std::string("\xFF\xFF\xFF\x7F", 4) + "abcEND.";
   EXPECT_EQ(DecodeReaderReply(text).fault, "ответ оборван");

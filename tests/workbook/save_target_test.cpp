@@ -12,7 +12,7 @@
 
 #include "workbook/fixture_files.h"
 #include "workbook/independent_readers.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {
@@ -29,7 +29,7 @@ using testing::ReadBackByName;
 
 StoreResult StoreOneCell(const std::string& path, const std::string& contentTo = {}) {
   WorkbookWriter w;
-  w.Put(1, 1, "7");
+  w.Put(0, 0, "7");
   if (!contentTo.empty()) w.WriteContentToForTest(contentTo);
   return w.Store(path);
 }
@@ -59,7 +59,7 @@ TEST_P(SaveTarget, ASymbolicLinkIsSavedThroughAndStays) {
   ASSERT_TRUE(r.ok) << r.reason;
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_TRUE(std::filesystem::is_symlink(chain));
-  EXPECT_EQ(ReadBackByName(real), (StoredCells{{{1, 1}, Num(7)}}));
+  EXPECT_EQ(ReadBackByName(real), (StoredCells{{{0, 0}, Num(7)}}));
   EXPECT_EQ(ModeOf(real), 0640u);
   EXPECT_EQ(FilesIn(dir_.Path("real")), std::vector<std::string>{std::string("book") + GetParam()});
 }
@@ -69,7 +69,7 @@ TEST_P(SaveTarget, ALinkToNoFileYetMakesThatFile) {
   std::filesystem::create_symlink(std::string("new") + GetParam(), link);
   ASSERT_TRUE(StoreOneCell(link).ok);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadBackByName(Name("new")), (StoredCells{{{1, 1}, Num(7)}}));
+  EXPECT_EQ(ReadBackByName(Name("new")), (StoredCells{{{0, 0}, Num(7)}}));
 }
 
 TEST_P(SaveTarget, ThePermissionBitsOfTheOldFileStay) {
@@ -78,7 +78,7 @@ TEST_P(SaveTarget, ThePermissionBitsOfTheOldFileStay) {
   ::chmod(path.c_str(), 0604);
   ASSERT_TRUE(StoreOneCell(path).ok);
   EXPECT_EQ(ModeOf(path), 0604u);
-  EXPECT_EQ(ReadBackByName(path), (StoredCells{{{1, 1}, Num(7)}}));
+  EXPECT_EQ(ReadBackByName(path), (StoredCells{{{0, 0}, Num(7)}}));
 }
 
 TEST_P(SaveTarget, WhatMayNotBeReplacedIsRefusedAndKept) {

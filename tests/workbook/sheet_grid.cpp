@@ -1,7 +1,7 @@
 #include "workbook/sheet_grid.h"
 
 #include "tables/errors.h"
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace hydro::testing {
 
@@ -24,9 +24,9 @@ std::string Describe(const CellValue& v) {
 }
 
 Grid Cells(const SheetValues& values) {
-  Grid grid(values.LastRow(), std::vector<std::string>(values.LastCol()));
-  for (int r = 1; r <= values.LastRow(); ++r)
-    for (int c = 1; c <= values.LastCol(); ++c) grid[r - 1][c - 1] = Describe(values.At(r, c));
+  Grid grid(values.RowCount(), std::vector<std::string>(values.ColCount()));
+  for (int r = 0; r < values.RowCount(); ++r)
+    for (int c = 0; c < values.ColCount(); ++c) grid[r][c] = Describe(values.At(r, c));
   return grid;
 }
 

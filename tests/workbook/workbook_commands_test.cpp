@@ -9,7 +9,7 @@
 #include "tables/owner.h"
 #include "workbook/fixture_files.h"
 #include "workbook/independent_readers.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {
@@ -70,29 +70,29 @@ TEST_P(ForwardSave, WritesSG1AndEachStageTableUnderItsTitle) {
   ASSERT_FALSE(w.Run([&] { w.form.Click(Button::Button3); }));
 
   StoredCells expected = {
-      {{1, 2}, Str(kCaption)},
-      {{2, 1}, Str("Номер агрегата")},
-      {{2, 2}, Num(0)},
-      {{2, 3}, Num(12.5)},
-      {{6, 1}, Str("КПД")},
-      {{6, 2}, Num(0)},
-      {{6, 3}, Num(87.25)},
-      {{8, 1}, Str("Результаты пошаговых решений для n=2")},
-      {{14, 1}, Str("Результаты пошаговых решений для n=3")},
+      {{0, 1}, Str(kCaption)},
+      {{1, 0}, Str("Номер агрегата")},
+      {{1, 1}, Num(0)},
+      {{1, 2}, Num(12.5)},
+      {{5, 0}, Str("КПД")},
+      {{5, 1}, Num(0)},
+      {{5, 2}, Num(87.25)},
+      {{7, 0}, Str("Результаты пошаговых решений для n=2")},
+      {{13, 0}, Str("Результаты пошаговых решений для n=3")},
   };
   for (int u = 1; u <= 3; ++u) {
-    expected[{2 + u, 1}] = Num(u);  // the unit numbers that seNAChange wrote
-    expected[{2 + u, 2}] = Num(u);
-    expected[{2 + u, 3}] = Num(10 * u);
+    expected[{1 + u, 0}] = Num(u);  // the unit numbers that seNAChange wrote
+    expected[{1 + u, 1}] = Num(u);
+    expected[{1 + u, 2}] = Num(10 * u);
   }
   for (int k = 1; k <= 2; ++k) {
-    const int top = k == 1 ? 9 : 15;
-    expected[{top, 1}] = Str("P" + std::to_string(k + 1) + "э");
-    expected[{top + 1, 4}] = Str("Н (м)");
-    expected[{top + 2, 1}] = Num(20);
-    expected[{top + 2, 2}] = Num(1.5);
-    expected[{top + 3, 1}] = Num(10);
-    expected[{top + 3, 4}] = Num(1.019);
+    const int top = k == 1 ? 8 : 14;
+    expected[{top, 0}] = Str("P" + std::to_string(k + 1) + "э");
+    expected[{top + 1, 3}] = Str("Н (м)");
+    expected[{top + 2, 0}] = Num(20);
+    expected[{top + 2, 1}] = Num(1.5);
+    expected[{top + 3, 0}] = Num(10);
+    expected[{top + 3, 3}] = Num(1.019);
   }
   EXPECT_EQ(ReadBack(path), expected);
   ASSERT_EQ(w.dialogs.informations.size(), 1u);
@@ -218,10 +218,10 @@ TEST(ForwardSave, OneUnitWritesTheCaptionAndSG1Only) {
   w.dialogs.AnswerConfirm(true);
   w.dialogs.ChooseFileName(path);
   w.Run([&] { w.form.Click(Button::Button3); });
-  const StoredCells expected = {{{1, 2}, Str(kCaption)},
-                                {{2, 1}, Str("Номер агрегата")},
-                                {{3, 1}, Num(1)},
-                                {{4, 1}, Str("КПД")}};
+  const StoredCells expected = {{{0, 1}, Str(kCaption)},
+                                {{1, 0}, Str("Номер агрегата")},
+                                {{2, 0}, Num(1)},
+                                {{3, 0}, Str("КПД")}};
   EXPECT_EQ(ReadBack(path), expected);
 }
 
@@ -245,19 +245,19 @@ TEST(DistributionSave, WritesThePowerThenSG3) {
   w.dialogs.ChooseFileName(path);
   ASSERT_FALSE(w.Run([&] { w.form.Click(Button::Button7); }));
   const StoredCells expected = {
-      {{1, 1}, Str("Распределяемая мощность:")},
-      {{1, 2}, Num(30)},
-      {{3, 1}, Str("№")},
-      {{3, 2}, Str("Мощность N-го агрегата")},
-      {{3, 3}, Str("Расход N-го агрегата")},
-      {{4, 1}, Num(1)},
-      {{4, 2}, Num(20)},
-      {{4, 3}, Num(22.5)},
-      {{5, 1}, Num(2)},
-      {{5, 2}, Num(10)},
-      {{5, 3}, Num(11)},
-      {{6, 1}, Str("Сумма:")},
-      {{6, 3}, Num(33.5)},
+      {{0, 0}, Str("Распределяемая мощность:")},
+      {{0, 1}, Num(30)},
+      {{2, 0}, Str("№")},
+      {{2, 1}, Str("Мощность N-го агрегата")},
+      {{2, 2}, Str("Расход N-го агрегата")},
+      {{3, 0}, Num(1)},
+      {{3, 1}, Num(20)},
+      {{3, 2}, Num(22.5)},
+      {{4, 0}, Num(2)},
+      {{4, 1}, Num(10)},
+      {{4, 2}, Num(11)},
+      {{5, 0}, Str("Сумма:")},
+      {{5, 2}, Num(33.5)},
   };
   EXPECT_EQ(ReadBack(path), expected);
   EXPECT_EQ(w.Enabled(), (std::set<int>{1, 5, 6}));
@@ -315,13 +315,13 @@ TEST(Load, FillsSG1FromA1ToTheLastUsedCell) {
     ScratchDir dir;
     LoadWindow l;
     const std::string path = Book(dir, name,
-                                  {{1, 1, "0"},
-                                   {1, 2, "12,5"},
-                                   {1, 3, "20"},
-                                   {2, 1, "5"},
-                                   {2, 3, "Текст"},
-                                   {3, 2, "7,25"},
-                                   {3, 3, "1E-5"}});
+                                  {{0, 0, "0"},
+                                   {0, 1, "12,5"},
+                                   {0, 2, "20"},
+                                   {1, 0, "5"},
+                                   {1, 2, "Текст"},
+                                   {2, 1, "7,25"},
+                                   {2, 2, "1E-5"}});
     EXPECT_FALSE(l.Load(path)) << name;
     EXPECT_EQ(l.Row(0), (std::vector<std::string>{"Номер агрегата", "0", "12,5", "20", "old"}));
     EXPECT_EQ(l.Row(1), (std::vector<std::string>{"1", "5", "", "Текст", "old"}));
@@ -339,7 +339,7 @@ TEST(Load, DataStartingLowerIsStillReadFromA1) {
   ScratchDir dir;
   LoadWindow l;
   l.w.form.SG_1.SetCell(2, 5, "old");
-  const std::string path = Book(dir, "c3.xlsx", {{3, 3, "1"}, {3, 4, "2"}, {4, 3, "3"}});
+  const std::string path = Book(dir, "c3.xlsx", {{2, 2, "1"}, {2, 3, "2"}, {3, 2, "3"}});
   EXPECT_FALSE(l.Load(path));
   EXPECT_EQ(l.Row(0), (std::vector<std::string>{"Номер агрегата", "", "", "", ""}));
   EXPECT_EQ(l.Row(2), (std::vector<std::string>{"2", "", "", "1", "2"}));
@@ -371,7 +371,7 @@ TEST(Load, FilesThatCannotBeLoadedWriteNothing) {
   testing::WriteFile(corrupt, "PK\x03\x04 not really a zip");
   const std::string text = dir.Path("values.xlsx");
   testing::WriteFile(text, "1;2;3\n4;5;6\n");
-  const std::string single = Book(dir, "single.xlsx", {{1, 1, "5"}});
+  const std::string single = Book(dir, "single.xlsx", {{0, 0, "5"}});
   const std::string empty = Book(dir, "empty.xlsx", {});
   const std::string pipe = dir.Path("pipe.xlsx");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

@@ -1,4 +1,4 @@
-#include "workbook/workbook_reader.h"
+#include "workbook/read/workbook_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "tables/errors.h"
 #include "workbook/fixture_files.h"
 #include "workbook/sheet_grid.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro {
 namespace {
@@ -37,7 +37,7 @@ TEST_P(ReadOwnWorkbook, ReadsTheRectangleFromA1ToTheLastUsedCell) {
   WorkbookWriter w;
   const Grid texts = {{"10", "20", "30,5"}, {"1,25", "Агрегат", "-7"}, {"0,001", "1E-5", "12,5"}};
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) w.Put(r + 1, c + 1, texts[r][c]);
+    for (int c = 0; c < 3; ++c) w.Put(r, c, texts[r][c]);
   Store(w, Path());
   const SheetValues values = ReadFirstSheet(Path());
   EXPECT_FALSE(values.IsSingleCell());
@@ -48,8 +48,8 @@ TEST_P(ReadOwnWorkbook, ReadsTheRectangleFromA1ToTheLastUsedCell) {
 
 TEST_P(ReadOwnWorkbook, EmptyCellsBeforeTheDataAreReadAsEmpty) {
   WorkbookWriter w;
-  for (int r = 3; r <= 5; ++r)
-    for (int c = 3; c <= 5; ++c) w.Put(r, c, std::to_string(r * 10 + c));
+  for (int r = 2; r < 5; ++r)
+    for (int c = 2; c < 5; ++c) w.Put(r, c, std::to_string((r + 1) * 10 + c + 1));
   Store(w, Path());
   const SheetValues values = ReadFirstSheet(Path());
   const Grid expected = {{"", "", "", "", ""},
@@ -70,7 +70,7 @@ TEST_P(ReadOwnWorkbook, ASingleCellSheetIsToldApart) {
   }
   {
     WorkbookWriter w;
-    w.Put(1, 1, "5");
+    w.Put(0, 0, "5");
     Store(w, Path());
     const SheetValues values = ReadFirstSheet(Path());
     EXPECT_TRUE(values.IsSingleCell());
@@ -78,7 +78,7 @@ TEST_P(ReadOwnWorkbook, ASingleCellSheetIsToldApart) {
   }
   {
     WorkbookWriter w;
-    w.Put(2, 1, "5");
+    w.Put(1, 0, "5");
     Store(w, Path());
     EXPECT_FALSE(ReadFirstSheet(Path()).IsSingleCell());
   }
@@ -86,7 +86,7 @@ TEST_P(ReadOwnWorkbook, ASingleCellSheetIsToldApart) {
 
 TEST_P(ReadOwnWorkbook, TheFormatIsToldByTheContentNotTheName) {
   WorkbookWriter w;
-  w.Put(1, 2, "7");
+  w.Put(0, 1, "7");
   Store(w, Path());
   for (const char* name : {"renamed.xls", "renamed.xlsx", "renamed.ods", "renamed"}) {
     std::filesystem::copy_file(Path(), dir_.Path(name));
@@ -97,13 +97,13 @@ TEST_P(ReadOwnWorkbook, TheFormatIsToldByTheContentNotTheName) {
 TEST_P(ReadOwnWorkbook, ASheetFarLargerThanTheTableIsRefused) {
   {
     WorkbookWriter w;
-    w.Put(kMaxSheetRows, 3, "1");
+    w.Put(kMaxSheetRows - 1, 2, "1");
     Store(w, Path());
-    EXPECT_EQ(ReadFirstSheet(Path()).LastRow(), kMaxSheetRows);
+    EXPECT_EQ(ReadFirstSheet(Path()).RowCount(), kMaxSheetRows);
   }
   WorkbookWriter w;
-  w.Put(1, 1, "1");
-  w.Put(kMaxSheetRows + 1, 3, "1");
+  w.Put(0, 0, "1");
+  w.Put(kMaxSheetRows, 2, "1");
   Store(w, Path());
   const std::string message = ReadError(Path());
   EXPECT_NE(message.find("«" + Path() + "»"), std::string::npos) << message;
@@ -111,18 +111,19 @@ TEST_P(ReadOwnWorkbook, ASheetFarLargerThanTheTableIsRefused) {
   EXPECT_NE(message.find("202 строк и 20002 столбцов"), std::string::npos) << message;
 }
 
-// Column LOG and row 10 make the address LOG10, also a function's name.
+// Column LOG (the 8509th) and row 10 make the address LOG10, also a
+// function's name.
 TEST_P(ReadOwnWorkbook, FarColumnsAreRead) {
-  const int col = std::string(GetParam()) == ".xls" ? 256 : 8509;
+  const int col = std::string(GetParam()) == ".xls" ? 255 : 8508;
   WorkbookWriter w;
-  w.Put(10, col, "3,5");
-  w.Put(11, col - 1, "Агрегат");
+  w.Put(9, col, "3,5");
+  w.Put(10, col - 1, "Агрегат");
   Store(w, Path());
   const SheetValues values = ReadFirstSheet(Path());
-  EXPECT_EQ(values.LastRow(), 11);
-  EXPECT_EQ(values.LastCol(), col);
-  EXPECT_EQ(Describe(values.At(10, col)), "n:3,5");
-  EXPECT_EQ(Describe(values.At(11, col - 1)), "t:Агрегат");
+  EXPECT_EQ(values.RowCount(), 11);
+  EXPECT_EQ(values.ColCount(), col + 1);
+  EXPECT_EQ(Describe(values.At(9, col)), "n:3,5");
+  EXPECT_EQ(Describe(values.At(10, col - 1)), "t:Агрегат");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReadOwnWorkbook, ::testing::Values(".xlsx", ".xls"),
@@ -234,7 +235,7 @@ TEST(WorkbookReaderTest, XlsTruthAndErrorValues) {
   const SheetValues values = ReadFirstSheet(path);
   const Grid expected = {{"n:12,5", "b:True", "b:False"}, {"e:#DIV/0!", "", ""}};
   EXPECT_EQ(Cells(values), expected);
-  EXPECT_THROW(ValueText(values.At(2, 1)), EVariantTypeCastError);
+  EXPECT_THROW(ValueText(values.At(1, 0)), EVariantTypeCastError);
 }
 
 // FreeXL reads formula cells as empty; the load takes their saved results.
@@ -302,7 +303,7 @@ TEST(WorkbookReaderTest, XlsChartsAreLeftOut) {
 TEST(WorkbookReaderTest, FilesThatAreNoReadableWorkbookAreRefusedWithTheReason) {
   ScratchDir dir;
   WorkbookWriter w;
-  for (int r = 1; r <= 50; ++r) w.Put(r, 1, "Строка " + std::to_string(r));
+  for (int r = 0; r < 50; ++r) w.Put(r, 0, "Строка " + std::to_string(r + 1));
   Store(w, dir.Path("whole.xlsx"));
   Store(w, dir.Path("whole.xls"));
   const std::string xlsx = ReadFile(dir.Path("whole.xlsx"));

@@ -1,4 +1,4 @@
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 #include <freexl.h>
 #include <gtest/gtest.h>
@@ -34,44 +34,44 @@ class WriterRoundTrip : public ::testing::TestWithParam<const char*> {
 
 TEST_P(WriterRoundTrip, NumberTextsBecomeNumbersAndOtherTextsStayText) {
   WorkbookWriter w;
-  w.Put(1, 2, " Расход воды Q(м3/с) в зависимости от мощности агрегатов (ГЭС) P(МВт\\кВт)");
-  w.Put(2, 1, "Номер агрегата");
-  w.Put(2, 2, "12,5");
-  w.Put(2, 3, "-0,25");
-  w.Put(2, 4, "1E15");
-  w.Put(3, 1, "1");
-  w.Put(3, 2, "0,1");
-  w.Put(3, 3, "12.5");   // a point is no decimal separator: text
-  w.Put(3, 4, "1E400");  // beyond a double: kept as text
-  w.Put(4, 1, "");       // no cell
-  w.Put(4, 4, "КПД");
+  w.Put(0, 1, " Расход воды Q(м3/с) в зависимости от мощности агрегатов (ГЭС) P(МВт\\кВт)");
+  w.Put(1, 0, "Номер агрегата");
+  w.Put(1, 1, "12,5");
+  w.Put(1, 2, "-0,25");
+  w.Put(1, 3, "1E15");
+  w.Put(2, 0, "1");
+  w.Put(2, 1, "0,1");
+  w.Put(2, 2, "12.5");   // a point is no decimal separator: text
+  w.Put(2, 3, "1E400");  // beyond a double: kept as text
+  w.Put(3, 0, "");       // no cell
+  w.Put(3, 3, "КПД");
   const StoreResult r = w.Store(Path());
   ASSERT_TRUE(r.ok) << r.reason;
   EXPECT_EQ(r.reason, "");
   const StoredCells expected = {
-      {{1, 2}, Str(" Расход воды Q(м3/с) в зависимости от мощности агрегатов (ГЭС) P(МВт\\кВт)")},
-      {{2, 1}, Str("Номер агрегата")},
-      {{2, 2}, Num(12.5)},
-      {{2, 3}, Num(-0.25)},
-      {{2, 4}, Num(1e15)},
-      {{3, 1}, Num(1)},
-      {{3, 2}, Num(0.1)},
-      {{3, 3}, Str("12.5")},
-      {{3, 4}, Str("1E400")},
-      {{4, 4}, Str("КПД")},
+      {{0, 1}, Str(" Расход воды Q(м3/с) в зависимости от мощности агрегатов (ГЭС) P(МВт\\кВт)")},
+      {{1, 0}, Str("Номер агрегата")},
+      {{1, 1}, Num(12.5)},
+      {{1, 2}, Num(-0.25)},
+      {{1, 3}, Num(1e15)},
+      {{2, 0}, Num(1)},
+      {{2, 1}, Num(0.1)},
+      {{2, 2}, Str("12.5")},
+      {{2, 3}, Str("1E400")},
+      {{3, 3}, Str("КПД")},
   };
   EXPECT_EQ(ReadBackByName(Path()), expected);
 }
 
 TEST_P(WriterRoundTrip, TheLastTextPutAtACellHolds) {
   WorkbookWriter w;
-  w.Put(2, 2, "первый");
-  w.Put(1, 1, "5");
-  w.Put(2, 2, "второй");
-  w.Put(1, 1, "");  // empties A1 again
-  w.Put(3, 1, "7");
+  w.Put(1, 1, "первый");
+  w.Put(0, 0, "5");
+  w.Put(1, 1, "второй");
+  w.Put(0, 0, "");  // empties A1 again
+  w.Put(2, 0, "7");
   ASSERT_TRUE(w.Store(Path()).ok);
-  const StoredCells expected = {{{2, 2}, Str("второй")}, {{3, 1}, Num(7)}};
+  const StoredCells expected = {{{1, 1}, Str("второй")}, {{2, 0}, Num(7)}};
   EXPECT_EQ(ReadBackByName(Path()), expected);
 }
 
@@ -82,17 +82,17 @@ TEST_P(WriterRoundTrip, TheLastTextPutAtACellHolds) {
 TEST_P(WriterRoundTrip, ManyAndLongTextsSurvive) {
   WorkbookWriter w;
   StoredCells expected;
-  for (int r = 1; r <= 3000; ++r) {
-    const std::string text = "Агрегат №" + std::to_string(r) + " 😀";
-    w.Put(r, 1, text);
-    expected[{r, 1}] = Str(text);
-    w.Put(r, 2, "Агрегат №1 😀");  // repeated text
-    expected[{r, 2}] = Str("Агрегат №1 😀");
+  for (int r = 0; r < 3000; ++r) {
+    const std::string text = "Агрегат №" + std::to_string(r + 1) + " 😀";
+    w.Put(r, 0, text);
+    expected[{r, 0}] = Str(text);
+    w.Put(r, 1, "Агрегат №1 😀");  // repeated text
+    expected[{r, 1}] = Str("Агрегат №1 😀");
   }
   std::string longText;
   for (int i = 0; i < 1000; ++i) longText += "Щ😀z";
-  w.Put(3001, 3, longText);
-  expected[{3001, 3}] = Str(longText);
+  w.Put(3000, 2, longText);
+  expected[{3000, 2}] = Str(longText);
   ASSERT_TRUE(w.Store(Path()).ok);
   EXPECT_EQ(ReadBackByName(Path()), expected);
 }
@@ -100,9 +100,9 @@ TEST_P(WriterRoundTrip, ManyAndLongTextsSurvive) {
 TEST_P(WriterRoundTrip, StoringReplacesAnExistingFileAndLeavesNothingElse) {
   testing::WriteFile(Path(), "old content");
   WorkbookWriter w;
-  w.Put(1, 1, "1");
+  w.Put(0, 0, "1");
   ASSERT_TRUE(w.Store(Path()).ok);
-  EXPECT_EQ(ReadBackByName(Path()), (StoredCells{{{1, 1}, Num(1)}}));
+  EXPECT_EQ(ReadBackByName(Path()), (StoredCells{{{0, 0}, Num(1)}}));
   EXPECT_EQ(FilesIn(dir_.Dir()), std::vector<std::string>{std::string("book") + GetParam()});
 }
 
@@ -126,7 +126,7 @@ TEST(WorkbookWriterTest, TheNameEndingChoosesTheFormat) {
        {Case{"a.xls", true}, Case{"b.XLS", true}, Case{"c.Xls", true}, Case{"d.xlsx", false},
         Case{"e", false}, Case{"f.xls.txt", false}, Case{"g.xlsm", false}}) {
     WorkbookWriter w;
-    w.Put(1, 1, "1");
+    w.Put(0, 0, "1");
     ASSERT_TRUE(w.Store(dir.Path(c.name)).ok) << c.name;
     const std::string head = ReadFile(dir.Path(c.name)).substr(0, 8);
     EXPECT_EQ(head == ole2, c.xls) << c.name;
@@ -143,19 +143,19 @@ TEST(WorkbookWriterTest, CellsBeyondTheSheetSizeFailTheStoreAndWriteNothing) {
     const char* limit;
   };
   const Case cases[] = {
-      {"rows.xls", 65537, 1,
+      {"rows.xls", 65536, 0,
        "65536 строк и 256 столбцов, а данные занимают 65537 строк и 1 столбец"},
-      {"cols.xls", 2, 257, "65536 строк и 256 столбцов, а данные занимают 2 строки и 257 столбцов"},
-      {"rows.xlsx", 1048581, 3,
+      {"cols.xls", 1, 256, "65536 строк и 256 столбцов, а данные занимают 2 строки и 257 столбцов"},
+      {"rows.xlsx", 1048580, 2,
        "1048576 строк и 16384 столбцов, а данные занимают 1048581 строку и 3 столбца"},
-      {"cols.xlsx", 12, 16385,
+      {"cols.xlsx", 11, 16384,
        "1048576 строк и 16384 столбцов, а данные занимают 12 строк и 16385 столбцов"},
   };
   for (const Case& c : cases) {
     const std::string path = dir.Path(c.name);
     testing::WriteFile(path, "old");
     WorkbookWriter w;
-    w.Put(1, 1, "1");
+    w.Put(0, 0, "1");
     w.Put(c.row, c.col, "2");
     const StoreResult r = w.Store(path);
     EXPECT_FALSE(r.ok) << c.name;
@@ -170,14 +170,14 @@ TEST(WorkbookWriterTest, TheLastCellOfEachFormatIsStored) {
   ScratchDir dir;
   {
     WorkbookWriter w;
-    w.Put(65536, 256, "Последняя");
+    w.Put(65535, 255, "Последняя");
     ASSERT_TRUE(w.Store(dir.Path("last.xls")).ok);
-    const StoredCells expected = {{{65536, 256}, Str("Последняя")}};
+    const StoredCells expected = {{{65535, 255}, Str("Последняя")}};
     EXPECT_EQ(testing::ReadBackXls(dir.Path("last.xls")), expected);
   }
   {
     WorkbookWriter w;
-    w.Put(1048576, 16384, "5");
+    w.Put(1048575, 16383, "5");
     ASSERT_TRUE(w.Store(dir.Path("last.xlsx")).ok);
     namespace ss = orcus::spreadsheet;
     ss::document doc{ss::range_size_t{1048576, 16384}};
@@ -205,7 +205,7 @@ TEST(WorkbookWriterTest, AFailedStoreGivesItsReason) {
   };
   for (const Case& c : cases) {
     WorkbookWriter w;
-    w.Put(1, 1, "1");
+    w.Put(0, 0, "1");
     const StoreResult r = w.Store(c.name);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.reason, "Не удалось сохранить файл «" + c.name + "»: " + c.why + ".");
@@ -217,18 +217,18 @@ TEST(WorkbookWriterTest, AFailedStoreGivesItsReason) {
 TEST(WorkbookWriterTest, TooLongATextFailsTheStore) {
   ScratchDir dir;
   WorkbookWriter w;
-  w.Put(2, 3, std::string(32768, 'x'));
+  w.Put(1, 2, std::string(32768, 'x'));
   const StoreResult r = w.Store(dir.Path("long.xlsx"));
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.reason.find("строке 2, столбце 3"), std::string::npos) << r.reason;
   EXPECT_FALSE(std::filesystem::exists(dir.Path("long.xlsx")));
 }
 
-TEST(WorkbookWriterTest, PositionsCountFromOne) {
+TEST(WorkbookWriterTest, PositionsCountFromZero) {
   WorkbookWriter w;
-  EXPECT_THROW(w.Put(0, 1, "x"), EWorkbookError);
-  EXPECT_THROW(w.Put(1, 0, "x"), EWorkbookError);
-  EXPECT_NO_THROW(w.Put(1, 1, "x"));
+  EXPECT_THROW(w.Put(-1, 0, "x"), EWorkbookError);
+  EXPECT_THROW(w.Put(0, -1, "x"), EWorkbookError);
+  EXPECT_NO_THROW(w.Put(0, 0, "x"));
 }
 
 }  // namespace

@@ -19,10 +19,10 @@
 #include "tables/number_text.h"
 #include "terminal_progress.h"
 #include "workbook/cell_value.h"
-#include "workbook/csv_sheet.h"
-#include "workbook/operating_chart_workbook.h"
-#include "workbook/workbook_reader.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/read/csv_sheet.h"
+#include "workbook/read/workbook_reader.h"
+#include "workbook/write/operating_chart_workbook.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace hydro::batch {
 namespace {
@@ -114,8 +114,8 @@ class Session {
     Event("запуск", [&] { form_.Start(); });
     const SheetValues sheet = ReadCharacteristics();
     const std::string& file = options_.characteristics;
-    N_ = options_.units.value_or(sheet.LastRow() - 1);
-    const int M = options_.points.value_or(sheet.LastCol());
+    N_ = options_.units.value_or(sheet.RowCount() - 1);
+    const int M = options_.points.value_or(sheet.ColCount());
     if (N_ < 1)
       Fail("характеристики", "в файле «" + file +
                                  "» нет расходов агрегатов: первая строка — мощности, строка u + 1 "
@@ -152,9 +152,9 @@ class Session {
     if (IsCsvName(file)) {
       // Typed in as a user would, within the table's counts.
       Event("характеристики", [&] {
-        for (int i = 1; i <= std::min(sheet.LastRow(), N_ + 1); ++i)
-          for (int j = 1; j <= std::min(sheet.LastCol(), M); ++j)
-            form_.EditCell(InputTable::SG_1, j, i - 1, ValueText(sheet.At(i, j)));
+        for (int r = 0; r < std::min(sheet.RowCount(), N_ + 1); ++r)
+          for (int c = 0; c < std::min(sheet.ColCount(), M); ++c)
+            form_.EditCell(InputTable::SG_1, c + 1, r, ValueText(sheet.At(r, c)));
         form_.LeaveTable(InputTable::SG_1);
       });
     } else {

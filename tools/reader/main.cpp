@@ -3,7 +3,7 @@
 // running by hand.
 #include <cstdio>
 
-#include "workbook/reader_process.h"
+#include "workbook/read/reader_process.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tables/number_text.h"
-#include "workbook/workbook_writer.h"
+#include "workbook/write/workbook_writer.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ int main(int argc, char* argv[]) {
                         {8.0, 100, 0.915, 0.70},
                         {8.5, 105, 0.920, 0.65}};
   hydro::WorkbookWriter book;
-  int col = 1;
+  int col = 0;
   for (int P = 0; P <= 150; P += 10, ++col) {
-    book.Put(1, col, std::to_string(P * 1000));
+    book.Put(0, col, std::to_string(P * 1000));
     for (int u = 0; u < 4; ++u) {
       const double q = std::round(Flow(units[u], P, head) * 100) / 100;
-      book.Put(u + 2, col, hydro::NumberText(q));
+      book.Put(u + 1, col, hydro::NumberText(q));
     }
   }
   const hydro::StoreResult stored = book.Store(argv[1]);

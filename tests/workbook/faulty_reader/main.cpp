@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "tables/errors.h"
-#include "workbook/reader_process.h"
-#include "workbook/reader_reply.h"
+#include "workbook/read/reader_process.h"
+#include "workbook/read/reader_reply.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int Misbehave(const std::string& how) {
     while (WriteReply(kReaderReplyFd, chunk)) {
     }
   } else if (how == "garbage") {
-    WriteReply(kReaderReplyFd, "HLRD\x01\x00\x01\xFF\xFF\xFF\xFF");
+    WriteReply(kReaderReplyFd, "HLRD\x02\x00\x01\xFF\xFF\xFF\xFF");
   } else if (how == "silent") {
     return 0;
   } else if (how == "noisy") {
@@ -65,8 +65,8 @@ int Misbehave(const std::string& how) {
     std::fflush(stdout);
     std::cerr << "noise on the error stream\n";
     hydro::SheetValues values(1, 2);
-    values.SetNumber(1, 1, 5);
-    values.SetText(1, 2, hydro::CellKind::kText, "пять");
+    values.SetNumber(0, 0, 5);
+    values.SetText(0, 1, hydro::CellKind::kText, "пять");
     WriteReply(kReaderReplyFd, hydro::EncodeSheetReply(values));
   } else if (how == "error") {
     WriteReply(kReaderReplyFd, hydro::EncodeErrorReply("EWorkbookError", "own message", ""));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "workbook/read/zip_package.h"
+#include "workbook/sheet_values.h"
+
+namespace hydro {
+
+enum class PackageFormat { kXlsx, kOds };
+
+// Reads the first worksheet of an .xlsx or .ods package whose bytes are
+// content, already checked as package; throws EWorkbookError naming fileName.
+SheetValues ReadPackage(std::string_view content, const ZipPackage& package, PackageFormat format,
+                        const std::string& fileName);
+
+}  // namespace hydro

@@ -1,0 +1,77 @@
+#include "workbook/read/workbook_reader.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <orcus/format_detection.hpp>
+
+#include "workbook/read/package_reader.h"
+#include "workbook/read/package_xml.h"
+#include "workbook/read/reader_errors.h"
+#include "workbook/read/xls_reader.h"
+#include "workbook/read/zip_package.h"
+
+namespace hydro {
+namespace {
+
+constexpr unsigned char kOle2Magic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The whole file, or only its first bytes when limit is given.
+std::string ReadBytes(const std::string& fileName, std::size_t limit = SIZE_MAX) {
+  struct stat info;
+  if (::stat(fileName.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) throw WorkbookNotFound(fileName);
+    throw WorkbookUnreadable(fileName, errno);
+  }
+  if (S_ISDIR(info.st_mode)) throw WorkbookUnreadable(fileName, EISDIR);
+  if (limit == SIZE_MAX && static_cast<std::uint64_t>(info.st_size) > kMaxPackageBytes)
+    throw PackageTooLarge(fileName, "", kMaxPackageBytes);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) throw WorkbookUnreadable(fileName, errno);
+  std::string bytes;
+  char buffer[1 << 16];
+  while (bytes.size() < limit) {
+    const std::size_t n =
+        std::fread(buffer, 1, std::min(sizeof buffer, limit - bytes.size()), file.get());
+    if (n == 0) break;
+    bytes.append(buffer, n);
+  }
+  if (std::ferror(file.get())) throw WorkbookUnreadable(fileName, errno);
+  return bytes;
+}
+
+}  // namespace
+
+SheetValues ReadFirstSheet(const std::string& fileName) {
+  const std::string head = ReadBytes(fileName, sizeof kOle2Magic);
+  if (head.size() == sizeof kOle2Magic &&
+      std::memcmp(head.data(), kOle2Magic, sizeof kOle2Magic) == 0)
+    return ReadXls(fileName, fileName);
+
+  const std::string bytes = ReadBytes(fileName);
+  // Every entry, and every XML part, is checked before a library reads any;
+  // orcus tells the kind of a package only (it parses other bytes as XML).
+  if (!IsZip(bytes)) throw NotAWorkbook(fileName);
+  const ZipPackage package(bytes, fileName);
+  CheckXmlParts(package, fileName);
+  orcus::format_t format = orcus::format_t::unknown;
+  try {
+    format = orcus::detect(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  } catch (const std::exception&) {
+    format = orcus::format_t::unknown;
+  }
+  if (format == orcus::format_t::xlsx)
+    return ReadPackage(bytes, package, PackageFormat::kXlsx, fileName);
+  if (format == orcus::format_t::ods)
+    return ReadPackage(bytes, package, PackageFormat::kOds, fileName);
+  throw NotAWorkbook(fileName);
+}
+
+}  // namespace hydro
