@@ -1,56 +1,28 @@
 #include "tables/cell_store.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "tables/zeroed_block.h"
+
 namespace hydro {
 namespace {
-
-// Blocks from this size on are mapped from the system directly, in pages of
-// 2 MiB where it can: one fault per 2 MiB rather than one per 4 KiB.
-constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-
-void AdviseHugePages(void* begin, std::size_t bytes) {
-  const auto start = reinterpret_cast<std::uintptr_t>(begin);
-  const auto first = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const auto end = (start + bytes) & ~(kHugePage - 1);
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
 
 std::size_t BlockBytes(std::size_t cells) {
   if (cells > SIZE_MAX / sizeof(CellText)) throw std::bad_alloc();
   return cells * sizeof(CellText);
 }
 
-// A zeroed block of `cells` cells, which are therefore empty.
+// A block of `cells` cells, all zero bytes and therefore empty.
 CellText* AllocateEmpty(std::size_t cells) {
-  const std::size_t bytes = BlockBytes(cells);
-  void* block = nullptr;
-  if (bytes >= kMappedBytes) {
-    block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) throw std::bad_alloc();
-    AdviseHugePages(block, bytes);
-  } else {
-    block = std::calloc(cells, sizeof(CellText));
-    if (block == nullptr) throw std::bad_alloc();
-  }
-  return static_cast<CellText*>(block);
+  return static_cast<CellText*>(AllocateZeroed(BlockBytes(cells)));
 }
 
 void Free(CellText* cells, std::size_t capacity) noexcept {
-  if (cells == nullptr) return;
-  const std::size_t bytes = capacity * sizeof(CellText);
-  if (bytes >= kMappedBytes)
-    munmap(cells, bytes);
-  else
-    std::free(cells);
+  FreeZeroed(cells, capacity * sizeof(CellText));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tables/number_rows.h"
 
 #include "tables/number_text.h"
+#include "tables/zeroed_block.h"
 
 namespace hydro {
 namespace {
@@ -12,14 +13,22 @@ void Compose(NumberForm form, double number, CellText& text) {
     WriteNumberText(number, text);
 }
 
+std::size_t NumbersBytes(int rows, std::size_t columns) {
+  return static_cast<std::size_t>(rows) * columns * sizeof(double);
+}
+
 }  // namespace
+
+void NumberRows::FreeNumbers::operator()(double* numbers) const noexcept {
+  FreeZeroed(numbers, bytes);
+}
 
 NumberRows::NumberRows(int rows, std::vector<NumberForm> forms)
     : rows_(rows),
       forms_(std::move(forms)),
       // Not written here: a row's numbers are written when it gets them.
-      numbers_(
-          std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(rows) * forms_.size())),
+      numbers_(static_cast<double*>(AllocateZeroed(NumbersBytes(rows, forms_.size()))),
+               FreeNumbers{NumbersBytes(rows, forms_.size())}),
       state_(new std::atomic<std::uint8_t>[static_cast<std::size_t>(rows)]()),
       chunks_(static_cast<std::size_t>((rows + kChunkRows - 1) / kChunkRows)) {}
 

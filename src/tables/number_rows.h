@@ -56,7 +56,11 @@ class NumberRows {
 
   int rows_;
   std::vector<NumberForm> forms_;
-  std::unique_ptr<double[]> numbers_;
+  struct FreeNumbers {
+    std::size_t bytes;
+    void operator()(double* numbers) const noexcept;
+  };
+  std::unique_ptr<double[], FreeNumbers> numbers_;
   std::unique_ptr<std::atomic<std::uint8_t>[]> state_;
   // The texts of rows that hold texts, kChunkRows rows a chunk, allocated as
   // rows come to hold texts.
