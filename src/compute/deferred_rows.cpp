@@ -13,9 +13,10 @@ void DeferredRows::BeginPass() {
   n_ = 0;
 }
 
-void DeferredRows::BeginStage(int n, int levels) {
+void DeferredRows::BeginStage(int n, std::unique_ptr<NumberRows> rows) {
   n_ = n;
-  rows_ = NewStageRows(levels);
+  rows_ = std::move(rows);
+  const int levels = rows_->Rows();
   if (static_cast<int>(stage_.size()) < levels) stage_.resize(static_cast<std::size_t>(levels), 0);
   if (static_cast<int>(tables_.size()) <= n) tables_.resize(static_cast<std::size_t>(n) + 1);
 }

@@ -26,9 +26,9 @@ class DeferredRows {
     return stage_.capacity() * sizeof(int) + tables_.capacity() * sizeof(void*);
   }
 
-  // Stage n runs with `levels` levels: a fresh block for its table's data
-  // rows (level i at row i - 1 of the block, row i + 1 of the table).
-  void BeginStage(int n, int levels);
+  // Stage n runs: a fresh block for its table's data rows (level i at row
+  // i - 1 of the block, row i + 1 of the table).
+  void BeginStage(int n, std::unique_ptr<NumberRows> rows);
   // The running stage's data rows.
   NumberRows& StageRows() { return *rows_; }
   // The running stage's rows go to its table, below its two heading rows.

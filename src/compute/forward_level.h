@@ -20,9 +20,11 @@ struct LevelSearch {
 };
 
 // The total power of level i (from 1): SumPmax - (i - 1) * h.
+inline double LevelPower(double sumPmax, int h, int i) {
+  return StoreDouble(sumPmax - static_cast<long double>(static_cast<std::int64_t>(i - 1) * h));
+}
 inline double LevelPower(const LevelSearch& s, int i) {
-  return StoreDouble(s.plan.sumPmax -
-                     static_cast<long double>(static_cast<std::int64_t>(i - 1) * s.h));
+  return LevelPower(s.plan.sumPmax, s.h, i);
 }
 
 // The split of step t of a level of power T: unit n takes C, units 1..n-1 take D.

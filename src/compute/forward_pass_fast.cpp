@@ -129,7 +129,7 @@ class FastPass {
   void RunStage(const StagePlan& plan) {
     const int n = plan.n;
     lookupTables_.BeginStage(plan, outcomes_, previousTable_, lookup_);
-    rows_.BeginStage(n, plan.levels);
+    rows_.BeginStage(n, NewStageRows(plan.levels, plan.sumPmax, settings_.h, limits_.Head[n - 1]));
     const LevelSearch level{plan, limits_.Pmax[n - 1], limits_.Head[n - 1], settings_.h};
     const StageSearch search(level, lookup_, searchMemory_);
     outcomes_.resize(static_cast<std::size_t>(plan.levels));
@@ -183,8 +183,8 @@ class FastPass {
         LevelOutcome& out = outcomes_[i - 1];
         search.Evaluate(static_cast<int>(i), out, hint);
         if (out.acceptedBest && !out.needsStepwiseSearch) {
-          const double numbers[kStageColumns] = {out.T, out.best, out.load, out.kpd};
-          rows.SetNumbers(static_cast<int>(i - 1), numbers);
+          const double kept[kStageKeptNumbers] = {out.best, out.load};
+          rows.SetNumbers(static_cast<int>(i - 1), kept);
         }
       }
       search.Record(hint);

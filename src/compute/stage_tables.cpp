@@ -1,6 +1,7 @@
 #include "compute/stage_tables.h"
 
 #include "compute/forward_arrays.h"
+#include "compute/forward_level.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
 
@@ -38,10 +39,19 @@ void RemoveStageTables(Owner& owner, int unitCount) {
   for (int k = 1; k <= unitCount - 1; ++k) owner.Free(FindStageTable(owner, k));
 }
 
-std::unique_ptr<NumberRows> NewStageRows(int levels) {
+std::unique_ptr<NumberRows> NewStageRows(int levels, double sumPmax, int h, double head) {
+  auto make = [sumPmax, h, head](int row, const double* kept, double* numbers) {
+    const double power = LevelPower(sumPmax, h, row + 1);
+    numbers[0] = power;
+    numbers[1] = kept[0];  // the best flow
+    numbers[2] = kept[1];  // the load of the unit
+    numbers[3] = StoreDouble(Efficiency(power, head, kept[0]));
+  };
   return std::make_unique<NumberRows>(
-      levels, std::vector<NumberForm>{NumberForm::General, NumberForm::General, NumberForm::General,
-                                      NumberForm::Fixed});
+      levels,
+      std::vector<NumberForm>{NumberForm::General, NumberForm::General, NumberForm::General,
+                              NumberForm::Fixed},
+      kStageKeptNumbers, make);
 }
 
 std::string PowerHeading(int n) {

@@ -52,10 +52,14 @@ void WriteStageRow(TextTable& table, int i, const ForwardArrays& arrays, const T
 // The four texts of that row, in column order; throws as the row would.
 void MakeStageRow(int i, const ForwardArrays& arrays, const TextTable& SG_2, CellText* texts);
 
-// The data rows of a stage table as the fast pass fills them: numbers whose
-// texts are those WriteStageRow writes (NumberText of power, flow and load,
-// FixedText of the efficiency), made when read.
-std::unique_ptr<NumberRows> NewStageRows(int levels);
+// The data rows of a stage table as the fast pass fills them, level i at row
+// i - 1: a level settled by the search keeps its best flow and the load of
+// the unit (SetNumbers with kStageKeptNumbers), from which the texts that
+// WriteStageRow writes are made when read: NumberText of the level's power
+// (SumPmax - (i - 1) * h), the flow and the load, FixedText of the efficiency
+// at head H of the unit.
+inline constexpr int kStageKeptNumbers = 2;
+std::unique_ptr<NumberRows> NewStageRows(int levels, double sumPmax, int h, double head);
 
 // The heading texts of a stage (also those of SG_2 for stage N).
 std::string PowerHeading(int n);     // "P3э"

@@ -1,5 +1,7 @@
 #include "tables/number_rows.h"
 
+#include <stdexcept>
+
 #include "tables/number_text.h"
 #include "tables/zeroed_block.h"
 
@@ -24,13 +26,30 @@ void NumberRows::FreeNumbers::operator()(double* numbers) const noexcept {
 }
 
 NumberRows::NumberRows(int rows, std::vector<NumberForm> forms)
+    : NumberRows(rows, forms, static_cast<int>(forms.size()), {}) {}
+
+NumberRows::NumberRows(int rows, std::vector<NumberForm> forms, int kept, Maker make)
     : rows_(rows),
       forms_(std::move(forms)),
+      kept_(static_cast<std::size_t>(kept)),
+      make_(std::move(make)),
       // Not written here: a row's numbers are written when it gets them.
-      numbers_(static_cast<double*>(AllocateZeroed(NumbersBytes(rows, forms_.size()))),
-               FreeNumbers{NumbersBytes(rows, forms_.size())}),
+      numbers_(static_cast<double*>(AllocateZeroed(NumbersBytes(rows, kept_))),
+               FreeNumbers{NumbersBytes(rows, kept_)}),
       state_(new std::atomic<std::uint8_t>[static_cast<std::size_t>(rows)]()),
-      chunks_(static_cast<std::size_t>((rows + kChunkRows - 1) / kChunkRows)) {}
+      chunks_(static_cast<std::size_t>((rows + kChunkRows - 1) / kChunkRows)) {
+  if (forms_.size() > kMostColumns || (!make_ && kept_ != forms_.size()))
+    throw std::invalid_argument("NumberRows: columns and kept numbers do not match");
+}
+
+void NumberRows::RowNumbers(int row, double* numbers) const {
+  const double* kept = &numbers_[static_cast<std::size_t>(row) * kept_];
+  if (make_) {
+    make_(row, kept, numbers);
+    return;
+  }
+  for (std::size_t c = 0; c < kept_; ++c) numbers[c] = kept[c];
+}
 
 CellText* NumberRows::KeptRow(int row) const {
   auto& chunk = chunks_[static_cast<std::size_t>(row / kChunkRows)];
@@ -42,7 +61,8 @@ void NumberRows::MakeTexts(int row) const {
   const std::lock_guard lock(making_);
   if (state_[row].load(std::memory_order_relaxed) != kNumbers) return;
   CellText* texts = KeptRow(row);
-  const double* numbers = &numbers_[static_cast<std::size_t>(row) * forms_.size()];
+  double numbers[kMostColumns];
+  RowNumbers(row, numbers);
   for (std::size_t c = 0; c < forms_.size(); ++c) Compose(forms_[c], numbers[c], texts[c]);
   state_[row].store(kTexts, std::memory_order_release);
 }
@@ -57,8 +77,10 @@ CellText* NumberRows::TextRow(int row) {
 CellText NumberRows::Text(int row, int col) const {
   switch (state_[row].load(std::memory_order_acquire)) {
     case kNumbers: {
+      double numbers[kMostColumns];
+      RowNumbers(row, numbers);
       CellText text;
-      Compose(forms_[col], numbers_[static_cast<std::size_t>(row) * forms_.size() + col], text);
+      Compose(forms_[col], numbers[col], text);
       return text;
     }
     case kTexts:

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,15 +26,24 @@ enum class NumberForm : std::uint8_t { General, Fixed };
 // texts, writing a cell) is for one thread, as a table's writes are.
 class NumberRows {
  public:
+  static constexpr int kMostColumns = 8;
+  // Makes the numbers of row `row`, one a column, from the `kept` numbers the
+  // row keeps.
+  using Maker = std::function<void(int row, const double* kept, double* numbers)>;
+
+  // Rows of one number a column, kept as they are.
   NumberRows(int rows, std::vector<NumberForm> forms);
+  // Rows that keep `kept` numbers each, from which `make` makes the numbers of
+  // the columns (at most kMostColumns), so that a row keeps less than it shows.
+  NumberRows(int rows, std::vector<NumberForm> forms, int kept, Maker make);
 
   int Rows() const { return rows_; }
   int Columns() const { return static_cast<int>(forms_.size()); }
 
-  // Row `row` holds these numbers, one a column.
-  void SetNumbers(int row, const double* numbers) {
-    double* to = &numbers_[static_cast<std::size_t>(row) * forms_.size()];
-    for (std::size_t c = 0; c < forms_.size(); ++c) to[c] = numbers[c];
+  // Row `row` holds numbers: it keeps these (one a column, or `kept` of them).
+  void SetNumbers(int row, const double* kept) {
+    double* to = &numbers_[static_cast<std::size_t>(row) * kept_];
+    for (std::size_t c = 0; c < kept_; ++c) to[c] = kept[c];
     state_[row].store(kNumbers, std::memory_order_release);
   }
   // Row `row` holds texts: its cells, to be written, empty at first.
@@ -53,9 +63,13 @@ class NumberRows {
 
   CellText* KeptRow(int row) const;  // allocates its chunk where needed
   void MakeTexts(int row) const;
+  // The numbers of row `row`, one a column.
+  void RowNumbers(int row, double* numbers) const;
 
   int rows_;
   std::vector<NumberForm> forms_;
+  std::size_t kept_;  // numbers kept a row
+  Maker make_;        // empty: a row keeps the numbers of its columns
   struct FreeNumbers {
     std::size_t bytes;
     void operator()(double* numbers) const noexcept;

@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tables/owner.h"
 
 namespace hydro {
 namespace {
+
+// A block of rows of four numbers, kept as they are.
+std::unique_ptr<NumberRows> PlainRows(int levels) {
+  return std::make_unique<NumberRows>(
+      levels, std::vector<NumberForm>{NumberForm::General, NumberForm::General, NumberForm::General,
+                                      NumberForm::Fixed});
+}
 
 void FillRow(DeferredRows& rows, int i, const std::string& tag) {
   CellText* texts = rows.StageRows().TextRow(i - 1);
@@ -24,14 +33,14 @@ TEST(DeferredRows, RowsOfAHandedOverStageComeFromItsTable) {
   DeferredRows rows;
   rows.BeginPass();
 
-  rows.BeginStage(2, 3);
+  rows.BeginStage(2, PlainRows(3));
   for (int i = 1; i <= 3; ++i) FillRow(rows, i, "a" + std::to_string(i) + ".");
   rows.Settle(1);
   rows.Settle(3);
   rows.HandOver(stage2);
   EXPECT_EQ(stage2.Cell(2, 4), "a3.2");  // the table has the rows
 
-  rows.BeginStage(3, 5);
+  rows.BeginStage(3, PlainRows(5));
   for (int i = 1; i <= 4; ++i) FillRow(rows, i, "b" + std::to_string(i) + ".");
   const double level5[] = {5, 12.5, 3, 87.25};  // a row kept as numbers
   rows.StageRows().SetNumbers(4, level5);
@@ -53,7 +62,7 @@ TEST(DeferredRows, NewPassWritesNothingOfTheLast) {
   Owner owner;
   TextTable& SG_2 = CreateNamedTable(owner, "SG_2", 4, 4, 0, 2);
   DeferredRows rows;
-  rows.BeginStage(2, 2);
+  rows.BeginStage(2, PlainRows(2));
   FillRow(rows, 1, "old");
   rows.Settle(1);
   rows.HandOver(CreateNamedTable(owner, "STG1", 4, 4, 0, 2));
