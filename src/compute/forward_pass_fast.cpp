@@ -131,7 +131,7 @@ class FastPass {
     lookupTables_.BeginStage(plan, outcomes_, previousTable_, lookup_);
     rows_.BeginStage(n, NewStageRows(plan.levels, plan.sumPmax, settings_.h, limits_.Head[n - 1]));
     const LevelSearch level{plan, limits_.Pmax[n - 1], limits_.Head[n - 1], settings_.h};
-    const StageSearch search(level, lookup_, searchMemory_);
+    const StageSearch search(level, lookup_, searchMemory_, sharing_);
     outcomes_.resize(static_cast<std::size_t>(plan.levels));
     StageCommit commit{plan, level, search, outcomes_, arrays_.SplitFlow};
     // Levels are searched and committed in batches of about kBatchNanoseconds

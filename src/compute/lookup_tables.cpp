@@ -86,7 +86,7 @@ void LookupTables::BeginStage(const StagePlan& plan, const std::vector<LevelOutc
   ParallelFor(columns, sharing_->Grain(8192), *sharing_, [&](std::int64_t begin, std::int64_t end) {
     for (auto c = static_cast<int>(begin); c < end; ++c) FillColumn(c, lookup, previous);
   });
-  lookup.Index();
+  lookup.Index(*sharing_);
 }
 
 void LookupTables::FillColumn(int c, StageLookup& lookup,

@@ -45,32 +45,61 @@ RunBounds::Span Join(const RunBounds::Span& x, const RunBounds::Span& y,
 
 }  // namespace
 
-void RunBounds::Build(const double* x, std::int64_t n, std::int64_t longestRun) {
+void RunBounds::Build(const double* x, std::int64_t n, std::int64_t longestRun,
+                      const WorkSharing& sharing) {
+  // Sequences shorter than this are built in one piece: a thread would not pay.
+  constexpr std::int64_t kLeastPiece = 16384;
   int top = kFirstLevel - 1;
   while (top + 1 < 62 && (std::int64_t{1} << (top + 1)) <= std::min(n, longestRun)) ++top;
   levels_.resize(static_cast<std::size_t>(std::max(0, top - kFirstLevel + 1)));
   if (top < kFirstLevel) return;
+  for (int level = kFirstLevel; level <= top; ++level)
+    levels_[level - kFirstLevel].resize(
+        static_cast<std::size_t>(n - (std::int64_t{1} << level) + 1));
 
-  steps_.resize(static_cast<std::size_t>(n - 1));
-  for (std::int64_t k = 0; k + 1 < n; ++k) steps_[k] = Step(x[k], x[k + 1]);
-  std::vector<Span>* below = &scratch_[0];
-  below->resize(static_cast<std::size_t>(n));
-  for (std::int64_t k = 0; k < n; ++k) (*below)[k] = Entry(x[k]);
+  const int pieces = n >= 2 * kLeastPiece ? kPieces : 1;
+  const std::int64_t share = (n + pieces - 1) / pieces;
+  ParallelFor(pieces, 1, sharing, [&](std::int64_t first, std::int64_t last) {
+    for (auto piece = static_cast<int>(first); piece < last; ++piece)
+      BuildPiece(x, n, top, piece * share, std::min(n, (piece + 1) * share), piece);
+  });
+}
+
+void RunBounds::BuildPiece(const double* x, std::int64_t n, int top, std::int64_t begin,
+                           std::int64_t end, int piece) {
+  // The windows from entries begin..end - 1 reach 2^top - 1 entries further.
+  const std::int64_t stop = std::min(n, end + (std::int64_t{1} << top));
+  Scratch& scratch = scratch_[static_cast<std::size_t>(piece)];
+  scratch.steps.resize(static_cast<std::size_t>(stop - begin));
+  for (std::int64_t k = begin; k + 1 < stop; ++k) scratch.steps[k - begin] = Step(x[k], x[k + 1]);
+  std::vector<Span>* below = &scratch.windows[0];
+  below->resize(static_cast<std::size_t>(stop - begin));
+  for (std::int64_t k = begin; k < stop; ++k) (*below)[k - begin] = Entry(x[k]);
+  std::int64_t belowEnd = stop;  // the windows below run from begin to here
   for (int level = 1; level <= top; ++level) {
     const std::int64_t half = std::int64_t{1} << (level - 1);
-    const std::int64_t count = n - 2 * half + 1;
-    std::vector<Span>* windows =
-        level >= kFirstLevel ? &levels_[level - kFirstLevel] : &scratch_[level % 2];
-    windows->resize(static_cast<std::size_t>(count));
-    for (std::int64_t k = 0; k < count; ++k)
-      (*windows)[k] = Join((*below)[k], (*below)[k + half], steps_[k + half - 1]);
+    const std::int64_t windowsEnd = belowEnd - half;  // each joins two windows below
+    std::vector<Span>* windows = &scratch.windows[level % 2];
+    windows->resize(static_cast<std::size_t>(windowsEnd - begin));
+    for (std::int64_t k = 0; k < windowsEnd - begin; ++k)
+      (*windows)[k] = Join((*below)[k], (*below)[k + half], scratch.steps[k + half - 1]);
+    if (level >= kFirstLevel) {
+      std::vector<Span>& stored = levels_[level - kFirstLevel];
+      const std::int64_t storedEnd = std::min<std::int64_t>(end, stored.size());
+      if (storedEnd > begin)
+        std::copy(windows->begin(), windows->begin() + (storedEnd - begin), stored.begin() + begin);
+    }
     below = windows;
+    belowEnd = windowsEnd;
   }
 }
 
 std::size_t RunBounds::Bytes() const {
-  std::size_t bytes =
-      (scratch_[0].capacity() + scratch_[1].capacity() + steps_.capacity()) * sizeof(Span);
+  std::size_t bytes = 0;
+  for (const Scratch& scratch : scratch_)
+    bytes +=
+        (scratch.windows[0].capacity() + scratch.windows[1].capacity() + scratch.steps.capacity()) *
+        sizeof(Span);
   for (const std::vector<Span>& level : levels_) bytes += level.capacity() * sizeof(Span);
   return bytes;
 }

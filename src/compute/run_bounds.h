@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "compute/parallel_for.h"
 
 namespace hydro {
 
@@ -22,8 +25,10 @@ class RunBounds {
   };
 
   // Tables for runs of up to `longestRun` entries of x[0..n). An entry that is
-  // not finite bounds nothing: its runs get -inf, -inf and +inf.
-  void Build(const double* x, std::int64_t n, std::int64_t longestRun);
+  // not finite bounds nothing: its runs get -inf, -inf and +inf. Long
+  // sequences are built in two pieces side by side, as `sharing` allows.
+  void Build(const double* x, std::int64_t n, std::int64_t longestRun,
+             const WorkSharing& sharing = {});
 
   // Entries lo..hi, with kShortestRun <= hi - lo + 1 <= longestRun.
   Span Over(std::int64_t lo, std::int64_t hi) const {
@@ -40,10 +45,22 @@ class RunBounds {
 
  private:
   static constexpr int kFirstLevel = 3;  // windows of 2^3 = kShortestRun entries
+  static constexpr int kPieces = 2;
+
+  // The windows from entries begin..end - 1 of every level; a piece works on
+  // copies of the windows past its end that it needs.
+  void BuildPiece(const double* x, std::int64_t n, int top, std::int64_t begin, std::int64_t end,
+                  int piece);
+
   // levels_[j - kFirstLevel][k]: the window of 2^j entries from k.
   std::vector<std::vector<Span>> levels_;
-  std::vector<Span> scratch_[2];  // the levels below the first
-  std::vector<Span> steps_;       // steps[k]: from entry k to k + 1
+  // A piece's working windows of two levels, and its steps (steps[k]: from
+  // entry k to k + 1), counted from its first entry.
+  struct Scratch {
+    std::vector<Span> windows[2];
+    std::vector<Span> steps;
+  };
+  std::array<Scratch, kPieces> scratch_;
 };
 
 }  // namespace hydro

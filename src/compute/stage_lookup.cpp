@@ -82,7 +82,7 @@ std::size_t StageLookup::Bytes() const {
   return bytes;
 }
 
-void StageLookup::Index() {
+void StageLookup::Index(const WorkSharing& sharing) {
   firstBad_ = columns_;
   for (int c = 0; c < columns_; ++c) {
     if (!powerParsed_[0][c] || !powerParsed_[1][c]) {
@@ -90,7 +90,12 @@ void StageLookup::Index() {
       break;
     }
   }
-  for (int row = 0; row < 2; ++row) index_[row].Build(keys_[row], firstBad_);
+  // The two rows side by side, when they are long enough to pay for a thread.
+  constexpr int kLeastColumnsApart = 16384;
+  ParallelFor(2, firstBad_ >= kLeastColumnsApart ? 1 : 2, sharing,
+              [&](std::int64_t first, std::int64_t last) {
+                for (auto row = first; row < last; ++row) index_[row].Build(keys_[row], firstBad_);
+              });
 }
 
 }  // namespace hydro

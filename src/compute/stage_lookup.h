@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compute/parallel_for.h"
+
 namespace hydro {
 
 // The first column holding each power of one row of STG_Q, for powers that a
@@ -66,7 +68,7 @@ class StageLookup {
     flows_[row][c] = flow.flow;
     flowParsed_[row][c] = flow.usable;
   }
-  void Index();
+  void Index(const WorkSharing& sharing = {});
 
   // The memory held for the next stage.
   std::size_t Bytes() const;

@@ -60,7 +60,8 @@ std::size_t StageSearch::Memory::Bytes() const {
          (unsureA.capacity() + unsureB.capacity()) * sizeof(int) + bRuns.Bytes() + aRuns.Bytes();
 }
 
-StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory)
+StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory,
+                         const WorkSharing& sharing)
     : search_(search),
       lookup_(lookup),
       A_(memory.A),
@@ -120,8 +121,9 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
   const bool worthTrying = stagesMissed_ % kStagesBeforeTryingAgain == 0;
   pruning_ = byFormula_ && longestRun > kPlainSplits && worthTrying;
   if (pruning_) {
-    bRuns_.Build(B_.data(), static_cast<std::int64_t>(B_.size()), longestRun);
-    aRuns_.Build(fallingA_.data(), static_cast<std::int64_t>(fallingA_.size()), longestRun);
+    bRuns_.Build(B_.data(), static_cast<std::int64_t>(B_.size()), longestRun, sharing);
+    aRuns_.Build(fallingA_.data(), static_cast<std::int64_t>(fallingA_.size()), longestRun,
+                 sharing);
   }
 }
 

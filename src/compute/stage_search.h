@@ -6,6 +6,7 @@
 
 #include "compute/forward_level.h"
 #include "compute/least_split.h"
+#include "compute/parallel_for.h"
 #include "compute/run_bounds.h"
 #include "compute/stage_lookup.h"
 #include "tables/arrays.h"
@@ -62,7 +63,8 @@ class StageSearch {
     std::size_t Bytes() const;
   };
 
-  StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory);
+  StageSearch(const LevelSearch& search, const StageLookup& lookup, Memory& memory,
+              const WorkSharing& sharing = {});
   StageSearch(const StageSearch&) = delete;
   // Tells the next stage whether passing over splits paid in this one.
   ~StageSearch();

@@ -133,5 +133,34 @@ TEST(RunBounds, BoundEveryRun) {
   }
 }
 
+// A long sequence is built in two pieces on two threads, each with its own
+// copy of the windows past its end: every run reads as when built whole.
+TEST(RunBounds, PiecesGiveTheWindowsOfOneBuild) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> unit(0, 1000);
+  for (const std::int64_t n : {40000, 65537, 100003}) {
+    std::vector<double> x(static_cast<std::size_t>(n));
+    for (double& v : x) v = unit(random);
+    x[static_cast<std::size_t>(n / 2)] = std::numeric_limits<double>::infinity();
+    RunBounds whole;
+    RunBounds pieces;
+    whole.Build(x.data(), n, 1000, WorkSharing{1, false});
+    pieces.Build(x.data(), n, 1000, WorkSharing{2, true});
+    for (int round = 0; round < 20000; ++round) {
+      const std::int64_t length =
+          RunBounds::kShortestRun + static_cast<std::int64_t>(random() % (1000 - 7));
+      // Runs near the middle cross from one piece into the other.
+      const std::int64_t lo = round % 2 == 0
+                                  ? static_cast<std::int64_t>(random() % (n - length + 1))
+                                  : n / 2 - static_cast<std::int64_t>(random() % length);
+      const RunBounds::Span a = whole.Over(lo, lo + length - 1);
+      const RunBounds::Span b = pieces.Over(lo, lo + length - 1);
+      ASSERT_EQ(a.least, b.least) << n << " " << lo << " " << length;
+      ASSERT_EQ(a.leastStep, b.leastStep);
+      ASSERT_EQ(a.greatestStep, b.greatestStep);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hydro
