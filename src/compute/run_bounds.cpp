@@ -79,6 +79,7 @@ void RunBounds::BuildPiece(const double* x, std::int64_t n, int top, std::int64_
   for (int level = 1; level <= top; ++level) {
     const std::int64_t half = std::int64_t{1} << (level - 1);
     const std::int64_t windowsEnd = belowEnd - half;  // each joins two windows below
+    if (windowsEnd <= begin) return;  // the levels from here hold no window of this piece
     std::vector<Span>* windows = &scratch.windows[level % 2];
     windows->resize(static_cast<std::size_t>(windowsEnd - begin));
     for (std::int64_t k = 0; k < windowsEnd - begin; ++k)

@@ -138,14 +138,21 @@ TEST(RunBounds, BoundEveryRun) {
 TEST(RunBounds, PiecesGiveTheWindowsOfOneBuild) {
   std::mt19937_64 random(5);
   std::uniform_real_distribution<double> unit(0, 1000);
-  for (const std::int64_t n : {40000, 65537, 100003}) {
+  struct Sequence {
+    std::int64_t n;
+    std::int64_t longestRun;
+  };
+  // The last: windows longer than the second piece, whose upper levels are
+  // all in the first.
+  for (const auto [n, longestRun] : {Sequence{40000, 1000}, Sequence{65537, 1000},
+                                     Sequence{100003, 1000}, Sequence{40000, 40000}}) {
     std::vector<double> x(static_cast<std::size_t>(n));
     for (double& v : x) v = unit(random);
     x[static_cast<std::size_t>(n / 2)] = std::numeric_limits<double>::infinity();
     RunBounds whole;
     RunBounds pieces;
-    whole.Build(x.data(), n, 1000, WorkSharing{1, false});
-    pieces.Build(x.data(), n, 1000, WorkSharing{2, true});
+    whole.Build(x.data(), n, longestRun, WorkSharing{1, false});
+    pieces.Build(x.data(), n, longestRun, WorkSharing{2, true});
     for (int round = 0; round < 20000; ++round) {
       const std::int64_t length =
           RunBounds::kShortestRun + static_cast<std::int64_t>(random() % (1000 - 7));
