@@ -48,7 +48,7 @@ RunBounds::Span Join(const RunBounds::Span& x, const RunBounds::Span& y,
 void RunBounds::Build(const double* x, std::int64_t n, std::int64_t longestRun,
                       const WorkSharing& sharing) {
   // Sequences shorter than this are built in one piece: a thread would not pay.
-  constexpr std::int64_t kLeastPiece = 16384;
+  constexpr std::int64_t kLeastPiece = 4096;
   int top = kFirstLevel - 1;
   while (top + 1 < 62 && (std::int64_t{1} << (top + 1)) <= std::min(n, longestRun)) ++top;
   levels_.resize(static_cast<std::size_t>(std::max(0, top - kFirstLevel + 1)));

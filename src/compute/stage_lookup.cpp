@@ -91,7 +91,7 @@ void StageLookup::Index(const WorkSharing& sharing) {
     }
   }
   // The two rows side by side, when they are long enough to pay for a thread.
-  constexpr int kLeastColumnsApart = 16384;
+  constexpr int kLeastColumnsApart = 4096;
   ParallelFor(2, firstBad_ >= kLeastColumnsApart ? 1 : 2, sharing,
               [&](std::int64_t first, std::int64_t last) {
                 for (auto row = first; row < last; ++row) index_[row].Build(keys_[row], firstBad_);

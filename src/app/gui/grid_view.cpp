@@ -35,6 +35,14 @@ class FilteredDelegate : public QStyledItemDelegate {
 GridView::GridView(const TextTable& table, TextTableModel::CellEditor edit, QWidget* parent,
                    KeyFilterObject::Filter keyFilter, bool userSizing)
     : QTableView(parent), model_(new TextTableModel(table, std::move(edit), this)) {
+  // The headings take their sizes and modes before the rows come: set after
+  // them, each would walk every row (a stage table has up to 100 000).
+  const auto mode = userSizing ? QHeaderView::Interactive : QHeaderView::Fixed;
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+    header->setSectionResizeMode(mode);
+    header->setMinimumSectionSize(8);
+  }
+  SetSectionSizes(table.display);
   setModel(model_);
   setItemDelegate(new FilteredDelegate(std::move(keyFilter), this));
   // Tab moves between the cells of the tables the user types into.
@@ -47,11 +55,6 @@ GridView::GridView(const TextTable& table, TextTableModel::CellEditor edit, QWid
   verticalHeader()->setHighlightSections(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  const auto mode = userSizing ? QHeaderView::Interactive : QHeaderView::Fixed;
-  horizontalHeader()->setSectionResizeMode(mode);
-  verticalHeader()->setSectionResizeMode(mode);
-  horizontalHeader()->setMinimumSectionSize(8);
-  verticalHeader()->setMinimumSectionSize(8);
   corner_ = findChild<QAbstractButton*>();
   if (corner_ != nullptr) corner_->installEventFilter(this);
   ApplySettings();
@@ -68,10 +71,7 @@ void GridView::ApplySettings() {
   const int fixedCols = model_->FixedCols();
   const bool sizesChanged =
       d.DefaultColWidth != appliedColWidth_ || d.DefaultRowHeight != appliedRowHeight_;
-  if (sizesChanged) {
-    horizontalHeader()->setDefaultSectionSize(d.DefaultColWidth);
-    verticalHeader()->setDefaultSectionSize(d.DefaultRowHeight);
-  }
+  if (sizesChanged) SetSectionSizes(d);
   if (sizesChanged || fixedRows != appliedFixedRows_ || fixedCols != appliedFixedCols_) {
     horizontalHeader()->setVisible(fixedRows > 0);
     horizontalHeader()->setFixedHeight(d.DefaultRowHeight * fixedRows);
@@ -81,8 +81,6 @@ void GridView::ApplySettings() {
     // keep them under a heading that appeared after its last layout.
     updateGeometries();
   }
-  appliedColWidth_ = d.DefaultColWidth;
-  appliedRowHeight_ = d.DefaultRowHeight;
   appliedFixedRows_ = fixedRows;
   appliedFixedCols_ = fixedCols;
   const auto triggers = d.Editable
@@ -90,6 +88,13 @@ void GridView::ApplySettings() {
                                QAbstractItemView::EditKeyPressed)
                             : QAbstractItemView::NoEditTriggers;
   if (editTriggers() != triggers) setEditTriggers(triggers);
+}
+
+void GridView::SetSectionSizes(const TableDisplay& display) {
+  horizontalHeader()->setDefaultSectionSize(display.DefaultColWidth);
+  verticalHeader()->setDefaultSectionSize(display.DefaultRowHeight);
+  appliedColWidth_ = display.DefaultColWidth;
+  appliedRowHeight_ = display.DefaultRowHeight;
 }
 
 // The corner above the heading column shows the heading cells it covers. The

@@ -28,6 +28,7 @@ class GridView : public QTableView {
 
  private:
   void ApplySettings();
+  void SetSectionSizes(const TableDisplay& display);
 
   TextTableModel* model_;
   QWidget* corner_ = nullptr;  // the button above the heading column
