@@ -1,7 +1,9 @@
 #include "compute/run_bounds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace hydro {
@@ -9,16 +11,24 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// The greatest float at most x, and the least at least x.
-float FloatDown(long double x) {
-  float f = static_cast<float>(x);
-  if (static_cast<long double>(f) > x) f = std::nextafter(f, -kInfinity);
-  return f;
+// The float next below f (f not -inf), and the one next above (f not +inf).
+float NextDown(float f) {
+  const auto bits = std::bit_cast<std::uint32_t>(f);
+  if (f == 0) return -std::numeric_limits<float>::denorm_min();
+  return std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1);
 }
-float FloatUp(long double x) {
-  float f = static_cast<float>(x);
-  if (static_cast<long double>(f) < x) f = std::nextafter(f, kInfinity);
-  return f;
+float NextUp(float f) {
+  return -NextDown(-f);
+}
+
+// The greatest float at most x, and the least at least x.
+float FloatDown(double x) {
+  const auto f = static_cast<float>(x);
+  return static_cast<double>(f) > x ? NextDown(f) : f;
+}
+float FloatUp(double x) {
+  const auto f = static_cast<float>(x);
+  return static_cast<double>(f) < x ? NextUp(f) : f;
 }
 
 RunBounds::Span Entry(double x) {
@@ -26,81 +36,72 @@ RunBounds::Span Entry(double x) {
   return {FloatDown(x), kInfinity, -kInfinity};  // a single entry has no step
 }
 
-// The step from `before` to `after`, bounded from below and from above.
+// The step from `before` to `after`, bounded from below and from above (it
+// holds no entry).
 RunBounds::Span Step(double before, double after) {
-  if (!std::isfinite(before) || !std::isfinite(after)) return {0, -kInfinity, kInfinity};
-  // The extended difference is within 2^-64 of the step, relatively; the
-  // shift by 2^-60 puts the bounds on the safe side of it before rounding.
-  const long double step = static_cast<long double>(after) - before;
-  const long double slack = std::fabs(step) * 0x1p-60L;
-  return {0, FloatDown(step - slack), FloatUp(step + slack)};
-}
-
-// Two neighbouring windows joined by the step between them.
-RunBounds::Span Join(const RunBounds::Span& x, const RunBounds::Span& y,
-                     const RunBounds::Span& step) {
-  return {std::min(x.least, y.least), std::min({x.leastStep, y.leastStep, step.leastStep}),
-          std::max({x.greatestStep, y.greatestStep, step.greatestStep})};
+  const double step = after - before;
+  if (!std::isfinite(step)) return {kInfinity, -kInfinity, kInfinity};
+  // The rounded difference is within 2^-53 of the step, relatively, and the
+  // shift by it each way rounds by half as much again: a shift by 2^-50 (and
+  // the least double, where it would underflow) puts the bounds on the safe
+  // side before they are rounded outward to floats.
+  const double slack = std::fabs(step) * 0x1p-50 + std::numeric_limits<double>::denorm_min();
+  return {kInfinity, FloatDown(step - slack), FloatUp(step + slack)};
 }
 
 }  // namespace
 
 void RunBounds::Build(const double* x, std::int64_t n, std::int64_t longestRun,
                       const WorkSharing& sharing) {
-  // Sequences shorter than this are built in one piece: a thread would not pay.
-  constexpr std::int64_t kLeastPiece = 4096;
-  int top = kFirstLevel - 1;
-  while (top + 1 < 62 && (std::int64_t{1} << (top + 1)) <= std::min(n, longestRun)) ++top;
-  levels_.resize(static_cast<std::size_t>(std::max(0, top - kFirstLevel + 1)));
-  if (top < kFirstLevel) return;
-  for (int level = kFirstLevel; level <= top; ++level)
-    levels_[level - kFirstLevel].resize(
-        static_cast<std::size_t>(n - (std::int64_t{1} << level) + 1));
-
-  const int pieces = n >= 2 * kLeastPiece ? kPieces : 1;
-  const std::int64_t share = (n + pieces - 1) / pieces;
-  ParallelFor(pieces, 1, sharing, [&](std::int64_t first, std::int64_t last) {
-    for (auto piece = static_cast<int>(first); piece < last; ++piece)
-      BuildPiece(x, n, top, piece * share, std::min(n, (piece + 1) * share), piece);
-  });
-}
-
-void RunBounds::BuildPiece(const double* x, std::int64_t n, int top, std::int64_t begin,
-                           std::int64_t end, int piece) {
-  // The windows from entries begin..end - 1 reach 2^top - 1 entries further.
-  const std::int64_t stop = std::min(n, end + (std::int64_t{1} << top));
-  Scratch& scratch = scratch_[static_cast<std::size_t>(piece)];
-  scratch.steps.resize(static_cast<std::size_t>(stop - begin));
-  for (std::int64_t k = begin; k + 1 < stop; ++k) scratch.steps[k - begin] = Step(x[k], x[k + 1]);
-  std::vector<Span>* below = &scratch.windows[0];
-  below->resize(static_cast<std::size_t>(stop - begin));
-  for (std::int64_t k = begin; k < stop; ++k) (*below)[k - begin] = Entry(x[k]);
-  std::int64_t belowEnd = stop;  // the windows below run from begin to here
+  // Sequences shorter than this are taken on one thread: a second would not
+  // pay for its start.
+  constexpr std::int64_t kLeastBlocksApart = 1024;
+  const std::int64_t blocks = (n + kBlock - 1) / kBlock;
+  // A run of longestRun entries holds at most this many whole blocks.
+  const std::int64_t widest = std::max<std::int64_t>(1, std::min(blocks, longestRun / kBlock));
+  int top = 0;
+  while (top + 1 < 62 && (std::int64_t{1} << (top + 1)) <= widest) ++top;
+  tails_.resize(static_cast<std::size_t>(n));
+  heads_.resize(static_cast<std::size_t>(n));
+  levels_.resize(static_cast<std::size_t>(top) + 1);
+  std::vector<Span>& whole = levels_[0];
+  whole.resize(static_cast<std::size_t>(blocks));
+  ParallelFor(
+      blocks, sharing.Grain(kLeastBlocksApart), sharing,
+      [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t b = first; b < last; ++b) {
+          const std::int64_t begin = b * kBlock;
+          const auto size = static_cast<int>(std::min(n, begin + kBlock) - begin);
+          // The entries of the block, and the steps out of each.
+          Span entries[kBlock];
+          Span steps[kBlock];
+          for (int j = 0; j < size; ++j) {
+            const std::int64_t k = begin + j;
+            entries[j] = Entry(x[k]);
+            steps[j] = k + 1 < n ? Step(x[k], x[k + 1]) : Span{kInfinity, kInfinity, -kInfinity};
+          }
+          Span* heads = &heads_[static_cast<std::size_t>(begin)];
+          Span* tails = &tails_[static_cast<std::size_t>(begin)];
+          heads[0] = entries[0];
+          for (int j = 1; j < size; ++j)
+            heads[j] = Join(Join(heads[j - 1], steps[j - 1]), entries[j]);
+          tails[size - 1] = Join(entries[size - 1], steps[size - 1]);
+          for (int j = size - 2; j >= 0; --j)
+            tails[j] = Join(Join(tails[j + 1], steps[j]), entries[j]);
+          whole[static_cast<std::size_t>(b)] = tails[0];
+        }
+      });
   for (int level = 1; level <= top; ++level) {
     const std::int64_t half = std::int64_t{1} << (level - 1);
-    const std::int64_t windowsEnd = belowEnd - half;  // each joins two windows below
-    if (windowsEnd <= begin) return;  // the levels from here hold no window of this piece
-    std::vector<Span>* windows = &scratch.windows[level % 2];
-    windows->resize(static_cast<std::size_t>(windowsEnd - begin));
-    for (std::int64_t k = 0; k < windowsEnd - begin; ++k)
-      (*windows)[k] = Join((*below)[k], (*below)[k + half], scratch.steps[k + half - 1]);
-    if (level >= kFirstLevel) {
-      std::vector<Span>& stored = levels_[level - kFirstLevel];
-      const std::int64_t storedEnd = std::min<std::int64_t>(end, stored.size());
-      if (storedEnd > begin)
-        std::copy(windows->begin(), windows->begin() + (storedEnd - begin), stored.begin() + begin);
-    }
-    below = windows;
-    belowEnd = windowsEnd;
+    const std::vector<Span>& below = levels_[static_cast<std::size_t>(level) - 1];
+    std::vector<Span>& windows = levels_[static_cast<std::size_t>(level)];
+    windows.resize(static_cast<std::size_t>(blocks - 2 * half + 1));
+    for (std::size_t b = 0; b < windows.size(); ++b) windows[b] = Join(below[b], below[b + half]);
   }
 }
 
 std::size_t RunBounds::Bytes() const {
-  std::size_t bytes = 0;
-  for (const Scratch& scratch : scratch_)
-    bytes +=
-        (scratch.windows[0].capacity() + scratch.windows[1].capacity() + scratch.steps.capacity()) *
-        sizeof(Span);
+  std::size_t bytes = (tails_.capacity() + heads_.capacity()) * sizeof(Span);
   for (const std::vector<Span>& level : levels_) bytes += level.capacity() * sizeof(Span);
   return bytes;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +10,11 @@ namespace hydro {
 // Bounds over runs of consecutive entries of a sequence x[0..n): the least
 // entry, and the least and the greatest step x[k+1] - x[k] inside the run.
 // Kept as floats rounded outward (the least ones down, the greatest up), so
-// every bound holds for the exact values; a run's bounds come from two
-// overlapping windows of a power-of-two length (a sparse table).
+// every bound holds for the exact values. The entries are taken in blocks of
+// kBlock: a run is its part of its first block (`tails_`), the blocks wholly
+// inside it (two overlapping windows of a power-of-two count of blocks, from
+// a sparse table over the blocks) and its part of its last block (`heads_`),
+// so a sequence costs a few words an entry rather than one per window length.
 class RunBounds {
  public:
   // Runs asked about hold at least this many entries; shorter ones are summed.
@@ -25,42 +27,48 @@ class RunBounds {
   };
 
   // Tables for runs of up to `longestRun` entries of x[0..n). An entry that is
-  // not finite bounds nothing: its runs get -inf, -inf and +inf. Long
-  // sequences are built in two pieces side by side, as `sharing` allows.
+  // not finite bounds nothing: its runs get -inf, -inf and +inf. The blocks
+  // of long sequences are made side by side, as `sharing` allows.
   void Build(const double* x, std::int64_t n, std::int64_t longestRun,
              const WorkSharing& sharing = {});
 
   // Entries lo..hi, with kShortestRun <= hi - lo + 1 <= longestRun.
   Span Over(std::int64_t lo, std::int64_t hi) const {
-    const int level = 63 - __builtin_clzll(static_cast<unsigned long long>(hi - lo + 1));
-    const std::vector<Span>& windows = levels_[level - kFirstLevel];
-    const Span& x = windows[static_cast<std::size_t>(lo)];
-    const Span& y = windows[static_cast<std::size_t>(hi - (std::int64_t{1} << level) + 1)];
-    return {x.least < y.least ? x.least : y.least,
-            x.leastStep < y.leastStep ? x.leastStep : y.leastStep,
-            x.greatestStep > y.greatestStep ? x.greatestStep : y.greatestStep};
+    const std::int64_t first = lo >> kBlockShift;
+    const std::int64_t last = hi >> kBlockShift;
+    const Span& head = heads_[static_cast<std::size_t>(hi)];
+    if (first == last) return head;  // lo starts the block
+    Span span = Join(tails_[static_cast<std::size_t>(lo)], head);
+    if (last - first >= 2) span = Join(span, Blocks(first + 1, last - 1));
+    return span;
   }
 
   std::size_t Bytes() const;
 
  private:
-  static constexpr int kFirstLevel = 3;  // windows of 2^3 = kShortestRun entries
-  static constexpr int kPieces = 2;
+  static constexpr int kBlockShift = 3;
+  static constexpr std::int64_t kBlock = std::int64_t{1} << kBlockShift;
 
-  // The windows from entries begin..end - 1 of every level; a piece works on
-  // copies of the windows past its end that it needs.
-  void BuildPiece(const double* x, std::int64_t n, int top, std::int64_t begin, std::int64_t end,
-                  int piece);
+  static Span Join(const Span& x, const Span& y) {
+    return {x.least < y.least ? x.least : y.least,
+            x.leastStep < y.leastStep ? x.leastStep : y.leastStep,
+            x.greatestStep > y.greatestStep ? x.greatestStep : y.greatestStep};
+  }
+  // Blocks first..last whole: their entries and the steps out of each entry.
+  Span Blocks(std::int64_t first, std::int64_t last) const {
+    const int level = 63 - __builtin_clzll(static_cast<unsigned long long>(last - first + 1));
+    const std::vector<Span>& windows = levels_[static_cast<std::size_t>(level)];
+    return Join(windows[static_cast<std::size_t>(first)],
+                windows[static_cast<std::size_t>(last - (std::int64_t{1} << level) + 1)]);
+  }
 
-  // levels_[j - kFirstLevel][k]: the window of 2^j entries from k.
+  // tails_[k]: entries k to the end of k's block and the steps out of each
+  // (the step out of the block included); heads_[k]: entries from the start
+  // of k's block to k and the steps between them.
+  std::vector<Span> tails_;
+  std::vector<Span> heads_;
+  // levels_[j][b]: the window of 2^j blocks from block b.
   std::vector<std::vector<Span>> levels_;
-  // A piece's working windows of two levels, and its steps (steps[k]: from
-  // entry k to k + 1), counted from its first entry.
-  struct Scratch {
-    std::vector<Span> windows[2];
-    std::vector<Span> steps;
-  };
-  std::array<Scratch, kPieces> scratch_;
 };
 
 }  // namespace hydro
