@@ -30,12 +30,15 @@ void DeferredRows::WriteRow(int i, TextTable& SG_2) {
   const int stage = stage_[i - 1];
   stage_[i - 1] = 0;
   if (const TextTable* table = tables_[stage]) {
-    for (int col = 0; col < kStageColumns; ++col)
-      SG_2.SetCell(col, i + 1, table->StoredText(col, i + 1));
+    CellText texts[kStageColumns];
+    table->StoredTexts(i + 1, kStageColumns, texts);
+    for (int col = 0; col < kStageColumns; ++col) SG_2.SetCell(col, i + 1, texts[col]);
     return;
   }
   // Only the running stage has no table yet.
-  for (int col = 0; col < kStageColumns; ++col) SG_2.SetCell(col, i + 1, rows_->Text(i - 1, col));
+  CellText texts[kStageColumns];
+  rows_->Texts(i - 1, kStageColumns, texts);
+  for (int col = 0; col < kStageColumns; ++col) SG_2.SetCell(col, i + 1, texts[col]);
 }
 
 void DeferredRows::WriteAll(TextTable& SG_2) {

@@ -139,16 +139,10 @@ void LookupTables::Write() {
     } else if (c < levels_) {
       // The stage table of the stage before shows every level power, and the
       // flow of every level it settled.
-      if (c < previousLevels_) {
-        STG_Q_->SetCell(c, 0, previousTable_->StoredText(0, c + 2));
-      } else {
-        STG_Q_->SetCell(c, 0, NumberCell(power_[c]));
-      }
-      if (flowInTable_[c]) {
-        STG_P_->SetCell(c, 0, previousTable_->StoredText(1, c + 2));
-      } else {
-        STG_P_->SetCell(c, 0, NumberCell(flow_[c]));
-      }
+      CellText shown[2];  // the power and the flow of the table's row
+      if (c < previousLevels_) previousTable_->StoredTexts(c + 2, 2, shown);
+      STG_Q_->SetCell(c, 0, c < previousLevels_ ? shown[0] : NumberCell(power_[c]));
+      STG_P_->SetCell(c, 0, flowInTable_[c] ? shown[1] : NumberCell(flow_[c]));
     } else {
       STG_P_->SetCell(c, 0, fillerFlow);
       STG_Q_->SetCell(c, 0, fillerPower);

@@ -90,6 +90,16 @@ CellText NumberRows::Text(int row, int col) const {
   }
 }
 
+void NumberRows::Texts(int row, int count, CellText* texts) const {
+  if (state_[row].load(std::memory_order_acquire) != kNumbers) {
+    for (int col = 0; col < count; ++col) texts[col] = Text(row, col);
+    return;
+  }
+  double numbers[kMostColumns];
+  RowNumbers(row, numbers);
+  for (int col = 0; col < count; ++col) Compose(forms_[col], numbers[col], texts[col]);
+}
+
 const CellText& NumberRows::KeptText(int row, int col) const {
   static const CellText kEmptyText;
   const std::uint8_t state = state_[row].load(std::memory_order_acquire);

@@ -51,6 +51,8 @@ class NumberRows {
 
   // The text of a cell, made from its number where it holds one.
   CellText Text(int row, int col) const;
+  // The texts of the row's first `count` cells, made from its numbers at once.
+  void Texts(int row, int count, CellText* texts) const;
   // The same text kept in the block, so that it can be viewed: the row's
   // texts are made and kept the first time.
   const CellText& KeptText(int row, int col) const;

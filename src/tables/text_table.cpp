@@ -58,6 +58,14 @@ std::string_view TextTable::Cell(int col, int row) const {
   return cells_[static_cast<std::size_t>(row) * stride_ + col].View();
 }
 
+void TextTable::StoredTexts(int row, int count, CellText* texts) const {
+  if (count > 0 && InNumberRows(count - 1, row)) {
+    numberRows_->Texts(row - numberRowsFirst_, count, texts);
+    return;
+  }
+  for (int col = 0; col < count; ++col) texts[col] = StoredText(col, row);
+}
+
 void TextTable::SetCell(int col, int row, std::string_view text) {
   if (col < 0 || row < 0) IndexOutOfRange();
   if (InNumberRows(col, row)) {

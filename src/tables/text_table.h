@@ -63,6 +63,9 @@ class TextTable {
     if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return {};
     return cells_[static_cast<std::size_t>(row) * stride_ + col];
   }
+  // The text objects of cells (0, row) .. (count - 1, row), as StoredText
+  // gives them; a row kept as numbers makes them at once.
+  void StoredTexts(int row, int count, CellText* texts) const;
 
   // Cells (col, 0) ... (col, RowCount - 1) become empty.
   void ClearColumn(int col);
