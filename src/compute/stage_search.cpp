@@ -98,11 +98,18 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
   double largestB = 0;
   A_.assign(static_cast<std::size_t>(eCount), 0);
   unsureA_.assign(static_cast<std::size_t>(eCount) + 1, 0);
+  // The lookups side by side (a stage may have millions), then their counts.
+  constexpr std::int64_t kLeastLookupsApart = 16384;
+  ParallelFor(eCount, sharing.Grain(kLeastLookupsApart), sharing,
+              [&](std::int64_t first, std::int64_t last) {
+                for (std::int64_t e = first; e < last; ++e) {
+                  const double D = std::ldexp(static_cast<double>(spare - e * scaledStep), -k);
+                  unsureA_[e + 1] = lookup.Flow(0, D, A_[e]) ? 0 : 1;
+                }
+              });
   for (std::int64_t e = 0; e < eCount; ++e) {
-    const double D = std::ldexp(static_cast<double>(spare - e * scaledStep), -k);
-    const bool sure = lookup.Flow(0, D, A_[e]);
-    unsureA_[e + 1] = unsureA_[e] + (sure ? 0 : 1);
-    if (sure) largestA = std::max(largestA, std::fabs(A_[e]));
+    if (unsureA_[e + 1] == 0) largestA = std::max(largestA, std::fabs(A_[e]));
+    unsureA_[e + 1] += unsureA_[e];
   }
   B_.assign(static_cast<std::size_t>(tCount) + 1, 0);
   unsureB_.assign(static_cast<std::size_t>(tCount) + 2, 0);
