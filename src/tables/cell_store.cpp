@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "tables/zeroed_block.h"
+#include "tables/large_blocks.h"
 
 namespace hydro {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "tables/large_blocks.h"
 #include "tables/number_text.h"
-#include "tables/zeroed_block.h"
 
 namespace hydro {
 namespace {
@@ -22,7 +22,7 @@ std::size_t NumbersBytes(int rows, std::size_t columns) {
 }  // namespace
 
 void NumberRows::FreeNumbers::operator()(double* numbers) const noexcept {
-  FreeZeroed(numbers, bytes);
+  FreeReusable(numbers, bytes);
 }
 
 NumberRows::NumberRows(int rows, std::vector<NumberForm> forms)
@@ -34,7 +34,7 @@ NumberRows::NumberRows(int rows, std::vector<NumberForm> forms, int kept, Maker 
       kept_(static_cast<std::size_t>(kept)),
       make_(std::move(make)),
       // Not written here: a row's numbers are written when it gets them.
-      numbers_(static_cast<double*>(AllocateZeroed(NumbersBytes(rows, kept_))),
+      numbers_(static_cast<double*>(AllocateReusable(NumbersBytes(rows, kept_))),
                FreeNumbers{NumbersBytes(rows, kept_)}),
       state_(new std::atomic<std::uint8_t>[static_cast<std::size_t>(rows)]()),
       chunks_(static_cast<std::size_t>((rows + kChunkRows - 1) / kChunkRows)) {
