@@ -60,11 +60,20 @@ class Search {
     struct Run {
       int lo, hi;
     };
-    Run stack[128];
+    // The ends of the runs waiting, kept apart: a run stored as two ints and
+    // read back as one pair stalls the load until the stores are done.
+    int los[128];
+    int his[128];
     int depth = 0;
-    stack[depth++] = {lo, hi};
+    auto push = [&](int first, int last) {
+      los[depth] = first;
+      his[depth] = last;
+      ++depth;
+    };
+    push(lo, hi);
     while (depth > 0) {
-      const Run run = stack[--depth];
+      --depth;
+      const Run run{los[depth], his[depth]};
       if (run.hi - run.lo + 1 <= kSummedRun) {
         Sum(run.lo, run.hi);
         continue;
@@ -78,11 +87,11 @@ class Search {
       const int middle = run.lo + (run.hi - run.lo) / 2;
       // The half nearer to the best slot is searched first.
       if (middle < slot_) {
-        stack[depth++] = {run.lo, middle};
-        stack[depth++] = {middle + 1, run.hi};
+        push(run.lo, middle);
+        push(middle + 1, run.hi);
       } else {
-        stack[depth++] = {middle + 1, run.hi};
-        stack[depth++] = {run.lo, middle};
+        push(middle + 1, run.hi);
+        push(run.lo, middle);
       }
     }
   }
