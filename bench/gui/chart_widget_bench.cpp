@@ -29,7 +29,7 @@ void FillLargeChart(Chart& chart) {
 // as the main window's drawing and its picture command do.
 void BM_LargeChartRepaintAndPicture(benchmark::State& state) {
   Chart chart{FamilyTitles(Family::Flow)};
-  ChartWidget widget(chart, ChartLook{13, true});
+  ChartWidget widget(chart, ChartLook{13, true, QFont()});
   widget.setAttribute(Qt::WA_DontShowOnScreen);
   widget.resize(638, 539);
   widget.show();
