@@ -31,9 +31,11 @@ void* MapFresh(std::size_t bytes) {
 // Mapped blocks given back for reuse, oldest first.
 class KeptBlocks {
  public:
+  // Never destroyed: tables that outlive every other static object (a window
+  // held by one) still give their blocks back at exit.
   static KeptBlocks& Instance() {
-    static KeptBlocks kept;
-    return kept;
+    static KeptBlocks* const kept = new KeptBlocks;
+    return *kept;
   }
 
   void* Take(std::size_t bytes) {
@@ -69,9 +71,6 @@ class KeptBlocks {
 
   KeptBlocks(const KeptBlocks&) = delete;
   KeptBlocks& operator=(const KeptBlocks&) = delete;
-  ~KeptBlocks() {
-    for (const Block& kept : blocks_) munmap(kept.block, kept.bytes);
-  }
 
  private:
   KeptBlocks() = default;
