@@ -58,15 +58,11 @@ void CellStore::Resize(std::size_t count, std::size_t room) {
   size_ = count;
 }
 
-void CellStore::Truncate(std::size_t count) noexcept {
-  for (std::size_t i = count; i < size_; ++i) cells_[i].Clear();
-  size_ = std::min(size_, count);
-}
-
 void CellStore::Release() noexcept {
-  Truncate(0);
+  for (std::size_t i = 0; i < size_; ++i) cells_[i].Clear();
   Free(cells_, capacity_);
   cells_ = nullptr;
+  size_ = 0;
   capacity_ = 0;
 }
 

@@ -9,9 +9,9 @@ namespace hydro {
 // The cells of a table in one block. A cell whose tag byte is zero is empty,
 // and memory fresh from the system is all zero bytes, so the block is taken
 // from the system without writing it: a store of millions of cells costs no
-// pass over fresh memory before its cells are written, and its pages are first
-// touched by whoever writes them (the threads of a pass, side by side). Cells
-// move between blocks as bytes, as CellText's move does.
+// pass over fresh memory before its cells are written, and a page is first
+// touched when a cell on it is. Cells move between blocks as bytes, as
+// CellText's move does.
 class CellStore {
  public:
   CellStore() noexcept = default;
@@ -35,8 +35,6 @@ class CellStore {
   // `room` cells in all; a block that must move at least doubles, as a vector
   // does. Throws std::bad_alloc and then keeps every cell.
   void Resize(std::size_t count, std::size_t room = 0);
-  // Keeps the first `count` cells; those after them become empty.
-  void Truncate(std::size_t count) noexcept;
 
  private:
   void Release() noexcept;

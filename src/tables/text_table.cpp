@@ -128,23 +128,6 @@ void TextTable::Reserve(int col, int row) {
   storedRows_ = rows;
 }
 
-void TextTable::AdoptCells(CellStore&& cells) {
-  const auto rows = static_cast<int>(cells.size() / static_cast<std::size_t>(colCount_));
-  if (rows == 0) return;
-  if (cells_.empty() && !numberRows_ &&
-      static_cast<std::int64_t>(colCount_) * rows <= kMaxStoredCells) {
-    cells.Truncate(static_cast<std::size_t>(colCount_) * rows);
-    cells_ = std::move(cells);
-    stride_ = colCount_;
-    storedRows_ = rows;
-    ++revision_;
-    return;
-  }
-  for (int row = 0; row < rows; ++row)
-    for (int col = 0; col < colCount_; ++col)
-      SetCell(col, row, cells[static_cast<std::size_t>(row) * colCount_ + col]);
-}
-
 void TextTable::AdoptNumberRows(int first, std::unique_ptr<NumberRows> rows) {
   if (first < 0) IndexOutOfRange();
   if (numberRows_) {

@@ -72,11 +72,6 @@ class TextTable {
   // Every stored cell of the row becomes empty, also beyond ColCount.
   void ClearRow(int row);
 
-  // Rows 0 .. cells.size() / ColCount - 1 take the texts of `cells`, ColCount
-  // per row, as SetCell would leave them; a table that stores nothing yet
-  // takes the store itself instead of copying it.
-  void AdoptCells(CellStore&& cells);
-
   // Rows first .. first + rows.Rows() - 1, columns 0 .. rows.Columns() - 1
   // take the cells of `rows`, whose texts are made when they are first read.
   // The table must store no text in those cells yet, and holds one such

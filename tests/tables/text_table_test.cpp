@@ -151,28 +151,6 @@ TEST(TextTable, CellTextsAreStoredAndCopiedLikeStrings) {
   EXPECT_EQ(t.StoredColumns(), 3);
   ExpectError<EInvalidGridOperation>([&] { t.SetCell(-1, 0, CellText("1")); },
                                      "Grid index out of range");
-
-  // A table that stores nothing takes the cells; another keeps what they
-  // leave out of their rows.
-  CellStore cells(6);
-  cells[0] = "a";
-  cells[4] = longText;
-  TextTable fresh;
-  fresh.SetColCount(3);
-  auto copy = [&] {
-    CellStore copied(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) copied[i] = cells[i];
-    return copied;
-  };
-  fresh.AdoptCells(copy());
-  t.AdoptCells(copy());
-  for (TextTable* table : {&fresh, &t}) {
-    EXPECT_EQ(table->Cell(0, 0), "a");
-    EXPECT_EQ(table->Cell(1, 1), std::string(40, 'x'));
-    EXPECT_EQ(table->Cell(2, 1), "");
-  }
-  EXPECT_EQ(t.Cell(2, 7), std::string(40, 'x'));
-  EXPECT_EQ(fresh.StoredRows(), 2);
 }
 
 // Rows kept as numbers read as the texts written from those numbers, from
