@@ -14,25 +14,14 @@
 #include "tables/errors.h"
 #include "workbook/read/workbook_reader.h"
 #include "workbook/read/zip_package.h"
+#include "zip_archive/zip_archive.h"
 
 namespace hydro {
 namespace {
 
-void Put16(std::string& out, unsigned v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-struct Member {
-  std::string name;
-  std::string packed;  // raw deflate
-  std::uint32_t crc;
-  std::uint32_t claimedSize;
-};
+// A deflated member; its headers may claim another size.
+using Member = zip::Entry;
+constexpr std::uint16_t kDeflate = 8;
 
 std::string Deflated(const std::string& content) {
   z_stream z{};
@@ -68,68 +57,28 @@ Member Bomb(const std::string& name, const std::string& head, const std::string&
     out.resize(out.size() - z.avail_out);
     return out;
   };
-  Member m{name, compress(head, Z_FULL_FLUSH), 0, claimedSize};
+  Member m{name, kDeflate, 0, claimedSize, compress(head, Z_FULL_FLUSH)};
   const std::string packedBlock = compress(block, Z_FULL_FLUSH);
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(head.data()), head.size());
   const std::uint64_t copies = total / block.size();
   for (std::uint64_t i = 0; i < copies; ++i) {
-    m.packed += packedBlock;
+    m.data += packedBlock;
     crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), block.size());
   }
-  m.packed += compress(tail, Z_FINISH);
+  m.data += compress(tail, Z_FINISH);
   crc = crc32(crc, reinterpret_cast<const Bytef*>(tail.data()), tail.size());
   m.crc = static_cast<std::uint32_t>(crc);
   if (claimedSize == 0)  // the truth
-    m.claimedSize = static_cast<std::uint32_t>(head.size() + copies * block.size() + tail.size());
+    m.size = static_cast<std::uint32_t>(head.size() + copies * block.size() + tail.size());
   deflateEnd(&z);
   return m;
 }
 
 Member Plain(const std::string& name, const std::string& content) {
-  return {name, Deflated(content),
+  return {name, kDeflate,
           static_cast<std::uint32_t>(
               crc32(0, reinterpret_cast<const Bytef*>(content.data()), content.size())),
-          static_cast<std::uint32_t>(content.size())};
-}
-
-std::string Zip(const std::vector<Member>& members) {
-  std::string out, directory;
-  for (const Member& m : members) {
-    const auto at = static_cast<std::uint32_t>(out.size());
-    auto head = [&](std::string& h) {
-      Put16(h, 0);
-      Put16(h, 8);
-      Put32(h, 0);
-      Put32(h, m.crc);
-      Put32(h, static_cast<std::uint32_t>(m.packed.size()));
-      Put32(h, m.claimedSize);
-      Put16(h, static_cast<unsigned>(m.name.size()));
-      Put16(h, 0);
-    };
-    Put32(out, 0x04034b50);
-    Put16(out, 20);
-    head(out);
-    out += m.name + m.packed;
-    Put32(directory, 0x02014b50);
-    Put16(directory, 20);
-    Put16(directory, 20);
-    head(directory);
-    Put32(directory, 0);
-    Put16(directory, 0);
-    Put32(directory, 0);
-    Put32(directory, at);
-    directory += m.name;
-  }
-  const auto directoryAt = static_cast<std::uint32_t>(out.size());
-  out += directory;
-  Put32(out, 0x06054b50);
-  Put32(out, 0);
-  Put16(out, static_cast<unsigned>(members.size()));
-  Put16(out, static_cast<unsigned>(members.size()));
-  Put32(out, static_cast<std::uint32_t>(directory.size()));
-  Put32(out, directoryAt);
-  Put16(out, 0);
-  return out;
+          static_cast<std::uint32_t>(content.size()), Deflated(content)};
 }
 
 const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -223,41 +172,38 @@ void Refuse(benchmark::State& state, const std::string& path) {
 // A 2 KB package whose header says its sheet unpacks to 4 GB.
 void BM_RefuseClaimOf4GB(benchmark::State& state) {
   Member sheet = Plain("xl/worksheets/sheet1.xml", kSheetHead + kOneCell + kSheetTail);
-  sheet.claimedSize = 4'000'000'000u;
-  Refuse(state, Write("claims.xlsx", Zip(XlsxAround(sheet))));
+  sheet.size = 4'000'000'000u;
+  Refuse(state, Write("claims.xlsx", zip::Archive(XlsxAround(sheet))));
 }
 BENCHMARK(BM_RefuseClaimOf4GB)->Unit(benchmark::kMillisecond);
 
 // A sheet of 4 GB of blanks in about 4 MB, its header claiming just under the cap.
 void BM_RefuseSheetBomb(benchmark::State& state) {
-  Refuse(state,
-         Write("sheetbomb.xlsx", Zip(XlsxAround(Bomb("xl/worksheets/sheet1.xml", kSheetHead, " ",
-                                                     4 * kGiB, kSheetTail, kJustUnderCap)))));
+  Refuse(state, Write("sheetbomb.xlsx",
+                      zip::Archive(XlsxAround(Bomb("xl/worksheets/sheet1.xml", kSheetHead, " ",
+                                                   4 * kGiB, kSheetTail, kJustUnderCap)))));
 }
 BENCHMARK(BM_RefuseSheetBomb)->Unit(benchmark::kMillisecond);
 
 // 60 million copies of cell A1, its header claiming just under the cap.
 void BM_RefuseCopiesOfOneCell(benchmark::State& state) {
-  Refuse(state, Write("copies.xlsx", Zip(XlsxAround(Bomb("xl/worksheets/sheet1.xml", kSheetHead,
-                                                         kOneCell, 60'000'000ull * kOneCell.size(),
-                                                         kSheetTail, kJustUnderCap)))));
+  Refuse(state,
+         Write("copies.xlsx", zip::Archive(XlsxAround(Bomb(
+                                  "xl/worksheets/sheet1.xml", kSheetHead, kOneCell,
+                                  60'000'000ull * kOneCell.size(), kSheetTail, kJustUnderCap)))));
 }
 BENCHMARK(BM_RefuseCopiesOfOneCell)->Unit(benchmark::kMillisecond);
 
 void BM_RefuseOdsCopiesOfOneCell(benchmark::State& state) {
-  Refuse(state, Write("copies.ods", Zip(OdsAround(Bomb("content.xml", kContentHead, kOdsCell,
-                                                       60'000'000ull * kOdsCell.size(),
-                                                       kContentTail, kJustUnderCap)))));
+  Refuse(state,
+         Write("copies.ods", zip::Archive(OdsAround(Bomb("content.xml", kContentHead, kOdsCell,
+                                                         60'000'000ull * kOdsCell.size(),
+                                                         kContentTail, kJustUnderCap)))));
 }
 BENCHMARK(BM_RefuseOdsCopiesOfOneCell)->Unit(benchmark::kMillisecond);
 
-// The worst the caps let through: a sheet just under the part cap, all copies
-// of one cell, each header true. Read to its end (or refused for its cells).
-void BM_ReadLargestSheetTheCapsAllow(benchmark::State& state) {
-  const Member sheet = Bomb("xl/worksheets/sheet1.xml", kSheetHead, kOneCell,
-                            kJustUnderCap - kSheetHead.size() - kSheetTail.size(), kSheetTail, 0);
-  const std::string path = Write("largest.xlsx", Zip(XlsxAround(sheet)));
-  state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;
+// Reads the file each round; the label tells what came of it.
+void ReadToItsEnd(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     try {
       const SheetValues values = ReadFirstSheet(path);
@@ -268,6 +214,16 @@ void BM_ReadLargestSheetTheCapsAllow(benchmark::State& state) {
     }
   }
   state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+// The worst the caps let through: a sheet just under the part cap, all copies
+// of one cell, each header true. Read to its end (or refused for its cells).
+void BM_ReadLargestSheetTheCapsAllow(benchmark::State& state) {
+  const Member sheet = Bomb("xl/worksheets/sheet1.xml", kSheetHead, kOneCell,
+                            kJustUnderCap - kSheetHead.size() - kSheetTail.size(), kSheetTail, 0);
+  const std::string path = Write("largest.xlsx", zip::Archive(XlsxAround(sheet)));
+  state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;
+  ReadToItsEnd(state, path);
 }
 BENCHMARK(BM_ReadLargestSheetTheCapsAllow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -283,20 +239,11 @@ void BM_ReadLargestDistinctSheet(benchmark::State& state) {
   }
   xml += "</sheetData></worksheet>";
   const std::string path =
-      Write("distinct.xlsx", Zip(XlsxAround(Plain("xl/worksheets/sheet1.xml", xml))));
+      Write("distinct.xlsx", zip::Archive(XlsxAround(Plain("xl/worksheets/sheet1.xml", xml))));
   state.counters["sheet_mb"] = static_cast<double>(xml.size()) / (1 << 20);
   xml = {};
   state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;
-  for (auto _ : state) {
-    try {
-      const SheetValues values = ReadFirstSheet(path);
-      state.SetLabel("read " + std::to_string(values.RowCount()) + "x" +
-                     std::to_string(values.ColCount()));
-    } catch (const EWorkbookError& e) {
-      state.SetLabel(std::string(e.what()).substr(0, 160));
-    }
-  }
-  state.counters["peak_rss_mb"] = PeakRssMb();
+  ReadToItsEnd(state, path);
 }
 BENCHMARK(BM_ReadLargestDistinctSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
 

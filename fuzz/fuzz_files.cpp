@@ -10,69 +10,18 @@
 #include <stdexcept>
 
 #include "workbook/gsf_ready.h"
+#include "zip_archive/zip_archive.h"
 
 namespace hydro::fuzz {
-namespace {
-
-void Put16(std::string& out, unsigned v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
 
 std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members) {
-  std::string out;
-  std::string directory;
+  std::vector<zip::Entry> entries;
   for (const auto& [name, content] : members) {
     const auto crc = static_cast<std::uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(content.data()), content.size()));
-    const auto at = static_cast<std::uint32_t>(out.size());
-    Put32(out, 0x04034b50);
-    Put16(out, 20);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put32(out, 0);
-    Put32(out, crc);
-    Put32(out, content.size());
-    Put32(out, content.size());
-    Put16(out, name.size());
-    Put16(out, 0);
-    out += name;
-    out += content;
-    Put32(directory, 0x02014b50);
-    Put16(directory, 20);
-    Put16(directory, 20);
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put32(directory, 0);
-    Put32(directory, crc);
-    Put32(directory, content.size());
-    Put32(directory, content.size());
-    Put16(directory, name.size());
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put32(directory, 0);
-    Put32(directory, at);
-    directory += name;
+    entries.push_back({name, 0, crc, static_cast<std::uint32_t>(content.size()), content});
   }
-  const auto directoryAt = static_cast<std::uint32_t>(out.size());
-  out += directory;
-  Put32(out, 0x06054b50);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, members.size());
-  Put16(out, members.size());
-  Put32(out, directory.size());
-  Put32(out, directoryAt);
-  Put16(out, 0);
-  return out;
+  return zip::Archive(entries);
 }
 
 std::string Ole2File(const std::string& streamName, std::string_view stream) {

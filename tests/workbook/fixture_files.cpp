@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "zip_archive/zip_archive.h"
+
 namespace hydro::testing {
 namespace {
 
@@ -189,16 +191,6 @@ std::vector<ZipMember> OdsMembers(const std::string& tableRows) {
 
 namespace {
 
-void Put16(std::string& out, unsigned v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 std::string RawDeflate(const std::string& content) {
   z_stream z{};
   Check(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) == Z_OK,
@@ -217,50 +209,15 @@ std::string RawDeflate(const std::string& content) {
 }  // namespace
 
 std::string ZipBytes(const std::vector<ZipMember>& members) {
-  std::string out;
-  std::string directory;
+  std::vector<zip::Entry> entries;
   for (const ZipMember& m : members) {
-    const std::string data = m.deflate ? RawDeflate(m.content) : m.content;
-    const std::uint16_t method = m.method.value_or(m.deflate ? 8 : 0);
     const std::uint32_t crc = m.claimedCrc.value_or(static_cast<std::uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(m.content.data()), m.content.size())));
-    const std::uint32_t size = m.claimedSize.value_or(static_cast<std::uint32_t>(m.content.size()));
-    const auto at = static_cast<std::uint32_t>(out.size());
-    auto head = [&](std::string& h) {
-      Put16(h, 0);  // flags
-      Put16(h, method);
-      Put32(h, 0);  // time and date
-      Put32(h, crc);
-      Put32(h, static_cast<std::uint32_t>(data.size()));
-      Put32(h, size);
-      Put16(h, static_cast<unsigned>(m.name.size()));
-      Put16(h, 0);  // extra field
-    };
-    Put32(out, 0x04034b50);
-    Put16(out, 20);
-    head(out);
-    out += m.name + data;
-    Put32(directory, 0x02014b50);
-    Put16(directory, 20);
-    Put16(directory, 20);
-    head(directory);
-    Put16(directory, 0);  // comment
-    Put16(directory, 0);  // disk
-    Put16(directory, 0);  // internal attributes
-    Put32(directory, 0);  // external attributes
-    Put32(directory, at);
-    directory += m.name;
+    entries.push_back({m.name, m.method.value_or(m.deflate ? 8 : 0), crc,
+                       m.claimedSize.value_or(static_cast<std::uint32_t>(m.content.size())),
+                       m.deflate ? RawDeflate(m.content) : m.content});
   }
-  const auto directoryAt = static_cast<std::uint32_t>(out.size());
-  out += directory;
-  Put32(out, 0x06054b50);
-  Put32(out, 0);
-  Put16(out, static_cast<unsigned>(members.size()));
-  Put16(out, static_cast<unsigned>(members.size()));
-  Put32(out, static_cast<std::uint32_t>(directory.size()));
-  Put32(out, directoryAt);
-  Put16(out, 0);
-  return out;
+  return zip::Archive(entries);
 }
 
 BiffRecords& BiffRecords::Record(std::uint16_t type, const std::vector<std::uint8_t>& data) {
