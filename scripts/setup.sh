@@ -12,7 +12,7 @@ build_and_run=(
   qt6-qpa-plugins
   libxlsxwriter-dev zlib1g-dev
   nlohmann-json3-dev
-  liborcus-dev libixion-dev
+  liborcus-dev libixion-dev libboost-dev
   libfreexl-dev libgsf-1-dev libglib2.0-dev
   fonts-liberation2 fontconfig
 )
