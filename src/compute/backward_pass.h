@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "compute/station.h"
 #include "tables/arrays.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
@@ -10,11 +12,12 @@ namespace hydro {
 
 // What the backward pass reads from the controls.
 struct BackwardPassSettings {
-  int N = 0;                   // units (seNA)
-  int M = 0;                   // power points of SG_1 (seKRV)
-  int h = 1;                   // step of the total-power grid (seSHVC)
-  int mode = -1;               // rbKO: 0 one limits row, 1 a row per unit, -1 none
-  std::string_view powerText;  // eRM: the power to distribute
+  int N = 0;                                  // units (seNA)
+  int M = 0;                                  // power points of SG_1 (seKRV)
+  int h = 1;                                  // step of the total-power grid (seSHVC)
+  int mode = -1;                              // rbKO: 0 one limits row, 1 a row per unit, -1 none
+  std::string_view powerText;                 // eRM: the power to distribute
+  std::vector<UnitRestriction> restrictions;  // forbidden zones and repair marks
 };
 
 // The tables it reads; the stage tables are found in `owner` by name.

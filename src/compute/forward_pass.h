@@ -3,6 +3,7 @@
 #include "compute/forward_arrays.h"
 #include "compute/parallel_for.h"
 #include "compute/pass_control.h"
+#include "compute/station.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -14,6 +15,7 @@ struct ForwardPassSettings {
   int M = 0;      // power points (seKRV)
   int h = 1;      // step of the total-power grid (seSHVC)
   int mode = -1;  // rbKO: 0 one set of limits, 1 limits per unit, -1 none chosen
+  std::vector<UnitRestriction> restrictions;  // forbidden zones and repair marks
 };
 
 // The tables the forward pass reads and writes; stage tables are created in

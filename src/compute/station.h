@@ -19,6 +19,14 @@ struct ForbiddenZone {
   double to = 0;
 };
 
+// What keeps a unit from a load its characteristic offers: its forbidden
+// zones and its repair mark. The passes take one per unit (index u - 1); a
+// shorter list leaves the units past its end unrestricted.
+struct UnitRestriction {
+  std::vector<ForbiddenZone> zones;
+  bool inRepair = false;  // takes load 0 in every pass, chart and schedule
+};
+
 struct StationUnit {
   // One flow per power point of the station, in point order; nothing where the
   // unit has no flow (it cannot run at that power).
@@ -26,9 +34,8 @@ struct StationUnit {
   double pmin = 0;
   double pmax = 0;
   double head = 0;  // metres
-  std::vector<ForbiddenZone> zones;
-  bool inRepair = false;  // takes load 0 in every pass, chart and schedule
-  double startCost = 0;   // m3 of water a start costs
+  UnitRestriction restriction;
+  double startCost = 0;  // m3 of water a start costs
 };
 
 struct Station {
