@@ -21,6 +21,7 @@ namespace {
 class SilentDialogs : public Dialogs {
  public:
   bool Confirm(const std::string&) override { return false; }
+  Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
   void Information(const std::string&, const std::string&) override {}
   void ErrorReport(const std::string&, const std::string&) override {}
   std::optional<FileChoice> ChooseFile(FileDialog) override { return std::nullopt; }

@@ -18,8 +18,13 @@ enum class Button {
   Button10,     // "Настроить оси X и Y"
   Button11,     // "Расходные характеристики"
   Button12,     // "Рабочие характеристики"
+  Button13,     // "Сохранить станцию…"
+  Button14,     // "Открыть станцию…"
 };
+// The buttons whose availability the commands change (Button1 ... Button12);
+// the station commands after them are always available.
 inline constexpr int kButtonCount = 12;
+inline constexpr int kAllButtonCount = 14;
 
 // Which commands are available. Every change a handler makes is one of the
 // transitions below, so that the whole table stands in one place; a handler
@@ -28,7 +33,7 @@ class Availability {
  public:
   Availability();  // only Button1 at start
 
-  bool IsEnabled(Button b) const { return enabled_[Index(b)]; }
+  bool IsEnabled(Button b) const { return Index(b) >= kButtonCount || enabled_[Index(b)]; }
 
   // seNAChange, seKRVChange, seSHVCChange, the table exits, Button8Click.
   void InputChanged();

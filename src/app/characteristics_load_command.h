@@ -10,9 +10,9 @@ inline constexpr const char* kLoadQuestion =
 
 // The load command: asks, lets the user choose a workbook and loads its first
 // worksheet into SG_1 (LoadCharacteristicsFile). Returns at the command's
-// end, also after No, a cancelled dialog or an empty name; throws as the load
-// does. The busy cursor shows while the file is read and written, and goes on
-// every way out.
-void LoadCharacteristics(Dialogs& dialogs, TextTable& SG_1);
+// end, also after No, a cancelled dialog or an empty name (false then); throws
+// as the load does. The busy cursor shows while the file is read and written,
+// and goes on every way out.
+bool LoadCharacteristics(Dialogs& dialogs, TextTable& SG_1);
 
 }  // namespace hydro

@@ -8,6 +8,10 @@ constexpr const char* kWorkbookFilter =
 constexpr const char* kPictureFilter =
     "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
     "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+constexpr const char* kStationSaveFilter = "Файл станции (*.xlsx)|*.xlsx";
+constexpr const char* kStationOpenFilter =
+    "Файл станции (*.xlsx;*.xls;*.ods)|*.xlsx;*.xls;*.ods|Книга EXCEL (*.xlsx)|*.xlsx|"
+    "Книга EXCEL 97-2003 (*.xls)|*.xls|Таблица OpenDocument (*.ods)|*.ods";
 constexpr const char* kPictureTitle = "Сохранить график / Сохранить как ...";
 
 }  // namespace
@@ -18,6 +22,10 @@ FileDialogSettings SettingsOf(FileDialog dialog) {
       return {"Сохранить / Сохранить как ...", kWorkbookFilter, true};
     case FileDialog::ODlg:
       return {"Открыть", kWorkbookFilter, false};
+    case FileDialog::SSDlg:
+      return {"Сохранить станцию", kStationSaveFilter, true};
+    case FileDialog::OSDlg:
+      return {"Открыть станцию", kStationOpenFilter, false};
     case FileDialog::SPDlg:
     case FileDialog::SD_2:
     case FileDialog::SD_3:

@@ -12,6 +12,8 @@ enum class FileDialog {
   SPDlg,  // save both chart pictures of the main window
   SD_2,   // save the picture of the flow-characteristics window
   SD_3,   // save the picture of the working-characteristics window
+  SSDlg,  // save a station file
+  OSDlg,  // open a station file
 };
 
 struct FileDialogSettings {
@@ -26,6 +28,9 @@ struct FileChoice {
   int filterIndex = 1;   // the chosen entry of the filter, from 1
 };
 
+// The answers of a question with the buttons Yes, No and Cancel.
+enum class Answer { Yes, No, Cancel };
+
 // Message boxes and file dialogs. The windows show real ones; tests and the
 // scenario runner answer them from a script.
 class Dialogs {
@@ -33,6 +38,8 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // "Confirm", buttons Yes and No; true for Yes.
   virtual bool Confirm(const std::string& text) = 0;
+  // "Confirm", buttons Yes, No and Cancel; closing the box is Cancel.
+  virtual Answer AskYesNoCancel(const std::string& text) = 0;
   // "Information", button OK; the detail, when given, is shown below the text.
   virtual void Information(const std::string& text, const std::string& detail = {}) = 0;
   // The application's error report: error icon, OK, the application's title;
@@ -42,6 +49,18 @@ class Dialogs {
   virtual std::optional<FileChoice> ChooseFile(FileDialog dialog) = 0;
   // The busy cursor of a workbook load.
   virtual void SetBusyCursor(bool busy) = 0;
+};
+
+// Shows the busy cursor for its lifetime: a workbook is read meanwhile.
+class BusyCursor {
+ public:
+  explicit BusyCursor(Dialogs& dialogs) : dialogs_(dialogs) { dialogs_.SetBusyCursor(true); }
+  ~BusyCursor() { dialogs_.SetBusyCursor(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  Dialogs& dialogs_;
 };
 
 }  // namespace hydro

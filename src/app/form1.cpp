@@ -70,13 +70,19 @@ void TForm1::RunSpinChange(Spin spin) {
 bool TForm1::SetSpinText(Spin spin, std::string_view text) {
   SpinEdit& edit = SpinOf(spin);
   if (!edit.Accepts(text)) return false;
-  if (edit.SetText(text)) RunSpinChange(spin);
+  if (edit.SetText(text)) {
+    inputsChanged = true;
+    RunSpinChange(spin);
+  }
   return true;
 }
 
 void TForm1::LeaveSpin(Spin spin) {
   SpinEdit& edit = SpinOf(spin);
-  if (edit.SetText(edit.TextOnLeave())) RunSpinChange(spin);
+  if (edit.SetText(edit.TextOnLeave())) {
+    inputsChanged = true;
+    RunSpinChange(spin);
+  }
 }
 
 void TForm1::LeaveTable(InputTable table) {
@@ -92,6 +98,7 @@ void TForm1::LeaveTable(InputTable table) {
 
 void TForm1::EditCell(InputTable table, int col, int row, std::string_view text) {
   TableOf(table).SetCell(col, row, text);
+  inputsChanged = true;
 }
 
 void TForm1::SetPowerText(std::string_view text) {
@@ -103,6 +110,7 @@ void TForm1::SetPowerText(std::string_view text) {
 void TForm1::ChooseLimitsMode(int itemIndex) {
   if (itemIndex == rbKO) return;
   rbKO = itemIndex;
+  inputsChanged = true;
   rbKOClick();
 }
 
@@ -165,6 +173,12 @@ bool TForm1::Click(Button button) {
       break;
     case Button::Button12:
       Button12Click();
+      break;
+    case Button::Button13:
+      Button13Click();
+      break;
+    case Button::Button14:
+      Button14Click();
       break;
   }
   return true;

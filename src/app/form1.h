@@ -110,7 +110,22 @@ class TForm1 {
   void Button10Click();  // widen the chart axes
   void Button11Click();  // window of the flow characteristics
   void Button12Click();  // window of the working characteristics
+  void Button13Click();  // save the station to a file
+  void Button14Click();  // open a station file
   void TimerTimer();
+  // The user closes the window: false keeps it open (the question whether to
+  // save the station first was cancelled, or its save failed).
+  bool FormCloseQuery();
+
+  // --- the station file ---------------------------------------------------------
+  std::string stationFile;     // saved or opened last; empty while there is none
+  bool inputsChanged = false;  // since the start, or the last save or open of a station
+  // The window's title: the program's, with the station file's name.
+  std::string Caption() const;
+  // Asks whether to save the station when its inputs changed since the last
+  // save or open (Yes, No, Cancel); false when the user cancelled or the
+  // station was not saved.
+  bool SaveStationFirst();
 
   Dialogs& dialogs;
   Clock& clock;
@@ -129,6 +144,7 @@ class TForm1 {
 
  private:
   void RunSpinChange(Spin spin);
+  bool SaveStation();
 };
 
 }  // namespace hydro

@@ -2,12 +2,23 @@
 #include "app/form1.h"
 #include "app/results_save_command.h"
 #include "app/save_progress.h"
+#include "app/station_tables.h"
+#include "tables/errors.h"
 
 namespace hydro {
 
 void TForm1::Button3Click() {
   SaveProgress control(progress);
-  SaveForwardResults(dialogs, StaticText1, SG_1, owner, seNA.Value(), &control);
+  // The station that gave the results goes into the book after them; inputs
+  // edited since into something that is no station leave it out.
+  std::optional<Station> station;
+  try {
+    station = WindowStation(*this);
+  } catch (const EConvertError&) {
+    station.reset();
+  }
+  SaveForwardResults(dialogs, StaticText1, SG_1, owner, seNA.Value(), &control,
+                     station ? &*station : nullptr);
   buttons.ForwardResultsSaveEnded();
 }
 
@@ -18,7 +29,9 @@ void TForm1::Button7Click() {
 }
 
 void TForm1::Button8Click() {
-  LoadCharacteristics(dialogs, SG_1);
+  // Loading over an open station's changed inputs: save them first?
+  if (!stationFile.empty() && !SaveStationFirst()) return;
+  if (LoadCharacteristics(dialogs, SG_1)) inputsChanged = true;
   buttons.InputChanged();
 }
 

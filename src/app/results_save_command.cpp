@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/box_text.h"
+#include "workbook/station_file.h"
 #include "workbook/write/results_save.h"
 #include "workbook/write/store_failure.h"
 
@@ -45,11 +46,15 @@ void FillStoreAndTell(Dialogs& dialogs, const std::string& fileName, StoreContro
 }  // namespace
 
 void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const TextTable& SG_1,
-                        const Owner& owner, int unitCount, StoreControl* control) {
+                        const Owner& owner, int unitCount, StoreControl* control,
+                        const Station* station) {
   const std::optional<FileChoice> choice = AskForName(dialogs);
   if (!choice) return;
-  FillStoreAndTell(dialogs, choice->fileName, control,
-                   [&] { return ForwardResultsBook(caption, SG_1, owner, unitCount, control); });
+  FillStoreAndTell(dialogs, choice->fileName, control, [&] {
+    WorkbookWriter book = ForwardResultsBook(caption, SG_1, owner, unitCount, control);
+    if (station) AddStationSheets(book, *station);
+    return book;
+  });
 }
 
 void SaveDistribution(Dialogs& dialogs, const std::string& powerText, const TextTable& SG_3,

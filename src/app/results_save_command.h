@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/dialogs.h"
+#include "compute/station.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 #include "workbook/write/store_control.h"
@@ -21,9 +22,12 @@ inline constexpr const char* kNotSaved = "Ваши результаты не с�
 // (the reason of a failure in the message's detail). Throws when a cell cannot
 // be put or a stage table is missing; nothing is stored then. A `control`, when
 // given, runs the filling and the store (they only read the tables) and may
-// stop them: the message then says that nothing changed.
+// stop them: the message then says that nothing changed. A `station`, when
+// given, goes into the book as the sheets of a station file after the first
+// (AddStationSheets), so that the book opens as the station.
 void SaveForwardResults(Dialogs& dialogs, const std::string& caption, const TextTable& SG_1,
-                        const Owner& owner, int unitCount, StoreControl* control = nullptr);
+                        const Owner& owner, int unitCount, StoreControl* control = nullptr,
+                        const Station* station = nullptr);
 
 // Saves the power to distribute and SG_3 the same way.
 void SaveDistribution(Dialogs& dialogs, const std::string& powerText, const TextTable& SG_3,

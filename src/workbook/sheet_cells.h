@@ -54,6 +54,12 @@ class SheetCells {
   int colCount_ = 0;
 };
 
+// A worksheet as it goes into a file: its name (shown on its tab) and cells.
+struct NamedSheetCells {
+  std::string name;
+  SheetCells cells;
+};
+
 // The length of a UTF-8 text in UTF-16 code units, as spreadsheet programs count
 // a cell text's characters.
 std::size_t Utf16Length(std::string_view utf8);

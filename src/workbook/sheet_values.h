@@ -50,4 +50,10 @@ class SheetValues {
   std::string texts_;
 };
 
+// A worksheet's name and values.
+struct NamedSheet {
+  std::string name;
+  SheetValues values{1, 1};
+};
+
 }  // namespace hydro

@@ -9,6 +9,10 @@ inline constexpr int kMaxSheetCols = 20002;
 // Cells a first sheet may hold at most, however often one is written again.
 inline constexpr int kMaxSheetCells = kMaxSheetRows * kMaxSheetCols;
 
+// Sheets a reading of every sheet of a workbook takes at most (a station file
+// has a handful).
+inline constexpr int kMaxWorkbookSheets = 16;
+
 // The rows and columns a worksheet of each format has: what a writer may fill
 // and a reader may meet.
 inline constexpr int kXlsxSheetRows = 1048576;

@@ -20,6 +20,7 @@ class ScriptedDialogs : public Dialogs {
   std::vector<FileDialog> asked;
 
   bool Confirm(const std::string&) override { return false; }
+  Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
   void Information(const std::string&, const std::string&) override {}
   void ErrorReport(const std::string&, const std::string&) override {}
   std::optional<FileChoice> ChooseFile(FileDialog dialog) override {

@@ -22,6 +22,7 @@ class AnsweringDialogs : public Dialogs {
   std::vector<std::string> reports;
 
   bool Confirm(const std::string&) override { return false; }
+  Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
   void Information(const std::string&, const std::string&) override {}
   void ErrorReport(const std::string& text, const std::string&) override {
     reports.push_back(text);

@@ -6,6 +6,7 @@ namespace hydro::testing {
 
 ScriptedDialogs::~ScriptedDialogs() {
   EXPECT_TRUE(confirms_.empty()) << confirms_.size() << " answer(s) to questions never asked";
+  EXPECT_TRUE(answers_.empty()) << answers_.size() << " three-way answer(s) never used";
   EXPECT_TRUE(files_.empty()) << files_.size() << " file dialog answer(s) never used";
 }
 
@@ -18,6 +19,17 @@ bool ScriptedDialogs::Confirm(const std::string& text) {
   const bool yes = confirms_.front();
   confirms_.pop_front();
   return yes;
+}
+
+Answer ScriptedDialogs::AskYesNoCancel(const std::string& text) {
+  questions.push_back(text);
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected question: " << text;
+    return Answer::Cancel;
+  }
+  const Answer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
 }
 
 void ScriptedDialogs::Information(const std::string& text, const std::string& detail) {

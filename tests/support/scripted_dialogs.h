@@ -18,6 +18,7 @@ class ScriptedDialogs : public Dialogs {
 
   // Queued answers, used in order.
   void AnswerConfirm(bool yes) { confirms_.push_back(yes); }
+  void AnswerYesNoCancel(Answer answer) { answers_.push_back(answer); }
   void ChooseFileName(std::string fileName, int filterIndex = 1) {
     files_.push_back(FileChoice{std::move(fileName), filterIndex});
   }
@@ -29,7 +30,7 @@ class ScriptedDialogs : public Dialogs {
   };
 
   // What was shown, in order.
-  std::vector<std::string> questions;
+  std::vector<std::string> questions;  // Confirm and AskYesNoCancel alike
   std::vector<InformationShown> informations;
   std::vector<std::string> errorReports;
   std::vector<std::string> errorDetails;  // one per error report, empty when none
@@ -37,6 +38,7 @@ class ScriptedDialogs : public Dialogs {
   std::vector<bool> busyCursor;  // every change of the cursor
 
   bool Confirm(const std::string& text) override;
+  Answer AskYesNoCancel(const std::string& text) override;
   void Information(const std::string& text, const std::string& detail) override;
   void ErrorReport(const std::string& text, const std::string& detail) override;
   std::optional<FileChoice> ChooseFile(FileDialog dialog) override;
@@ -44,6 +46,7 @@ class ScriptedDialogs : public Dialogs {
 
  private:
   std::deque<bool> confirms_;
+  std::deque<Answer> answers_;
   std::deque<std::optional<FileChoice>> files_;
 };
 

@@ -297,14 +297,18 @@ TEST(ReaderReply, ValuesOfEveryKindComeBackAsTheyWent) {
   EXPECT_EQ(error.errorDetail, "d");
 }
 
-// A reply of a 2 x 3 sheet with one number at B1, built field by field.
+// A reply of one unnamed 2 x 3 sheet with one number at B1, built field by field.
 std::string OneNumberReply(std::uint32_t rowCount, std::uint32_t colCount, std::uint32_t count,
                            std::uint32_t row, std::uint32_t col, std::uint8_t kind, double number,
-                           const std::string& tail = "END.") {
+                           const std::string& tail = "END.", std::uint32_t sheetCount = 1,
+                           std::uint32_t nameLength = 0) {
   std::string s = "HLRD";
   auto put = [&s](const auto& v) { s.append(reinterpret_cast<const char*>(&v), sizeof v); };
-  put(std::uint16_t{2});
+  put(std::uint16_t{3});
   put(std::uint8_t{1});
+  put(sheetCount);
+  put(nameLength);
+  s.append(std::min<std::uint32_t>(nameLength, 4), 'x');
   put(rowCount);
   put(colCount);
   put(count);
@@ -319,7 +323,7 @@ TEST(ReaderReply, GarbageIsToldWhereverItIs) {
   const std::string good = OneNumberReply(2, 3, 1, 0, 1, 1, 2.5);
   ASSERT_EQ(DecodeReaderReply(good).fault, "");
   std::string wrongVersion = good;
-  wrongVersion[4] = 1;  // the version that counted rows and columns from 1
+  wrongVersion[4] = 2;  // the version of one unnamed sheet
   const struct {
     std::string bytes;
     const char* fault;
@@ -342,6 +346,11 @@ TEST(ReaderReply, GarbageIsToldWhereverItIs) {
       {OneNumberReply(2, 3, 1, 0, 1, 1, NAN), "число не конечно"},
       {OneNumberReply(2, 3, 1, 0, 1, 1, INFINITY), "число не конечно"},
       {OneNumberReply(2, 3, 2, 0, 1, 1, 2.5), "ответ оборван"},
+      {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 0), "число листов вне границ"},
+      {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 17), "число листов вне границ"},
+      {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 2), "ответ оборван"},
+      {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 1, 5000), "слишком длинное имя листа"},
+      {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 1, 9), "ячейка вне листа"},
   };
   for (const auto& c : cases) {
     const ReaderReply reply = DecodeReaderReply(c.bytes);
@@ -349,7 +358,7 @@ TEST(ReaderReply, GarbageIsToldWhereverItIs) {
   }
   // Two cells at one place, and a text longer than the reply.
   std::string twice = OneNumberReply(2, 3, 2, 0, 1, 1, 2.5, "");
-  twice += twice.substr(19, 17) + "END.";
+  twice += twice.substr(27, 17) + "END.";
   EXPECT_EQ(DecodeReaderReply(twice).fault, "ячейки не по порядку");
   std::string text = OneNumberReply(2, 3, 1, 0, 1, 2, 0, "");
   text.resize(text.size() - 8);

@@ -23,6 +23,8 @@ class BatchDialogs : public Dialogs {
   std::vector<Shown> errorReports;
 
   bool Confirm(const std::string& text) override;
+  // Whether to save the station first: No, a batch run keeps no station.
+  Answer AskYesNoCancel(const std::string&) override { return Answer::No; }
   void Information(const std::string& text, const std::string& detail) override;
   void ErrorReport(const std::string& text, const std::string& detail) override;
   std::optional<FileChoice> ChooseFile(FileDialog dialog) override;

@@ -33,6 +33,10 @@ const char* DialogName(FileDialog dialog) {
       return "SPDlg";
     case FileDialog::SD_2:
       return "SD_2";
+    case FileDialog::SSDlg:
+      return "SSDlg";
+    case FileDialog::OSDlg:
+      return "OSDlg";
     case FileDialog::SD_3:
       break;
   }
@@ -58,6 +62,25 @@ class ScenarioDialogs : public Dialogs {
     }
     log.push_back({{"kind", "Confirm"}, {"text", text}, {"answer", yes ? "yes" : "no"}});
     return yes;
+  }
+
+  // Answered "yes", "no" or "cancel".
+  Answer AskYesNoCancel(const std::string& text) override {
+    Answer answer = Answer::Cancel;
+    if (!answers_.empty()) {
+      const json given = Next();
+      if (given == "yes") {
+        answer = Answer::Yes;
+      } else if (given == "no") {
+        answer = Answer::No;
+      } else if (given != "cancel") {
+        Misfit("the question \"" + text + "\" got the answer " + given.dump());
+      }
+    }
+    const char* names[] = {"yes", "no", "cancel"};
+    log.push_back(
+        {{"kind", "AskYesNoCancel"}, {"text", text}, {"answer", names[static_cast<int>(answer)]}});
+    return answer;
   }
 
   void Information(const std::string& text, const std::string& detail) override {
@@ -252,12 +275,12 @@ Action ReadEvent(const json& event) {
   if (kind == "click") {
     ExpectSize(event, 2);
     const std::string& name = StringAt(event, 1, "a button");
-    for (int b = 1; b <= kButtonCount; ++b)
+    for (int b = 1; b <= kAllButtonCount; ++b)
       if (name == "Button" + std::to_string(b))
         return [button = static_cast<Button>(b)](TForm1& f) {
           return f.Click(button) ? Outcome::Done : Outcome::Ignored;
         };
-    Fail("event " + event.dump() + ": Button1 ... Button12 expected");
+    Fail("event " + event.dump() + ": Button1 ... Button14 expected");
   }
   Fail("unknown event " + event.dump());
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +33,7 @@ QString Text(const std::string& s) {
 Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* parent)
     : QWidget(parent), model_(model), pictures_(pictures) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Распределение нагрузки между агрегатами ГЭС"));
+  setWindowTitle(Text(model_.Caption()));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(1288, 647);
@@ -56,6 +57,7 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   BuildResultsPage(page[2]);
   BuildChartsPage(page[3]);
   BuildStatusBar();
+  BuildStationBar();
 
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!refreshing_ && index != model_.ActivePage)
@@ -165,6 +167,8 @@ void Form1View::Refresh() {
   checkBox_->setChecked(model_.CheckBox);
   SetWrappedCaption(*checkBox_, Text(model_.CheckBoxCaption));
   if (pages_->currentIndex() != model_.ActivePage) pages_->setCurrentIndex(model_.ActivePage);
+  stationBar_->setVisible(model_.ActivePage == TabSheet1);
+  if (const QString title = Text(model_.Caption()); windowTitle() != title) setWindowTitle(title);
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setText(Text(model_.StatusBar[i]));
   SyncStageTables();
   refreshing_ = false;
@@ -203,6 +207,13 @@ void Form1View::TableFreeing(TextTable& table) {
 }
 
 void Form1View::closeEvent(QCloseEvent* event) {
+  // Inputs changed since the station was saved or opened: save them first?
+  bool mayClose = false;
+  Dispatch([this, &mayClose] { mayClose = model_.FormCloseQuery(); });
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
   emit Closed();
 }

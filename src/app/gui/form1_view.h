@@ -62,6 +62,7 @@ class Form1View : public QWidget, private OwnerObserver {
   void BuildResultsPage(QWidget* page);
   void BuildChartsPage(QWidget* page);
   void BuildStatusBar();
+  void BuildStationBar();
   QPushButton* AddButton(Button b, const char* caption, QWidget* parent, QRect place);
   GridView* AddInputTable(InputTable which, QWidget* parent);
   SpinEditWidget* AddSpinEdit(Spin which, QWidget* parent, QRect place);
@@ -80,6 +81,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QCheckBox* checkBox_ = nullptr;
   QLineEdit* eRM_ = nullptr;
   QScrollArea* scrollBox_ = nullptr;
+  QWidget* stationBar_ = nullptr;
   QWidget* stageHolder_ = nullptr;
   std::map<const TextTable*, GridView*> stageViews_;
   std::uint64_t ownerRevision_ = ~std::uint64_t{0};

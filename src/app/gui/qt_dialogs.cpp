@@ -32,6 +32,22 @@ bool QtDialogs::Confirm(const std::string& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+Answer QtDialogs::AskYesNoCancel(const std::string& text) {
+  if (beforeModal_) beforeModal_();
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
 void QtDialogs::Information(const std::string& text, const std::string& detail) {
   if (beforeModal_) beforeModal_();
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),

@@ -20,6 +20,7 @@ class QtDialogs : public Dialogs {
   void SetParentWindow(QWidget* parent) { parent_ = parent; }
 
   bool Confirm(const std::string& text) override;
+  Answer AskYesNoCancel(const std::string& text) override;
   void Information(const std::string& text, const std::string& detail) override;
   void ErrorReport(const std::string& text, const std::string& detail) override;
   std::optional<FileChoice> ChooseFile(FileDialog dialog) override;

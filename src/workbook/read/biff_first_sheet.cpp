@@ -288,7 +288,8 @@ class SheetCopier {
 
 }  // namespace
 
-BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fileName) {
+BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fileName,
+                                 int sheet) {
   BiffFirstSheet result;
   auto [name, bytes] = ReadBiffStream(path, fileName);
   result.streamName = name;
@@ -302,7 +303,8 @@ BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fil
   for (std::optional<Record> r = globals.Next(); r; r = globals.Next()) {
     records.push_back(*r);
     if (r->type == kFilePass) throw EncryptedWorkbook(fileName);
-    if (r->type == rt::kBoundSheet && r->length >= 6 && !sheetEntry && r->data[5] == kWorksheetType)
+    if (r->type == rt::kBoundSheet && r->length >= 6 && r->data[5] == kWorksheetType &&
+        result.worksheetCount++ == sheet)
       sheetEntry = r;
     if (r->type == rt::kEof) break;
   }
@@ -336,10 +338,10 @@ BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fil
     out.bytes[offsetAt + i] = static_cast<std::uint8_t>(sheetAt >> (8 * i));
 
   // The sheet's own records up to its EOF; an embedded chart's BOF..EOF is left out.
-  Records sheet(bytes, U32(sheetEntry->data), fileName);
+  Records sheetRecords(bytes, U32(sheetEntry->data), fileName);
   SheetCopier copier(out, result, fileName);
   int depth = 0;
-  for (std::optional<Record> r = sheet.Next(); r; r = sheet.Next()) {
+  for (std::optional<Record> r = sheetRecords.Next(); r; r = sheetRecords.Next()) {
     if (r->type == rt::kBof) ++depth;
     if (depth == 0) throw DamagedWorkbook(fileName, "лист не начинается записью BOF");
     if (depth == 1) copier.Take(*r);

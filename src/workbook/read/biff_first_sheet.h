@@ -26,11 +26,14 @@ struct BiffFirstSheet {
     int col;
   };
   std::vector<Cell> emptyTexts;  // formulas giving the empty text, kept out of FreeXL's way
+  int worksheetCount = 0;        // in the whole workbook
 };
 
 // Throws EWorkbookError naming fileName when the file is no readable workbook,
 // is encrypted, has no worksheet, or holds a formula whose result is not saved.
-BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fileName);
+// `sheet` picks another worksheet than the first (0), counted among worksheets.
+BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fileName,
+                                 int sheet = 0);
 
 // The text of a BIFF error code ("#DIV/0!").
 std::string BiffErrorText(std::uint8_t code);

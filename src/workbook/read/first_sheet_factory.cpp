@@ -184,10 +184,11 @@ struct FirstSheetFactory::Sinks {
 };
 
 FirstSheetFactory::FirstSheetFactory(ss::document& doc, ValueCollector& values,
-                                     const KnownCells& known, bool xlsx)
+                                     const KnownCells& known, bool xlsx, int sheet)
     : ss::import_factory(doc),
       xlsx_(xlsx),
-      sinks_(std::make_unique<Sinks>(values, doc.get_model_context(), known, xlsx)) {}
+      sinks_(std::make_unique<Sinks>(values, doc.get_model_context(), known, xlsx)),
+      wanted_(sheet) {}
 
 FirstSheetFactory::~FirstSheetFactory() = default;
 
@@ -200,8 +201,10 @@ iface::import_reference_resolver* FirstSheetFactory::get_reference_resolver(
 
 iface::import_sheet* FirstSheetFactory::append_sheet(ss::sheet_t index, std::string_view name) {
   if (!ss::import_factory::append_sheet(index, name)) return nullptr;
-  ++sheets_;
-  return get_sheet(index);
+  iface::import_sheet* sheet = ss::import_factory::get_sheet(index);
+  if (!sheet) return nullptr;
+  if (sheets_++ == wanted_) firstSheet_ = sheet;
+  return Ours(sheet);
 }
 
 iface::import_sheet* FirstSheetFactory::get_sheet(std::string_view name) {
@@ -214,9 +217,8 @@ iface::import_sheet* FirstSheetFactory::get_sheet(ss::sheet_t index) {
   return sheet ? Ours(sheet) : nullptr;
 }
 
-// The document's first sheet stands for ours.
+// The document's sheet of the wanted index stands for ours.
 iface::import_sheet* FirstSheetFactory::Ours(iface::import_sheet* documentSheet) {
-  if (!firstSheet_) firstSheet_ = documentSheet;
   if (documentSheet == firstSheet_) return &sinks_->first;
   return &sinks_->ignored;
 }

@@ -21,8 +21,9 @@ std::uint64_t CellKey(int row, int col);
 // is among the known ones.
 class FirstSheetFactory : public orcus::spreadsheet::import_factory {
  public:
+  // The cells of the sheet of index `sheet` (0: the first) are collected.
   FirstSheetFactory(orcus::spreadsheet::document& doc, ValueCollector& values,
-                    const KnownCells& known, bool xlsx);
+                    const KnownCells& known, bool xlsx, int sheet = 0);
   ~FirstSheetFactory() override;
   bool HasSheet() const { return sheets_ > 0; }
 
@@ -41,6 +42,7 @@ class FirstSheetFactory : public orcus::spreadsheet::import_factory {
   std::unique_ptr<Sinks> sinks_;
   orcus::spreadsheet::iface::import_sheet* firstSheet_ = nullptr;
   int sheets_ = 0;
+  int wanted_ = 0;
 };
 
 }  // namespace hydro

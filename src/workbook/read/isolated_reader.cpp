@@ -27,6 +27,7 @@
 
 #include "tables/errors.h"
 #include "workbook/read/reader_errors.h"
+#include "workbook/read/reader_process.h"
 #include "workbook/read/reader_reply.h"
 #include "workbook/regular_file.h"
 #include "workbook/temporary_folder.h"
@@ -117,7 +118,7 @@ struct Ending {
 class ReaderChild {
  public:
   ReaderChild(const std::string& program, const std::string& fileName,
-              const std::string& tempFolder, const ReaderLimits& limits) {
+              const std::string& tempFolder, const ReaderLimits& limits, bool allSheets) {
     // Everything the child needs is made before fork: after it, in a program
     // with threads, the child may only make system calls.
     std::vector<std::string> env;
@@ -129,7 +130,10 @@ class ReaderChild {
     envp.push_back(nullptr);
     std::string programCopy = program;
     std::string fileCopy = fileName;
-    char* argv[] = {programCopy.data(), fileCopy.data(), nullptr};
+    std::string allCopy = kAllSheetsArgument;
+    char* argvFirst[] = {programCopy.data(), fileCopy.data(), nullptr};
+    char* argvAll[] = {programCopy.data(), allCopy.data(), fileCopy.data(), nullptr};
+    char** argv = allSheets ? argvAll : argvFirst;
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw NotRead(fileName, std::strerror(errno));
@@ -296,7 +300,9 @@ std::string ReaderProgram() {
   return error ? std::string(kReaderName) : (self.parent_path() / kReaderName).string();
 }
 
-SheetValues ReadFirstSheetIsolated(const std::string& fileName, const ReaderLimits& limits) {
+namespace {
+
+ReaderReply ReadIsolated(const std::string& fileName, const ReaderLimits& limits, bool allSheets) {
   RequireRegularWorkbookFile(fileName);
   const std::string program = limits.program.empty() ? ReaderProgram() : limits.program;
   if (!IsExecutable(program))
@@ -309,7 +315,7 @@ SheetValues ReadFirstSheetIsolated(const std::string& fileName, const ReaderLimi
   std::string bytes;
   Ending ending;
   {
-    ReaderChild child(program, fileName, folder.Path(), limits);
+    ReaderChild child(program, fileName, folder.Path(), limits, allSheets);
     ending = child.Collect(bytes, maxReply, deadline);
   }
   if (ending.timedOut)
@@ -339,7 +345,18 @@ SheetValues ReadFirstSheetIsolated(const std::string& fileName, const ReaderLimi
         "программа чтения книг вернула неверный ответ (" +
             (reply.fault.empty() ? "код завершения " + std::to_string(code) : reply.fault) + ")");
   if (reply.isError) ThrowChildError(fileName, reply, limits);
-  return reply.values;
+  return reply;
+}
+
+}  // namespace
+
+SheetValues ReadFirstSheetIsolated(const std::string& fileName, const ReaderLimits& limits) {
+  return ReadIsolated(fileName, limits, false).values;
+}
+
+std::vector<NamedSheet> ReadAllSheetsIsolated(const std::string& fileName,
+                                              const ReaderLimits& limits) {
+  return ReadIsolated(fileName, limits, true).sheets;
 }
 
 }  // namespace hydro

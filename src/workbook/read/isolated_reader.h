@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "workbook/sheet_values.h"
 
@@ -29,5 +30,9 @@ std::string ReaderProgram();
 // its kind and message; a crash, a limit reached, a timeout or a reply that is
 // not one becomes an EWorkbookError naming the file.
 SheetValues ReadFirstSheetIsolated(const std::string& fileName, const ReaderLimits& limits = {});
+
+// ReadAllSheets(fileName) the same way.
+std::vector<NamedSheet> ReadAllSheetsIsolated(const std::string& fileName,
+                                              const ReaderLimits& limits = {});
 
 }  // namespace hydro

@@ -52,7 +52,7 @@ int Count(std::string_view text) {
 // markup, truth values, errors, times and a formula's results.
 class CellWalker {
  public:
-  explicit CellWalker(const std::string& fileName) : fileName_(fileName) {}
+  CellWalker(const std::string& fileName, int sheet) : fileName_(fileName), sheet_(sheet) {}
   PackageCellFacts facts;
 
   void doctype(const orcus::sax::doctype_declaration&) {}
@@ -89,7 +89,14 @@ class CellWalker {
     }
     if (!In(e.ns, kTableNs)) return;
     if (e.name == "table") {
+      if (tables_ == 0 && topTables_++ != sheet_) {
+        skipping_ = true;
+        ++tables_;
+        return;
+      }
       ++tables_;
+    } else if (skipping_) {
+      return;
     } else if (tables_ == 1 && e.name == "table-row") {
       if (rowRepeat > 1) facts.repeatedRows.push_back({row_, rowRepeat});
       rowCount_ = rowRepeat;
@@ -117,10 +124,14 @@ class CellWalker {
         v.textLength = facts.texts.size() - v.textOffset;
       }
       text_ = -1;
-    } else if (tables_ == 1 && e.name == "table-row") {
+    } else if (!skipping_ && tables_ == 1 && e.name == "table-row") {
       row_ = std::min(row_ + rowCount_, 1 << 24);
     } else if (e.name == "table" && --tables_ == 0) {
-      done_ = true;
+      if (skipping_) {
+        skipping_ = false;
+      } else {
+        done_ = true;
+      }
     }
   }
 
@@ -205,6 +216,9 @@ class CellWalker {
   }
 
   const std::string& fileName_;
+  int sheet_;           // the index of the table read
+  int topTables_ = 0;   // tables met at the top level so far
+  bool skipping_ = false;  // inside a top-level table before the one read
   int rowRepeat_ = 1;
   int colRepeat_ = 1;
   int blanks_ = 1;
@@ -222,13 +236,51 @@ class CellWalker {
   bool done_ = false;
 };
 
+// The names of the top-level tables.
+class TableNames {
+ public:
+  std::vector<std::string> names;
+
+  void doctype(const orcus::sax::doctype_declaration&) {}
+  void start_declaration(std::string_view) {}
+  void end_declaration(std::string_view) {}
+  void attribute(std::string_view, std::string_view) {}
+  void characters(std::string_view, bool) {}
+  void attribute(const orcus::sax_ns_parser_attribute& a) {
+    if (In(a.ns, kTableNs) && a.name == "name") pendingName_ = a.value;
+  }
+  void start_element(const orcus::sax_ns_parser_element& e) {
+    std::string name = std::move(pendingName_);
+    pendingName_.clear();
+    if (!In(e.ns, kTableNs) || e.name != "table") return;
+    if (depth_++ == 0 && names.size() <= static_cast<std::size_t>(kMaxWorkbookSheets))
+      names.push_back(std::move(name));
+  }
+  void end_element(const orcus::sax_ns_parser_element& e) {
+    if (In(e.ns, kTableNs) && e.name == "table") --depth_;
+  }
+
+ private:
+  std::string pendingName_;
+  int depth_ = 0;
+};
+
 }  // namespace
 
-PackageCellFacts ScanOdsCells(const ZipPackage& package, const std::string& fileName) {
+std::vector<std::string> OdsSheetNames(const ZipPackage& package, const std::string& fileName) {
   constexpr const char* kContent = "content.xml";
   std::optional<std::string> content = package.Member(kContent);
   if (!content) throw MissingPart(fileName, kContent);
-  CellWalker walker(fileName);
+  TableNames walker;
+  ParsePaddedXml(*content, walker);
+  return std::move(walker.names);
+}
+
+PackageCellFacts ScanOdsCells(const ZipPackage& package, const std::string& fileName, int sheet) {
+  constexpr const char* kContent = "content.xml";
+  std::optional<std::string> content = package.Member(kContent);
+  if (!content) throw MissingPart(fileName, kContent);
+  CellWalker walker(fileName, sheet);
   ParsePaddedXml(*content, walker);
   return std::move(walker.facts);
 }

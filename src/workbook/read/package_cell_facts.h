@@ -42,9 +42,17 @@ struct PackageCellFacts {
   std::vector<RepeatedRow> repeatedRows;
 };
 
-// Both throw EWorkbookError naming fileName for a missing part, a bad number
-// or too many cells, and std::exception for XML they cannot read.
-PackageCellFacts ScanXlsxCells(const ZipPackage& package, const std::string& fileName);
-PackageCellFacts ScanOdsCells(const ZipPackage& package, const std::string& fileName);
+// The facts of the sheet of that index (0: the first). Both throw
+// EWorkbookError naming fileName for a missing part, a bad number or too many
+// cells, and std::exception for XML they cannot read.
+PackageCellFacts ScanXlsxCells(const ZipPackage& package, const std::string& fileName,
+                               int sheet = 0);
+PackageCellFacts ScanOdsCells(const ZipPackage& package, const std::string& fileName,
+                              int sheet = 0);
+
+// The names of a package's sheets, in order (at most kMaxWorkbookSheets + 1: more
+// than the bound is told by one more).
+std::vector<std::string> XlsxSheetNames(const ZipPackage& package, const std::string& fileName);
+std::vector<std::string> OdsSheetNames(const ZipPackage& package, const std::string& fileName);
 
 }  // namespace hydro

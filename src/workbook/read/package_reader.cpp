@@ -45,17 +45,17 @@ void AddFacts(const PackageCellFacts& facts, ValueCollector& values) {
 }  // namespace
 
 SheetValues ReadPackage(std::string_view content, const ZipPackage& package, PackageFormat format,
-                        const std::string& fileName) {
+                        const std::string& fileName, int sheet) {
   const bool xlsx = format == PackageFormat::kXlsx;
   ValueCollector values(fileName);
   try {
     const PackageCellFacts facts =
-        xlsx ? ScanXlsxCells(package, fileName) : ScanOdsCells(package, fileName);
+        xlsx ? ScanXlsxCells(package, fileName, sheet) : ScanOdsCells(package, fileName, sheet);
     const KnownCells known = Known(facts);
     // The document holds the strings and styles only; its sheets stay empty,
     // of one cell each, which spares ixion a column store per column.
     ss::document document{ss::range_size_t{1, 1}};
-    FirstSheetFactory factory(document, values, known, xlsx);
+    FirstSheetFactory factory(document, values, known, xlsx, sheet);
     if (xlsx) {
       orcus::orcus_xlsx filter(&factory);
       filter.read_stream(content);

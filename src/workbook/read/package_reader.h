@@ -10,9 +10,10 @@ namespace hydro {
 
 enum class PackageFormat { kXlsx, kOds };
 
-// Reads the first worksheet of an .xlsx or .ods package whose bytes are
-// content, already checked as package; throws EWorkbookError naming fileName.
+// Reads the worksheet of that index (0: the first) of an .xlsx or .ods
+// package whose bytes are content, already checked as package; throws
+// EWorkbookError naming fileName.
 SheetValues ReadPackage(std::string_view content, const ZipPackage& package, PackageFormat format,
-                        const std::string& fileName);
+                        const std::string& fileName, int sheet = 0);
 
 }  // namespace hydro

@@ -22,10 +22,11 @@ bool WriteReply(int fd, const std::string& reply) {
   return true;
 }
 
-int RunReaderProcess(const std::string& fileName) {
+int RunReaderProcess(const std::string& fileName, bool allSheets) {
   std::string reply;
   try {
-    reply = EncodeSheetReply(ReadFirstSheet(fileName));
+    reply = allSheets ? EncodeSheetsReply(ReadAllSheets(fileName))
+                      : EncodeSheetReply(ReadFirstSheet(fileName));
   } catch (const Exception& e) {
     reply = EncodeErrorReply(e.Kind(), e.Message(), e.Detail());
   } catch (const std::bad_alloc&) {

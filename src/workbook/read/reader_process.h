@@ -10,9 +10,12 @@ inline constexpr int kReaderReplyFd = 3;
 // Writes the whole reply to the descriptor; false when it could not.
 bool WriteReply(int fd, const std::string& reply);
 
-// The reader process's work: reads the first sheet of the file and writes
-// the values, or the error that stopped the read, to kReaderReplyFd. Returns
-// the exit code: 0 when the reply was written.
-int RunReaderProcess(const std::string& fileName);
+// The argument before the file that asks for every sheet, not the first only.
+inline constexpr const char* kAllSheetsArgument = "--all-sheets";
+
+// The reader process's work: reads the first sheet of the file (every sheet
+// with allSheets) and writes the values, or the error that stopped the read,
+// to kReaderReplyFd. Returns the exit code: 0 when the reply was written.
+int RunReaderProcess(const std::string& fileName, bool allSheets = false);
 
 }  // namespace hydro

@@ -16,6 +16,7 @@ constexpr std::uint8_t kValuesReply = 1;
 constexpr std::uint8_t kErrorReply = 2;
 constexpr std::size_t kMaxKindLength = 64;
 constexpr std::size_t kMaxMessageLength = 1 << 16;
+constexpr std::size_t kMaxSheetNameLength = 1024;
 
 static_assert(std::endian::native == std::endian::little,
               "the reply is written as memory holds it");
@@ -78,7 +79,11 @@ void PutHeader(Writer& w, std::uint8_t type) {
   w.Put<std::uint8_t>(type);
 }
 
-void DecodeValues(Reader& r, ReaderReply& reply) {
+void DecodeSheet(Reader& r, std::vector<NamedSheet>& sheets) {
+  const std::uint32_t nameLength = r.Get<std::uint32_t>();
+  if (r.Broken()) return;
+  if (nameLength > kMaxSheetNameLength) return r.Fail("слишком длинное имя листа");
+  const std::string_view name = r.Bytes(nameLength);
   const std::uint32_t rowCount = r.Get<std::uint32_t>();
   const std::uint32_t colCount = r.Get<std::uint32_t>();
   const std::uint32_t count = r.Get<std::uint32_t>();
@@ -126,7 +131,19 @@ void DecodeValues(Reader& r, ReaderReply& reply) {
         return r.Fail("неизвестный вид значения");
     }
   }
-  if (!r.Broken()) reply.values = std::move(values);
+  if (!r.Broken()) sheets.push_back({std::string(name), std::move(values)});
+}
+
+void DecodeValues(Reader& r, ReaderReply& reply) {
+  const std::uint32_t sheetCount = r.Get<std::uint32_t>();
+  if (r.Broken()) return;
+  if (sheetCount < 1 || sheetCount > static_cast<std::uint32_t>(kMaxWorkbookSheets))
+    return r.Fail("число листов вне границ");
+  std::vector<NamedSheet> sheets;
+  for (std::uint32_t k = 0; k < sheetCount && !r.Broken(); ++k) DecodeSheet(r, sheets);
+  if (r.Broken()) return;
+  reply.values = sheets.front().values;
+  reply.sheets = std::move(sheets);
 }
 
 void DecodeError(Reader& r, ReaderReply& reply) {
@@ -144,9 +161,11 @@ void DecodeError(Reader& r, ReaderReply& reply) {
 
 }  // namespace
 
-std::string EncodeSheetReply(const SheetValues& values) {
-  Writer w;
-  PutHeader(w, kValuesReply);
+namespace {
+
+void PutSheet(Writer& w, const std::string& name, const SheetValues& values) {
+  w.Put<std::uint32_t>(static_cast<std::uint32_t>(name.size()));
+  w.Bytes(name);
   w.Put<std::uint32_t>(values.RowCount());
   w.Put<std::uint32_t>(values.ColCount());
   std::uint32_t count = 0;
@@ -170,6 +189,24 @@ std::string EncodeSheetReply(const SheetValues& values) {
       }
     }
   }
+}
+
+}  // namespace
+
+std::string EncodeSheetsReply(const std::vector<NamedSheet>& sheets) {
+  Writer w;
+  PutHeader(w, kValuesReply);
+  w.Put<std::uint32_t>(static_cast<std::uint32_t>(sheets.size()));
+  for (const NamedSheet& sheet : sheets) PutSheet(w, sheet.name, sheet.values);
+  w.Bytes(kEnd);
+  return w.Take();
+}
+
+std::string EncodeSheetReply(const SheetValues& values) {
+  Writer w;
+  PutHeader(w, kValuesReply);
+  w.Put<std::uint32_t>(1);
+  PutSheet(w, {}, values);
   w.Bytes(kEnd);
   return w.Take();
 }

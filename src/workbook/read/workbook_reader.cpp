@@ -8,6 +8,7 @@
 #include <memory>
 #include <orcus/format_detection.hpp>
 
+#include "workbook/read/package_cell_facts.h"
 #include "workbook/read/package_reader.h"
 #include "workbook/read/package_xml.h"
 #include "workbook/read/reader_errors.h"
@@ -47,6 +48,26 @@ std::string ReadBytes(const std::string& fileName, std::size_t limit = SIZE_MAX)
   return bytes;
 }
 
+// Reads one sheet with ReadOne(index); an error of a later sheet names it in
+// place of "the first sheet".
+template <typename ReadOne>
+SheetValues ReadNamed(const std::string& name, int index, ReadOne&& readOne) {
+  try {
+    return readOne(index);
+  } catch (const EWorkbookError& e) {
+    constexpr std::string_view kFirst = "Первый лист";
+    std::string message = e.Message();
+    if (index == 0 || !message.starts_with(kFirst)) throw;
+    message.replace(0, kFirst.size(), "Лист «" + name + "»");
+    throw EWorkbookError(message, e.Detail());
+  }
+}
+
+EWorkbookError TooManySheets(const std::string& fileName) {
+  return EWorkbookError("В книге «" + fileName + "» больше " + std::to_string(kMaxWorkbookSheets) +
+                        " листов: это не файл станции");
+}
+
 }  // namespace
 
 SheetValues ReadFirstSheet(const std::string& fileName) {
@@ -72,6 +93,59 @@ SheetValues ReadFirstSheet(const std::string& fileName) {
   if (format == orcus::format_t::ods)
     return ReadPackage(bytes, package, PackageFormat::kOds, fileName);
   throw NotAWorkbook(fileName);
+}
+
+std::vector<NamedSheet> ReadAllSheets(const std::string& fileName) {
+  std::vector<NamedSheet> sheets;
+  const std::string head = ReadBytes(fileName, sizeof kOle2Magic);
+  if (head.size() == sizeof kOle2Magic &&
+      std::memcmp(head.data(), kOle2Magic, sizeof kOle2Magic) == 0) {
+    XlsSheetFacts facts;
+    sheets.push_back({{}, ReadXls(fileName, fileName, 0, &facts)});
+    sheets[0].name = facts.name;
+    if (facts.worksheetCount > kMaxWorkbookSheets) throw TooManySheets(fileName);
+    for (int k = 1; k < facts.worksheetCount; ++k) {
+      XlsSheetFacts later;
+      // The name is known only once read; an error names the sheet by number.
+      SheetValues values = ReadNamed("№ " + std::to_string(k + 1), k, [&](int index) {
+        return ReadXls(fileName, fileName, index, &later);
+      });
+      sheets.push_back({later.name, std::move(values)});
+    }
+    return sheets;
+  }
+
+  const std::string bytes = ReadBytes(fileName);
+  if (!IsZip(bytes)) throw NotAWorkbook(fileName);
+  const ZipPackage package(bytes, fileName);
+  CheckXmlParts(package, fileName);
+  orcus::format_t format = orcus::format_t::unknown;
+  try {
+    format = orcus::detect(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  } catch (const std::exception&) {
+    format = orcus::format_t::unknown;
+  }
+  if (format != orcus::format_t::xlsx && format != orcus::format_t::ods)
+    throw NotAWorkbook(fileName);
+  const bool xlsx = format == orcus::format_t::xlsx;
+  std::vector<std::string> names;
+  try {
+    names = xlsx ? XlsxSheetNames(package, fileName) : OdsSheetNames(package, fileName);
+  } catch (const EWorkbookError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw DamagedWorkbook(fileName, e.what());
+  }
+  if (names.size() > static_cast<std::size_t>(kMaxWorkbookSheets)) throw TooManySheets(fileName);
+  if (names.empty()) throw WorkbookWithoutSheets(fileName);
+  const PackageFormat packageFormat = xlsx ? PackageFormat::kXlsx : PackageFormat::kOds;
+  for (int k = 0; k < static_cast<int>(names.size()); ++k) {
+    SheetValues values = ReadNamed(names[k], k, [&](int index) {
+      return ReadPackage(bytes, package, packageFormat, fileName, index);
+    });
+    sheets.push_back({names[k], std::move(values)});
+  }
+  return sheets;
 }
 
 }  // namespace hydro

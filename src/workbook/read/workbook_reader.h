@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "workbook/sheet_values.h"
 #include "workbook/workbook_limits.h"
@@ -16,5 +17,10 @@ namespace hydro {
 // with a value beyond kMaxSheetRows x kMaxSheetCols, and for a formula whose
 // saved result is missing or cannot be read.
 SheetValues ReadFirstSheet(const std::string& fileName);
+
+// Reads every worksheet of a workbook, in order, each as ReadFirstSheet reads
+// the first and under the same bounds; refuses a workbook of more than
+// kMaxWorkbookSheets sheets. An error in a later sheet names that sheet.
+std::vector<NamedSheet> ReadAllSheets(const std::string& fileName);
 
 }  // namespace hydro

@@ -101,8 +101,9 @@ std::string DateText(const FreeXL_CellValue& cell) {
 
 }  // namespace
 
-SheetValues ReadXls(const std::string& path, const std::string& fileName) {
-  const BiffFirstSheet sheet = ExtractFirstSheet(path, fileName);
+SheetValues ReadXls(const std::string& path, const std::string& fileName, int index,
+                    XlsSheetFacts* facts) {
+  const BiffFirstSheet sheet = ExtractFirstSheet(path, fileName, index);
   const TemporaryXls file(sheet, fileName);
   FreeXlHandle handle;
   const int opened = freexl_open(file.Path().c_str(), handle.Out());
@@ -113,6 +114,11 @@ SheetValues ReadXls(const std::string& path, const std::string& fileName) {
   unsigned short cols = 0;
   if (result == FREEXL_OK) result = freexl_worksheet_dimensions(handle.Get(), &rows, &cols);
   if (result != FREEXL_OK) throw OpenError(result, fileName);
+  if (facts) {
+    facts->worksheetCount = sheet.worksheetCount;
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(handle.Get(), 0, &name) == FREEXL_OK && name) facts->name = name;
+  }
 
   ValueCollector values(fileName);
   for (unsigned int r = 0; r < rows; ++r) {

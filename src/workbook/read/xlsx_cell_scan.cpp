@@ -31,17 +31,24 @@ void Parse(std::string xml, Handler& handler) {
   ParsePaddedXml(xml, handler);
 }
 
-// The relationship id of the first <sheet> of workbook.xml.
-struct FirstSheetId : NoHandler {
+// The relationship ids and names of the <sheet>s of workbook.xml, in order.
+struct SheetList : NoHandler {
   using NoHandler::attribute;
-  std::string id;
+  std::vector<std::string> ids;
+  std::vector<std::string> names;
   std::string pending;
+  std::string pendingName;
   void attribute(const orcus::sax_ns_parser_attribute& a) {
     if (a.name == "id" && a.ns) pending = a.value;
+    if (a.name == "name" && !a.ns) pendingName = a.value;
   }
   void start_element(const orcus::sax_ns_parser_element& e) {
-    if (id.empty() && e.name == "sheet") id = pending;
+    if (e.name == "sheet" && ids.size() <= static_cast<std::size_t>(kMaxWorkbookSheets)) {
+      ids.push_back(pending);
+      names.push_back(pendingName);
+    }
     pending.clear();
+    pendingName.clear();
   }
 };
 
@@ -209,13 +216,21 @@ std::string Member(const ZipPackage& package, const std::string& name,
 
 }  // namespace
 
-PackageCellFacts ScanXlsxCells(const ZipPackage& package, const std::string& fileName) {
+std::vector<std::string> XlsxSheetNames(const ZipPackage& package, const std::string& fileName) {
+  SheetList list;
+  Parse(Member(package, "xl/workbook.xml", fileName), list);
+  return list.names;
+}
+
+PackageCellFacts ScanXlsxCells(const ZipPackage& package, const std::string& fileName, int sheet) {
   constexpr const char* kWorkbook = "xl/workbook.xml";
   constexpr const char* kRelationships = "xl/_rels/workbook.xml.rels";
-  FirstSheetId first;
-  Parse(Member(package, kWorkbook, fileName), first);
-  if (first.id.empty()) throw WorkbookWithoutSheets(fileName);
-  RelationshipTarget target(first.id);
+  SheetList list;
+  Parse(Member(package, kWorkbook, fileName), list);
+  if (list.ids.empty() || list.ids[0].empty()) throw WorkbookWithoutSheets(fileName);
+  if (sheet < 0 || sheet >= static_cast<int>(list.ids.size()) || list.ids[sheet].empty())
+    throw MissingPart(fileName, kWorkbook);
+  RelationshipTarget target(list.ids[sheet]);
   Parse(Member(package, kRelationships, fileName), target);
   if (!target.target) throw MissingPart(fileName, kRelationships);
   const std::optional<std::string> sheetName = PartName(*target.target);

@@ -27,9 +27,10 @@ bool IsHighSurrogate(char16_t c) {
 
 }  // namespace
 
-SharedStrings CollectStrings(const SheetCells& cells) {
-  SharedStrings s;
-  std::unordered_map<std::string_view, std::uint32_t> index;
+namespace {
+
+void Collect(const SheetCells& cells, SharedStrings& s,
+             std::unordered_map<std::string_view, std::uint32_t>& index) {
   for (std::size_t i = 0; i < cells.Size(); ++i) {
     const SheetCell c = cells.At(i);
     if (c.isNumber) continue;
@@ -37,6 +38,21 @@ SharedStrings CollectStrings(const SheetCells& cells) {
     if (added) s.unique.push_back(c.text);
     s.ofTextCell.push_back(it->second);
   }
+}
+
+}  // namespace
+
+SharedStrings CollectStrings(const SheetCells& cells) {
+  SharedStrings s;
+  std::unordered_map<std::string_view, std::uint32_t> index;
+  Collect(cells, s, index);
+  return s;
+}
+
+SharedStrings CollectStrings(const std::vector<NamedSheetCells>& sheets) {
+  SharedStrings s;
+  std::unordered_map<std::string_view, std::uint32_t> index;
+  for (const NamedSheetCells& sheet : sheets) Collect(sheet.cells, s, index);
   return s;
 }
 

@@ -19,6 +19,8 @@ struct SharedStrings {
   std::vector<std::uint32_t> ofTextCell;
 };
 SharedStrings CollectStrings(const SheetCells& cells);
+// The same over several sheets, their text cells one after another.
+SharedStrings CollectStrings(const std::vector<NamedSheetCells>& sheets);
 
 // The SST record with its CONTINUE records, then EXTSST.
 void WriteSst(RecordWriter& w, const SharedStrings& strings);

@@ -23,8 +23,9 @@ using biff8::WriteSst;
 
 constexpr std::uint16_t kCellXf = 15;  // the one cell format, after 15 style formats
 
-// The workbook globals; gives the place of the sheet's stream offset to patch.
-std::size_t WriteGlobals(RecordWriter& w, const SharedStrings& strings) {
+// The workbook globals; gives the places of the sheets' stream offsets to patch.
+std::vector<std::size_t> WriteGlobals(RecordWriter& w, const std::vector<NamedSheetCells>& sheets,
+                                      const SharedStrings& strings) {
   w.Record(biff8::kBof,
            {0x00, 0x06, 0x05, 0x00, 0xBB, 0x0D, 0xCC, 0x07, 0, 0, 0, 0, 0x06, 0, 0, 0});
   w.Record(biff8::kCodePage, {0xB0, 0x04});  // 1200: UTF-16
@@ -51,16 +52,19 @@ std::size_t WriteGlobals(RecordWriter& w, const SharedStrings& strings) {
   }
   w.Record(biff8::kXf, {0, 0, 0, 0, 0x01, 0x00, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0x20});
   w.Record(biff8::kStyle, {0x00, 0x80, 0x00, 0xFF});  // "Normal"
-  w.Begin(biff8::kBoundSheet);
-  const std::size_t offsetAt = w.Position();
-  w.U32(0);
-  w.U8(0);  // visible
-  w.U8(0);  // worksheet
-  w.ShortString(Utf16(kSheetName));
-  w.End();
+  std::vector<std::size_t> offsetsAt;
+  for (const NamedSheetCells& sheet : sheets) {
+    w.Begin(biff8::kBoundSheet);
+    offsetsAt.push_back(w.Position());
+    w.U32(0);
+    w.U8(0);  // visible
+    w.U8(0);  // worksheet
+    w.ShortString(Utf16(sheet.name));
+    w.End();
+  }
   WriteSst(w, strings);
   w.Record(biff8::kEof, {});
-  return offsetAt;
+  return offsetsAt;
 }
 
 // Unreferences a libgsf object when it goes out of scope.
@@ -74,12 +78,13 @@ struct GsfRef {
 
 class SheetStream {
  public:
+  // Without an output the records stay in the writer.
   explicit SheetStream(GsfOutput* out) : out_(out) {}
   RecordWriter& W() { return w_; }
   // Called between records: hands the buffered records on in large pieces.
   void Flush(bool force = false) {
     auto& bytes = w_.Bytes();
-    if (bytes.empty() || (!force && bytes.size() < (1u << 20))) return;
+    if (!out_ || bytes.empty() || (!force && bytes.size() < (1u << 20))) return;
     if (!gsf_output_write(out_, bytes.size(), bytes.data())) throw StoreFailure("ошибка записи");
     bytes.clear();
   }
@@ -89,7 +94,10 @@ class SheetStream {
   RecordWriter w_;
 };
 
-void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedStrings& strings) {
+// Writes one sheet; textCell is the index, among all sheets' text cells, of
+// its first one.
+void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedStrings& strings,
+                std::size_t& textCell, bool selected) {
   RecordWriter& w = stream.W();
   w.Record(biff8::kBof,
            {0x00, 0x06, 0x10, 0x00, 0xBB, 0x0D, 0xCC, 0x07, 0, 0, 0, 0, 0x06, 0, 0, 0});
@@ -112,7 +120,6 @@ void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedString
   w.End();
 
   // Rows go in blocks of 32: the ROW records of a block, then its cells.
-  std::size_t textCell = 0;
   for (std::size_t begin = 0; begin < cells.Size();) {
     const int block = cells.At(begin).row / 32;
     std::size_t end = begin;
@@ -148,8 +155,10 @@ void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedString
     stream.Flush();
     begin = end;
   }
-  // Grid lines, headers, zeros shown; the sheet selected.
-  w.Record(biff8::kWindow2, {0xB6, 0x06, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  // Grid lines, headers, zeros shown; the first sheet selected.
+  const std::uint8_t selection = selected ? 0x06 : 0x00;
+  w.Record(biff8::kWindow2,
+           {0xB6, selection, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   w.Record(biff8::kEof, {});
   stream.Flush(true);
 }
@@ -166,13 +175,30 @@ void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedString
 
 }  // namespace
 
-void WriteXls(const SheetCells& cells, const std::string& path) {
+void WriteXls(const std::vector<NamedSheetCells>& sheets, const std::string& path) {
   EnsureGsf();
 
-  const SharedStrings strings = CollectStrings(cells);
+  const SharedStrings strings = CollectStrings(sheets);
   RecordWriter globals;
-  const std::size_t offsetAt = WriteGlobals(globals, strings);
-  globals.Patch32(offsetAt, static_cast<std::uint32_t>(globals.Bytes().size()));
+  const std::vector<std::size_t> offsetsAt = WriteGlobals(globals, sheets, strings);
+  // The later sheets are small: made first, they go right after the globals,
+  // and the first sheet, written in pieces, comes last in the stream.
+  std::vector<std::vector<std::uint8_t>> later;
+  {
+    std::size_t at = 0;  // the later sheets' text cells follow the first's
+    for (std::size_t i = 0; i < sheets[0].cells.Size(); ++i) at += !sheets[0].cells.At(i).isNumber;
+    for (std::size_t k = 1; k < sheets.size(); ++k) {
+      SheetStream buffered(nullptr);
+      WriteSheet(buffered, sheets[k].cells, strings, at, false);
+      later.push_back(std::move(buffered.W().Bytes()));
+    }
+  }
+  std::size_t place = globals.Bytes().size();
+  for (std::size_t k = 1; k < sheets.size(); ++k) {
+    globals.Patch32(offsetsAt[k], static_cast<std::uint32_t>(place));
+    place += later[k - 1].size();
+  }
+  globals.Patch32(offsetsAt[0], static_cast<std::uint32_t>(place));
 
   errno = 0;
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -188,8 +214,11 @@ void WriteXls(const SheetCells& cells, const std::string& path) {
 
   if (!gsf_output_write(book.p, globals.Bytes().size(), globals.Bytes().data()))
     FailFromGsf(book.p, path);
+  for (const std::vector<std::uint8_t>& bytes : later)
+    if (!gsf_output_write(book.p, bytes.size(), bytes.data())) FailFromGsf(book.p, path);
   SheetStream stream(book.p);
-  WriteSheet(stream, cells, strings);
+  std::size_t firstText = 0;
+  WriteSheet(stream, sheets[0].cells, strings, firstText, true);
   if (!gsf_output_close(book.p)) FailFromGsf(book.p, path);
   if (!gsf_output_close(GSF_OUTPUT(ole.p))) FailFromGsf(GSF_OUTPUT(ole.p), path);
   // Closing the compound file closes the file under it.

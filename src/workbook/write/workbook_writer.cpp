@@ -17,12 +17,13 @@ struct Format {
   const char* name;
   int maxRows;
   int maxCols;
-  void (*write)(const SheetCells&, const std::string&, StoreControl*);
+  void (*write)(const std::vector<NamedSheetCells>&, const std::string&, StoreControl*);
 };
 
 // An .xls sheet is small enough to be written without reports.
-void WriteXlsUnreported(const SheetCells& cells, const std::string& path, StoreControl*) {
-  WriteXls(cells, path);
+void WriteXlsUnreported(const std::vector<NamedSheetCells>& sheets, const std::string& path,
+                        StoreControl*) {
+  WriteXls(sheets, path);
 }
 
 constexpr Format kXls{".xls", kXlsSheetRows, kXlsSheetCols, WriteXlsUnreported};
@@ -42,9 +43,11 @@ std::string Counted(int n, const char* one, const char* few, const char* many) {
   return std::to_string(n) + " " + noun;
 }
 
-void CheckFits(const SheetCells& cells, const Format& format) {
+void CheckFits(const NamedSheetCells& sheet, const Format& format, bool named) {
+  const SheetCells& cells = sheet.cells;
+  const std::string where = named ? "лист «" + sheet.name + "»: " : std::string();
   if (cells.RowCount() > format.maxRows || cells.ColCount() > format.maxCols) {
-    throw StoreFailure(std::string("лист формата ") + format.name + " вмещает не более " +
+    throw StoreFailure(where + std::string("лист формата ") + format.name + " вмещает не более " +
                        std::to_string(format.maxRows) + " строк и " +
                        std::to_string(format.maxCols) + " столбцов, а данные занимают " +
                        Counted(cells.RowCount(), "строку", "строки", "строк") + " и " +
@@ -53,7 +56,7 @@ void CheckFits(const SheetCells& cells, const Format& format) {
   for (std::size_t i = 0; i < cells.Size(); ++i) {
     const SheetCell c = cells.At(i);
     if (!c.isNumber && Utf16Length(c.text) > kMaxTextLength) {
-      throw StoreFailure("текст ячейки " + CellName(c.row, c.col) + " (в строке " +
+      throw StoreFailure(where + "текст ячейки " + CellName(c.row, c.col) + " (в строке " +
                          std::to_string(c.row + 1) + ", столбце " + std::to_string(c.col + 1) +
                          ") длиннее " + std::to_string(kMaxTextLength) + " знаков");
     }
@@ -76,13 +79,22 @@ bool IsXlsName(std::string_view fileName) {
          (end[3] | 0x20) == 's';
 }
 
+WorkbookWriter::WorkbookWriter() : sheets_(1) { sheets_[0].name = kSheetName; }
+
+int WorkbookWriter::AddSheet(std::string name) {
+  sheets_.push_back({std::move(name), {}});
+  return static_cast<int>(sheets_.size()) - 1;
+}
+
 StoreResult WorkbookWriter::Store(const std::string& fileName, StoreControl* control) {
   try {
     const Format& format = IsXlsName(fileName) ? kXls : kXlsx;
-    cells_.Finish();
-    CheckFits(cells_, format);
+    for (NamedSheetCells& sheet : sheets_) {
+      sheet.cells.Finish();
+      CheckFits(sheet, format, sheets_.size() > 1);
+    }
     ReplacingFile file(fileName);
-    format.write(cells_, contentPathForTest_.empty() ? file.TempPath() : contentPathForTest_,
+    format.write(sheets_, contentPathForTest_.empty() ? file.TempPath() : contentPathForTest_,
                  control);
     // The last moment to stop: the old file is still there, the new one aside.
     if (control && !control->Continue(StoreStep::Packing, 0, 0)) throw StoreCancelled();

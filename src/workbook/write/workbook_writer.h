@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "workbook/sheet_cells.h"
 #include "workbook/write/store_control.h"
@@ -17,15 +18,27 @@ struct StoreResult {
   bool cancelled = false;  // stopped by the user; the reason says so
 };
 
-// A new workbook of one worksheet, filled cell by cell and stored under a file
-// name. A text that reads as a number (ParseNumber) becomes a number cell, any
-// other text a text cell, an empty text no cell.
+// A new workbook, filled cell by cell and stored under a file name. It has
+// one worksheet (kSheetName) unless more are added; Put fills the first. A
+// text that reads as a number (ParseNumber) becomes a number cell, any other
+// text a text cell, an empty text no cell.
 class WorkbookWriter {
  public:
-  // Puts the text at (row, col), both counted from 0 (A1 is (0, 0)); a later
-  // text at the same cell replaces it. Throws EWorkbookError for a negative
-  // row or column.
-  void Put(int row, int col, std::string_view text) { cells_.Put(row, col, text); }
+  WorkbookWriter();
+
+  // Puts the text at (row, col) of the first sheet, both counted from 0 (A1
+  // is (0, 0)); a later text at the same cell replaces it. Throws
+  // EWorkbookError for a negative row or column.
+  void Put(int row, int col, std::string_view text) { sheets_[0].cells.Put(row, col, text); }
+  // The same on the sheet of that index (0 is the first).
+  void Put(int sheet, int row, int col, std::string_view text) {
+    sheets_.at(static_cast<std::size_t>(sheet)).cells.Put(row, col, text);
+  }
+  // Names the first sheet (kSheetName until then).
+  void NameFirstSheet(std::string name) { sheets_[0].name = std::move(name); }
+  // Adds an empty sheet after the others; gives its index.
+  int AddSheet(std::string name);
+  int SheetCount() const { return static_cast<int>(sheets_.size()); }
 
   // Stores the workbook. A name ending in ".xls" (any letter case) gets an
   // Excel 97-2003 workbook, any other name an .xlsx workbook under the name as
@@ -40,7 +53,7 @@ class WorkbookWriter {
   void WriteContentToForTest(std::string path) { contentPathForTest_ = std::move(path); }
 
  private:
-  SheetCells cells_;
+  std::vector<NamedSheetCells> sheets_;
   std::string contentPathForTest_;
 };
 

@@ -53,7 +53,8 @@ constexpr std::size_t kCellsPerReport = 4096;
 
 }  // namespace
 
-void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* control) {
+void WriteXlsx(const std::vector<NamedSheetCells>& sheets, const std::string& path,
+               StoreControl* control) {
   const CNumericLocale cLocale;
   // Not the library's constant-memory mode: that writes texts inline in the
   // sheet, which not every reader takes; shared strings are read by all.
@@ -66,32 +67,37 @@ void WriteXlsx(const SheetCells& cells, const std::string& path, StoreControl* c
   options.tmpdir = tmpdir.data();
   lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
   if (!workbook) throw StoreFailure("не удалось начать книгу .xlsx");
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, kSheetName);
-  if (!sheet) {
-    workbook_close(workbook);
-    throw StoreFailure("не удалось добавить лист в книгу .xlsx");
-  }
-  const auto total = static_cast<std::int64_t>(cells.Size());
-  for (std::size_t i = 0; i < cells.Size(); ++i) {
-    if (control && i % kCellsPerReport == 0 &&
-        !control->Continue(StoreStep::Writing, static_cast<std::int64_t>(i), total)) {
-      lxw_workbook_free(workbook);  // frees it without writing the file
-      throw StoreCancelled();
-    }
-    const SheetCell c = cells.At(i);
-    const auto row = static_cast<lxw_row_t>(c.row);
-    const auto col = static_cast<lxw_col_t>(c.col);
-    lxw_error error;
-    if (c.isNumber) {
-      error = worksheet_write_number(sheet, row, col, c.number, nullptr);
-    } else {
-      // The library wants a terminated string; a cell text is short.
-      const std::string text(c.text);
-      error = worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
-    }
-    if (error != LXW_NO_ERROR) {
+  std::int64_t total = 0;
+  for (const NamedSheetCells& s : sheets) total += static_cast<std::int64_t>(s.cells.Size());
+  std::int64_t written = 0;
+  for (const NamedSheetCells& named : sheets) {
+    const SheetCells& cells = named.cells;
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, named.name.c_str());
+    if (!sheet) {
       workbook_close(workbook);
-      Fail(error, 0, path);
+      throw StoreFailure("не удалось добавить лист «" + named.name + "» в книгу .xlsx");
+    }
+    for (std::size_t i = 0; i < cells.Size(); ++i, ++written) {
+      if (control && written % kCellsPerReport == 0 &&
+          !control->Continue(StoreStep::Writing, written, total)) {
+        lxw_workbook_free(workbook);  // frees it without writing the file
+        throw StoreCancelled();
+      }
+      const SheetCell c = cells.At(i);
+      const auto row = static_cast<lxw_row_t>(c.row);
+      const auto col = static_cast<lxw_col_t>(c.col);
+      lxw_error error;
+      if (c.isNumber) {
+        error = worksheet_write_number(sheet, row, col, c.number, nullptr);
+      } else {
+        // The library wants a terminated string; a cell text is short.
+        const std::string text(c.text);
+        error = worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
+      }
+      if (error != LXW_NO_ERROR) {
+        workbook_close(workbook);
+        Fail(error, 0, path);
+      }
     }
   }
   // Packing takes most of the time and cannot be stopped half-way.

@@ -56,7 +56,7 @@ int Misbehave(const std::string& how) {
     while (WriteReply(kReaderReplyFd, chunk)) {
     }
   } else if (how == "garbage") {
-    WriteReply(kReaderReplyFd, "HLRD\x02\x00\x01\xFF\xFF\xFF\xFF");
+    WriteReply(kReaderReplyFd, std::string("HLRD\x03\x00\x01\x01\x00\x00\x00\xFF\xFF", 13));
   } else if (how == "silent") {
     return 0;
   } else if (how == "noisy") {
@@ -86,9 +86,9 @@ int Misbehave(const std::string& how) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return 2;
+  if (argc != 2 && argc != 3) return 2;  // [--all-sheets] FILE
   std::string how;
-  std::ifstream(argv[1]) >> how;
+  std::ifstream(argv[argc - 1]) >> how;
   LeaveTemporaryFile();
   return Misbehave(how);
 }
