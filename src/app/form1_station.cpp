@@ -18,7 +18,7 @@ std::string TForm1::Caption() const {
 }
 
 bool TForm1::SaveStation() {
-  const Station station = WindowStation(*this);
+  const Station station = StationFromWindow(*this);
   const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SSDlg);
   if (!choice || choice->fileName.empty()) return false;
   const StoreResult result = StationBook(station).Store(choice->fileName);
@@ -44,7 +44,9 @@ bool TForm1::SaveStationFirst() {
   return false;
 }
 
-void TForm1::Button13Click() { SaveStation(); }
+void TForm1::Button13Click() {
+  SaveStation();
+}
 
 void TForm1::Button14Click() {
   if (!SaveStationFirst()) return;
@@ -52,12 +54,14 @@ void TForm1::Button14Click() {
   if (!choice || choice->fileName.empty()) return;
   // Read and checked whole before the window changes.
   const Station station = ReadStationWithBusyCursor(dialogs, choice->fileName);
-  EnterStation(*this, station);
+  StationToWindow(*this, station);
   stationFile = choice->fileName;
   inputsChanged = false;
   buttons.InputChanged();
 }
 
-bool TForm1::FormCloseQuery() { return SaveStationFirst(); }
+bool TForm1::FormCloseQuery() {
+  return SaveStationFirst();
+}
 
 }  // namespace hydro

@@ -13,7 +13,7 @@ void TForm1::Button3Click() {
   // edited since into something that is no station leave it out.
   std::optional<Station> station;
   try {
-    station = WindowStation(*this);
+    station = StationFromWindow(*this);
   } catch (const EConvertError&) {
     station.reset();
   }

@@ -21,13 +21,17 @@ std::optional<double> CellNumber(const TextTable& table, const char* caption, co
   return static_cast<double>(value);
 }
 
-std::string PointColumn(int col) { return "точка " + std::to_string(col); }
+std::string PointColumn(int col) {
+  return "точка " + std::to_string(col);
+}
 
-std::string Text(double value) { return NumberText(static_cast<long double>(value)); }
+std::string Text(double value) {
+  return NumberText(static_cast<long double>(value));
+}
 
 }  // namespace
 
-Station WindowStation(const TForm1& form) {
+Station StationFromWindow(const TForm1& form) {
   constexpr const char* kFlows = "Расходные характеристики агрегатов";
   constexpr const char* kLimits = "Ограничения по мощности";
   constexpr const char* kHeads = "Максимальный напор";
@@ -55,7 +59,7 @@ Station WindowStation(const TForm1& form) {
   return station;
 }
 
-void EnterStation(TForm1& form, const Station& station) {
+void StationToWindow(TForm1& form, const Station& station) {
   const int N = station.UnitCount();
   const int M = station.PointCount();
   // From 0, as a user erases the count and types it: the tables are blanked

@@ -13,13 +13,13 @@ class TForm1;
 // every unit with the limits "одинаковые", row u with "разные", none with no
 // mode chosen). A cell that is no number throws EConvertError naming the
 // table, its row and column. Without units no power point is kept.
-Station WindowStation(const TForm1& form);
+Station StationFromWindow(const TForm1& form);
 
 // Enters the station into the window as a user would type it, in the order
 // the handlers expect: the unit count (from 0), the point count (from 0), the
 // step, the limits mode, then the cells of SG_1, SG_O and SG_Nap, each table
 // left as the user leaves it. The station must fit the controls' ranges and
 // have no power points without units (StationFromSheets sees to both).
-void EnterStation(TForm1& form, const Station& station);
+void StationToWindow(TForm1& form, const Station& station);
 
 }  // namespace hydro

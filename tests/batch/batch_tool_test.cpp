@@ -270,13 +270,13 @@ TEST_F(BatchTool, ErrorsAreRussianOnStandardErrorWithANonZeroExit) {
        2,
        "hydroload-batch: неизвестный параметр --fast (список параметров: --help)\n"},
       {{"--characteristics", kStation, "--step", "10000", "--pmax", "1,2,3", "--head", "85"},
-       1,
+       2,
        "hydroload-batch: --pmax: указано значений: 3, а агрегатов: 4 (укажите одно значение или "
        "по одному на агрегат)\n"},
-      // The window's own error: a head of 0 leaves unit 1's efficiency undefined.
+      // A head of 0 would leave unit 1's efficiency undefined.
       {{"--characteristics", kStation, "--step", "10000", "--pmax", "150000", "--head", "0"},
-       1,
-       "hydroload-batch: прямой ход («Вычислить»): Invalid floating point operation.\n"},
+       2,
+       "hydroload-batch: --head: «0» — напор должен быть больше 0 м\n"},
       {{"--characteristics", kStation, "--step", "10000", "--pmax", "150000", "--head", "85",
         "--results", Path("no/such/folder/r.xlsx")},
        1,
@@ -284,9 +284,9 @@ TEST_F(BatchTool, ErrorsAreRussianOnStandardErrorWithANonZeroExit) {
            Path("no/such/folder/r.xlsx") + "»: "},
       {{"--characteristics", kStation, "--step", "10000", "--pmax", "150000", "--head", "85",
         "--picture", Path("chart.svg")},
-       1,
-       "hydroload-batch: рисунок режимной карты: Cannot create file \"" + Path("chart.svg") +
-           "\". рисунок сохраняется в форматах PNG, JPEG и BMP, не SVG"},
+       2,
+       "hydroload-batch: --picture: «" + Path("chart.svg") +
+           "» — имя файла должно оканчиваться на .png, .jpg, .jpeg или .bmp\n"},
   };
   for (const auto& c : cases) {
     const Outcome run = Batch(c.args);
@@ -295,6 +295,90 @@ TEST_F(BatchTool, ErrorsAreRussianOnStandardErrorWithANonZeroExit) {
     EXPECT_EQ(run.out, "") << c.message;
   }
   EXPECT_FALSE(fs::exists(Path("no/such/folder/r.xlsx")));
+}
+
+// Mistakes a careful user makes: each is refused before any pass with the
+// option, or the file's line and field, named, and exit code 2; nothing is
+// written and nothing printed.
+TEST_F(BatchTool, InputMistakesAreRefusedBeforeAnyPass) {
+  // Two units, power points 0, 10, 20.
+  auto csv = [&](const std::string& name, const std::string& text) {
+    std::ofstream(Path(name)) << text;
+    return Path(name);
+  };
+  const std::string good = csv("good.csv", "0;10;20\n5;10;20\n5;12;16\n");
+  const std::string gap = csv("gap.csv", "0;10;20\n5;;20\n5;12;16\n");
+  const std::string blank = csv("blank.csv", "0;10;20\n5;10;20\n\n5;12;16\n");
+  const std::string shortRow = csv("short.csv", "0;10;20\n5;10;20\n5;12\n");
+  const std::string zeroFlow = csv("zero.csv", "0;10;20\n0;0;20\n5;12;16\n");
+  const std::string noPower = csv("nopower.csv", "0;;20\n5;10;20\n5;12;16\n");
+  auto args = [](const std::string& file, std::vector<std::string> more) {
+    std::vector<std::string> a = {
+        "--characteristics", file, "--step", "10", "--pmax", "20", "--head", "100"};
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  const auto place = [&](const std::string& file, int line, int field) {
+    return "hydroload-batch: файл «" + file + "», строка " + std::to_string(line) + ", поле " +
+           std::to_string(field) + ": ";
+  };
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {args(gap, {}), place(gap, 2, 2) + "нет расхода агрегата 1"},
+      {args(shortRow, {}), place(shortRow, 3, 3) + "нет расхода агрегата 2"},
+      {args(blank, {}), "hydroload-batch: файл «" + blank + "», строка 3 пуста"},
+      {args(zeroFlow, {}),
+       place(zeroFlow, 2, 2) + "расход агрегата 1 0 при мощности 10 — расход должен быть больше 0"},
+      {args(noPower, {}), place(noPower, 1, 2) + "нет мощности"},
+      {args(good, {"--pmax", "30"}), "hydroload-batch: --pmax: параметр указан дважды"},
+      {args(good, {"--picture", Path("chart.gif")}),
+       "hydroload-batch: --picture: «" + Path("chart.gif") + "» — имя файла должно оканчиваться"},
+      {args(good, {"--results", Path("out.csv")}), "hydroload-batch: --results: «" +
+                                                       Path("out.csv") +
+                                                       "» — имя файла должно оканчиваться "
+                                                       "на .xlsx или .xls"},
+      {args(good, {"--operating-chart", Path("chart.ods")}),
+       "hydroload-batch: --operating-chart: «" + Path("chart.ods") + "»"},
+      {{"--characteristics", good, "--step", "10", "--pmax", "30", "--head", "100"},
+       "hydroload-batch: --pmax: 30 больше последней точки мощности 20 в файле «" + good + "»"},
+      {{"--characteristics", good, "--step", "10", "--pmax", "-5", "--head", "100"},
+       "hydroload-batch: --pmax: «-5» — мощность не может быть отрицательной"},
+      {args(good, {"--pmin", "15,25"}), "hydroload-batch: --pmin: 25 (агрегат 2) больше --pmax 20"},
+      {args(good, {"--units", "3"}),
+       "hydroload-batch: --units: 3, а в файле «" + good + "» расходы только 2 агрегатов"},
+      {args(good, {"--points", "4"}),
+       "hydroload-batch: --points: 4, а в файле «" + good + "» только 3 точек мощности"},
+      {{"--characteristics", good, "--step", "10", "--pmax", "20,20,20", "--head", "100"},
+       "hydroload-batch: --pmax: указано значений: 3, а агрегатов: 2"},
+      {{"--station", good, "--step", "10"},
+       "hydroload-batch: --station и --step не указываются вместе"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Batch(c.args);
+    EXPECT_EQ(run.code, 2) << c.message << "\n" << run.err;
+    EXPECT_EQ(run.err.substr(0, c.message.size()), c.message) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(Path("chart.gif")));
+  EXPECT_FALSE(fs::exists(Path("out.csv")));
+  // The good file runs.
+  const Outcome run = Batch(args(good, {"--distribute", "30"}));
+  EXPECT_EQ(run.code, 0) << run.err;
+}
+
+TEST_F(BatchTool, AStationFileGivesWhatTheTypedOptionsGive) {
+  const std::vector<std::string> more = {"--distribute", "400000", "--distribute", "130000",
+                                         "--json"};
+  std::vector<std::string> args = {"--station",
+                                   std::string(HYDRO_SOURCE_DIR) + "/examples/sample_station.xlsx"};
+  args.insert(args.end(), more.begin(), more.end());
+  const Outcome fromStation = Batch(args);
+  const Outcome typed = BatchOnStation(more);
+  ASSERT_EQ(fromStation.code, 0) << fromStation.err;
+  EXPECT_EQ(fromStation.out, typed.out);
+  EXPECT_NE(fromStation.out.find("\"distributions\""), std::string::npos);
 }
 
 }  // namespace

@@ -189,6 +189,39 @@ std::vector<ZipMember> OdsMembers(const std::string& tableRows) {
   return Members(RawOdsEntries(tableRows));
 }
 
+void AddXlsxSheet(std::vector<ZipMember>& members, const std::string& name,
+                  const std::string& sheetXml) {
+  auto member = [&](const std::string& part) -> std::string& {
+    for (ZipMember& m : members)
+      if (m.name == part) return m.content;
+    throw std::runtime_error("no part " + part);
+  };
+  std::string& workbook = member("xl/workbook.xml");
+  int count = 0;
+  for (std::size_t at = workbook.find("<sheet "); at != std::string::npos;
+       at = workbook.find("<sheet ", at + 1))
+    ++count;
+  const std::string n = std::to_string(count + 1);
+  workbook.insert(workbook.find("</sheets>"),
+                  "<sheet name=\"" + name + "\" sheetId=\"" + n + "\" r:id=\"rIdS" + n + "\"/>");
+  std::string& rels = member("xl/_rels/workbook.xml.rels");
+  rels.insert(rels.find("</Relationships>"),
+              "<Relationship Id=\"rIdS" + n +
+                  "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                  "worksheet\" Target=\"worksheets/sheet" +
+                  n + ".xml\"/>");
+  std::string& types = member("[Content_Types].xml");
+  types.insert(types.find("</Types>"),
+               "<Override PartName=\"/xl/worksheets/sheet" + n +
+                   ".xml\" ContentType=\"application/"
+                   "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>");
+  members.emplace_back("xl/worksheets/sheet" + n + ".xml", sheetXml);
+}
+
+void WriteMembers(const std::string& path, const std::vector<ZipMember>& members) {
+  WriteFile(path, ZipBytes(members));
+}
+
 namespace {
 
 std::string RawDeflate(const std::string& content) {

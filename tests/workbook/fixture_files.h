@@ -49,6 +49,11 @@ std::string ZipBytes(const std::vector<ZipMember>& members);
 // The members of the minimal .xlsx below, and of the minimal .ods.
 std::vector<ZipMember> XlsxMembers(const std::string& sheetData);
 std::vector<ZipMember> OdsMembers(const std::string& tableRows);
+// Adds a worksheet after the others of XlsxMembers: its name in workbook.xml,
+// its relationship and content type, and its part holding sheetXml.
+void AddXlsxSheet(std::vector<ZipMember>& members, const std::string& name,
+                  const std::string& sheetXml);
+void WriteMembers(const std::string& path, const std::vector<ZipMember>& members);
 
 // A minimal .xlsx: one worksheet with the given <sheetData> content and shared
 // strings.

@@ -18,9 +18,11 @@
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
 #include "terminal_progress.h"
+#include "workbook/cell_address.h"
 #include "workbook/cell_value.h"
 #include "workbook/read/csv_sheet.h"
 #include "workbook/read/workbook_reader.h"
+#include "workbook/station_file.h"
 #include "workbook/write/operating_chart_workbook.h"
 #include "workbook/write/workbook_writer.h"
 
@@ -38,6 +40,23 @@ class StillClock : public Clock {
 
 // Ends the session with an error already written to standard error.
 struct SessionFailed {};
+// Ends it before any pass: the command line cannot be run as given.
+struct InputRefused {};
+
+// The number a cell holds, written as a number or as number text.
+std::optional<double> CellNumber(const SheetValues& sheet, int row, int col) {
+  if (row >= sheet.RowCount() || col >= sheet.ColCount()) return std::nullopt;
+  const CellValue v = sheet.At(row, col);
+  if (v.kind == CellKind::kNumber) return v.number;
+  long double value = 0;
+  if (v.kind == CellKind::kText && TryParseNumber(v.text, value)) return static_cast<double>(value);
+  return std::nullopt;
+}
+
+bool EmptyCell(const SheetValues& sheet, int row, int col) {
+  return row >= sheet.RowCount() || col >= sheet.ColCount() ||
+         sheet.At(row, col).kind == CellKind::kEmpty;
+}
 
 double Stored(std::string_view text) {
   long double value = 0;
@@ -52,13 +71,19 @@ class Session {
 
   int Run() {
     try {
-      Enter();
+      if (options_.station.empty()) {
+        Enter();
+      } else {
+        EnterStationFile();
+      }
       Compute();
       if (!options_.results.empty()) SaveResults();
       for (const std::string& power : options_.distribute) Distribute(power);
       if (!options_.operatingChart.empty() || !options_.picture.empty()) OperatingChartFiles();
     } catch (const SessionFailed&) {
       return kExitFailed;
+    } catch (const InputRefused&) {
+      return kExitBadArguments;
     }
     if (options_.json) out_ << json{{"distributions", distributions_}}.dump(2) << '\n';
     return kExitDone;
@@ -68,6 +93,121 @@ class Session {
   [[noreturn]] void Fail(const std::string& step, const std::string& message) {
     err_ << "hydroload-batch: " << step << ": " << message << '\n';
     throw SessionFailed{};
+  }
+
+  [[noreturn]] void Refuse(const std::string& message) {
+    err_ << "hydroload-batch: " << message << '\n';
+    throw InputRefused{};
+  }
+
+  // Where a cell of the characteristics file is: a line and field of a .csv
+  // file, a cell of a workbook's first sheet.
+  std::string Place(int row, int col) const {
+    const std::string& file = options_.characteristics;
+    if (IsCsvName(file))
+      return "файл «" + file + "», строка " + std::to_string(row + 1) + ", поле " +
+             std::to_string(col + 1);
+    return "файл «" + file + "», ячейка " + CellName(row, col);
+  }
+
+  // The characteristics and options checked against each other before any
+  // pass: what the window would answer with a number or an error that tells
+  // the user nothing.
+  void CheckCharacteristics(const SheetValues& sheet, int M) {
+    const std::string& file = options_.characteristics;
+    const int fileUnits = sheet.RowCount() - 1;
+    if (options_.units && *options_.units > fileUnits)
+      Refuse("--units: " + std::to_string(*options_.units) + ", а в файле «" + file +
+             "» расходы только " + std::to_string(fileUnits) + " агрегатов");
+    if (options_.points && *options_.points > sheet.ColCount())
+      Refuse("--points: " + std::to_string(*options_.points) + ", а в файле «" + file +
+             "» только " + std::to_string(sheet.ColCount()) + " точек мощности");
+    double lastPoint = 0;
+    for (int c = 0; c < M; ++c) {
+      const std::optional<double> power = CellNumber(sheet, 0, c);
+      if (!power)
+        Refuse(Place(0, c) + ": " + (EmptyCell(sheet, 0, c) ? "нет мощности" : "не число") +
+               " — первая строка содержит мощности точек замера");
+      lastPoint = std::max(lastPoint, *power);
+    }
+    if (IsCsvName(file)) {
+      for (int r = 1; r <= N_; ++r) {
+        bool blank = true;
+        for (int c = 0; c < sheet.ColCount(); ++c) blank = blank && EmptyCell(sheet, r, c);
+        if (blank)
+          Refuse("файл «" + file + "», строка " + std::to_string(r + 1) +
+                 " пуста: строка u + 1 — расходы агрегата u, пустых строк между ними быть не "
+                 "должно");
+        for (int c = 0; c < M; ++c) {
+          if (EmptyCell(sheet, r, c))
+            Refuse(Place(r, c) + ": нет расхода агрегата " + std::to_string(r) +
+                   " (в строке меньше полей, чем мощностей в первой строке, или поле пусто)");
+          const double flow = *CellNumber(sheet, r, c);
+          const double power = *CellNumber(sheet, 0, c);
+          if (flow < 0 || (flow == 0 && power > 0))
+            Refuse(Place(r, c) + ": расход агрегата " + std::to_string(r) + " " +
+                   NumberText(static_cast<long double>(flow)) + " при мощности " +
+                   NumberText(static_cast<long double>(power)) + " — расход должен быть больше 0");
+        }
+      }
+    }
+    const int rows = SameLimits() ? 1 : N_;
+    for (int u = 1; u <= rows; ++u) {
+      const double pmin = static_cast<double>(ParseNumber(ValueFor(options_.pmin, u, "--pmin")));
+      const double pmax = static_cast<double>(ParseNumber(ValueFor(options_.pmax, u, "--pmax")));
+      ValueFor(options_.head, u, "--head");
+      const std::string unit =
+          SameLimits() ? std::string() : " (агрегат " + std::to_string(u) + ")";
+      if (pmax > lastPoint)
+        Refuse("--pmax: " + NumberText(static_cast<long double>(pmax)) + unit +
+               " больше последней точки мощности " +
+               NumberText(static_cast<long double>(lastPoint)) + " в файле «" + file + "»");
+      if (pmin > pmax)
+        Refuse("--pmin: " + NumberText(static_cast<long double>(pmin)) + unit + " больше --pmax " +
+               NumberText(static_cast<long double>(pmax)));
+    }
+  }
+
+  // The same for a station file: its limits and heads against its points.
+  void CheckStation(const Station& station) {
+    if (station.UnitCount() < 1)
+      Fail("файл станции", "в файле «" + options_.station + "» нет агрегатов");
+    if (station.limitsMode < 0) return;
+    double lastPoint = 0;
+    for (double p : station.powerPoints) lastPoint = std::max(lastPoint, p);
+    const int rows = station.limitsMode == 0 ? 1 : station.UnitCount();
+    for (int u = 1; u <= rows; ++u) {
+      const StationUnit& unit = station.units[u - 1];
+      const std::string cell =
+          "файл станции «" + options_.station + "», лист «" + kUnitsSheet + "», ячейка ";
+      const std::string row = std::to_string(u + 1);
+      if (unit.pmin < 0) Refuse(cell + "B" + row + ": Pmin не может быть отрицательной");
+      if (unit.pmax > lastPoint)
+        Refuse(cell + "C" + row + ": Pmax " + NumberText(static_cast<long double>(unit.pmax)) +
+               " больше последней точки мощности " +
+               NumberText(static_cast<long double>(lastPoint)));
+      if (unit.pmin > unit.pmax) Refuse(cell + "B" + row + ": Pmin больше Pmax");
+      if (unit.head <= 0) Refuse(cell + "D" + row + ": напор должен быть больше 0 м");
+    }
+  }
+
+  void EnterStationFile() {
+    Event("запуск", [&] { form_.Start(); });
+    Station station;
+    try {
+      station = ReadStationFile(options_.station);
+    } catch (const Exception& e) {
+      Fail("файл станции", ErrorReportText(e.what()));
+    }
+    CheckStation(station);
+    N_ = station.UnitCount();
+    // "Открыть станцию…", as a user opens it.
+    dialogs_.SetFile(FileDialog::OSDlg, {options_.station, 1});
+    Click("открытие станции", Button::Button14);
+  }
+
+  bool SameLimits() const {
+    return options_.pmin.size() == 1 && options_.pmax.size() == 1 && options_.head.size() == 1;
   }
 
   // Runs an event as the window's event loop does; its error ends the session.
@@ -95,8 +235,9 @@ class Session {
   const std::string& ValueFor(const std::vector<std::string>& values, int u, const char* option) {
     if (values.size() == 1) return values[0];
     if (static_cast<int>(values.size()) != N_)
-      Fail(option, "указано значений: " + std::to_string(values.size()) + ", а агрегатов: " +
-                       std::to_string(N_) + " (укажите одно значение или по одному на агрегат)");
+      Refuse(std::string(option) + ": указано значений: " + std::to_string(values.size()) +
+             ", а агрегатов: " + std::to_string(N_) +
+             " (укажите одно значение или по одному на агрегат)");
     return values[u - 1];
   }
 
@@ -125,18 +266,13 @@ class Session {
                                  std::to_string(M) + " точек, а программа принимает не больше " +
                                  std::to_string(form_.seNA.MaxValue()) + " агрегатов и " +
                                  std::to_string(form_.seKRV.MaxValue()) + " точек");
+    CheckCharacteristics(sheet, M);
     TypeSpin(Spin::seNA, N_);
     TypeSpin(Spin::seKRV, M);
     TypeSpin(Spin::seSHVC, std::stoi(options_.step));
 
-    const bool same =
-        options_.pmin.size() == 1 && options_.pmax.size() == 1 && options_.head.size() == 1;
+    const bool same = SameLimits();
     const int rows = same ? 1 : N_;
-    for (int u = 1; u <= rows; ++u) {
-      ValueFor(options_.pmin, u, "--pmin");
-      ValueFor(options_.pmax, u, "--pmax");
-      ValueFor(options_.head, u, "--head");
-    }
     Event("ввод", [&] {
       form_.ChooseLimitsMode(same ? 0 : 1);
       for (int u = 1; u <= rows; ++u) {

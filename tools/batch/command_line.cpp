@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
+#include <set>
 
 #include "tables/number_text.h"
 
@@ -42,6 +44,40 @@ std::vector<std::string> NumberList(const std::string& option, const std::string
   return values;
 }
 
+// A power limit: a number not below 0.
+std::vector<std::string> PowerList(const std::string& option, const std::string& text) {
+  std::vector<std::string> values = NumberList(option, text);
+  for (const std::string& v : values)
+    if (ParseNumber(v) < 0) Fail(option + ": «" + v + "» — мощность не может быть отрицательной");
+  return values;
+}
+
+// A head: a number above 0 (the efficiency divides by it).
+std::vector<std::string> HeadList(const std::string& option, const std::string& text) {
+  std::vector<std::string> values = NumberList(option, text);
+  for (const std::string& v : values)
+    if (ParseNumber(v) <= 0) Fail(option + ": «" + v + "» — напор должен быть больше 0 м");
+  return values;
+}
+
+// Whether the name ends in one of the extensions (".png"), any letter case.
+bool EndsInOneOf(const std::string& name, std::initializer_list<const char*> extensions) {
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const char* e : extensions)
+    if (lower.ends_with(e)) return true;
+  return false;
+}
+
+std::string FileWithExtension(const std::string& option, const std::string& name,
+                              std::initializer_list<const char*> extensions,
+                              const std::string& allowed) {
+  if (!EndsInOneOf(name, extensions))
+    Fail(option + ": «" + name + "» — имя файла должно оканчиваться на " + allowed);
+  return name;
+}
+
 int WholeNumber(const std::string& option, const std::string& text, int least, int greatest) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -57,6 +93,7 @@ int WholeNumber(const std::string& option, const std::string& text, int least, i
 
 BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
   BatchOptions options;
+  std::set<std::string> given;  // options with a value, given so far
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> inlineValue;
@@ -73,20 +110,25 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     auto value = [&]() -> std::string {
+      // Only --distribute is given once for each power.
+      if (name != "--distribute" && !given.insert(name).second)
+        Fail(name + ": параметр указан дважды");
       if (inlineValue) return *inlineValue;
       if (i + 1 >= args.size()) Fail(name + ": не указано значение");
       return args[++i];
     };
-    if (name == "--characteristics") {
+    if (name == "--station") {
+      options.station = value();
+    } else if (name == "--characteristics") {
       options.characteristics = value();
     } else if (name == "--step") {
       options.step = std::to_string(WholeNumber(name, value(), 1, kMaxStep));
     } else if (name == "--pmax") {
-      options.pmax = NumberList(name, value());
+      options.pmax = PowerList(name, value());
     } else if (name == "--pmin") {
-      options.pmin = NumberList(name, value());
+      options.pmin = PowerList(name, value());
     } else if (name == "--head") {
-      options.head = NumberList(name, value());
+      options.head = HeadList(name, value());
     } else if (name == "--units") {
       options.units = WholeNumber(name, value(), 1, kMaxUnits);
     } else if (name == "--points") {
@@ -94,11 +136,13 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--distribute") {
       options.distribute.push_back(Number(name, value()));
     } else if (name == "--results") {
-      options.results = value();
+      options.results = FileWithExtension(name, value(), {".xlsx", ".xls"}, ".xlsx или .xls");
     } else if (name == "--operating-chart") {
-      options.operatingChart = value();
+      options.operatingChart =
+          FileWithExtension(name, value(), {".xlsx", ".xls"}, ".xlsx или .xls");
     } else if (name == "--picture") {
-      options.picture = value();
+      options.picture = FileWithExtension(name, value(), {".png", ".jpg", ".jpeg", ".bmp"},
+                                          ".png, .jpg, .jpeg или .bmp");
     } else if (name.starts_with("-")) {
       Fail("неизвестный параметр " + name + " (список параметров: --help)");
     } else {
@@ -106,7 +150,20 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (options.help) return options;
-  if (options.characteristics.empty()) Fail("не указан файл характеристик (--characteristics)");
+  if (!options.station.empty()) {
+    // The station file holds the characteristics, the limits, the heads and the step.
+    for (const char* other :
+         {"--characteristics", "--step", "--pmax", "--pmin", "--head", "--units", "--points"})
+      if (given.count(other))
+        Fail(std::string("--station и ") + other +
+             " не указываются вместе: файл станции уже содержит " +
+             (std::string(other) == "--units" || std::string(other) == "--points"
+                  ? "число агрегатов и точек"
+                  : "характеристики, ограничения, напоры и шаг"));
+    return options;
+  }
+  if (options.characteristics.empty())
+    Fail("не указан файл характеристик (--characteristics) или станции (--station)");
   if (options.step.empty()) Fail("не указан шаг (--step)");
   if (options.pmax.empty()) Fail("не указана наибольшая мощность агрегатов (--pmax)");
   if (options.head.empty()) Fail("не указан напор (--head)");
@@ -119,10 +176,14 @@ std::string UsageText() {
                   [--pmin P[,P...]] [--units N] [--points M]
                   [--distribute P]... [--results КНИГА] [--operating-chart КНИГА]
                   [--picture РИСУНОК.png] [--json]
+  hydroload-batch --station ФАЙЛ [--distribute P]... [--results КНИГА]
+                  [--operating-chart КНИГА] [--picture РИСУНОК.png] [--json]
 
 Распределяет нагрузку между агрегатами ГЭС так же, как окно программы:
 прямой ход по характеристикам, обратный ход для заданных мощностей.
 
+  --station          файл станции (кнопка «Сохранить станцию…» окна): вместо
+                     --characteristics, --step, --pmin, --pmax и --head
   --characteristics  книга (.xlsx, .xls, .ods) или файл .csv: в первой строке
                      мощности, в строке u + 1 расходы агрегата u
   --step             дискретность шага (1 … 10000)
@@ -130,12 +191,14 @@ std::string UsageText() {
   --head             максимальный напор, м; одно значение — для всех агрегатов
   --units, --points  число агрегатов и точек замера (иначе по файлу)
   --distribute       распределяемая мощность (можно повторять)
-  --results          сохранить результаты прямого хода в книгу
+  --results          сохранить результаты прямого хода в книгу (.xlsx, .xls)
   --operating-chart  сохранить режимную карту (все уровни мощности) в книгу
-  --picture          нарисовать режимную карту (PNG)
+                     (.xlsx, .xls)
+  --picture          нарисовать режимную карту (.png, .jpg, .jpeg, .bmp)
   --json             результаты распределения в формате JSON
 
-Списки значений разделяются запятыми, дробная часть — после точки.
+Списки значений разделяются запятыми, дробная часть — после точки. Каждый
+параметр, кроме --distribute, указывается один раз.
 Ошибки выводятся в стандартный поток ошибок; код возврата 0 — успех,
 1 — ошибка расчёта или записи, 2 — ошибка в командной строке.
 )";

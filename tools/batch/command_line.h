@@ -16,6 +16,7 @@ class CommandLineError : public std::runtime_error {
 // What the command line asks for. Numbers are kept as the user typed them,
 // with the decimal point turned into the comma the window's cells take.
 struct BatchOptions {
+  std::string station;                 // a station file, in place of the next five
   std::string characteristics;         // a workbook, or a .csv file
   std::string step;                    // seSHVC
   std::vector<std::string> pmin{"0"};  // one value for every unit, or one a unit

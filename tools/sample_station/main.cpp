@@ -1,14 +1,19 @@
 // Writes a small station for newcomers: four units on one head of 85 m, flow
 // characteristics at 0, 10 000, ..., 150 000 kW, as the workbook "Загрузить"
 // reads: row 1 the power points, row u + 1 the flows of unit u. Powers are in
-// kW so that КПД = P / (9.81 * H * Q) * 100 reads in per cent.
+// kW so that КПД = P / (9.81 * H * Q) * 100 reads in per cent. With a second
+// name it also writes the whole station as a station file ("Открыть
+// станцию…"): the same characteristics, Pmin 0, Pmax 150 000, 150 000,
+// 120 000 and 120 000 kW, the limits per unit, step 10 000.
 //
-//   hydroload-sample-station examples/station4.xlsx
+//   hydroload-sample-station examples/station4.xlsx examples/sample_station.xlsx
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "compute/station.h"
 #include "tables/number_text.h"
+#include "workbook/station_file.h"
 #include "workbook/write/workbook_writer.h"
 
 namespace {
@@ -32,8 +37,8 @@ double Flow(const Unit& u, double P, double H) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FILE.xlsx\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s FILE.xlsx [STATION.xlsx]\n", argv[0]);
     return 2;
   }
   const double head = 85;
@@ -42,18 +47,38 @@ int main(int argc, char* argv[]) {
                         {8.0, 100, 0.915, 0.70},
                         {8.5, 105, 0.920, 0.65}};
   hydro::WorkbookWriter book;
+  hydro::Station station;
+  station.units.resize(4);
+  station.step = 10000;
+  station.limitsMode = 1;
+  const double pmax[] = {150000, 150000, 120000, 120000};
+  for (int u = 0; u < 4; ++u) {
+    station.units[u].pmax = pmax[u];
+    station.units[u].head = head;
+  }
   int col = 0;
   for (int P = 0; P <= 150; P += 10, ++col) {
     book.Put(0, col, std::to_string(P * 1000));
+    station.powerPoints.push_back(P * 1000.0);
     for (int u = 0; u < 4; ++u) {
       const double q = std::round(Flow(units[u], P, head) * 100) / 100;
       book.Put(u + 1, col, hydro::NumberText(q));
+      // The number the load makes of the text, as the window holds it.
+      station.units[u].flow.push_back(
+          static_cast<double>(hydro::ParseNumber(hydro::NumberText(q))));
     }
   }
   const hydro::StoreResult stored = book.Store(argv[1]);
   if (!stored.ok) {
     std::fprintf(stderr, "%s\n", stored.reason.c_str());
     return 1;
+  }
+  if (argc == 3) {
+    const hydro::StoreResult file = hydro::StationBook(station).Store(argv[2]);
+    if (!file.ok) {
+      std::fprintf(stderr, "%s\n", file.reason.c_str());
+      return 1;
+    }
   }
   return 0;
 }

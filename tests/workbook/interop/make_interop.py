@@ -5,6 +5,7 @@
 #                     without a style, texts inline, no shared-strings part
 # openpyxl_write_only.xlsx  openpyxl's streaming writer
 # calc.xlsx, calc.xls, calc.ods  LibreOffice Calc, converted from openpyxl.xlsx
+# station_openpyxl.xlsx, station_calc.*  a station file written by hand in each
 # (libxlsxwriter, the program's own writer, made examples/station4.xlsx.)
 import os, shutil, subprocess, tempfile
 import openpyxl
@@ -39,3 +40,32 @@ with tempfile.TemporaryDirectory() as work:
                         "--convert-to", ext + ":" + filt, "--outdir", work, source],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         shutil.copy(os.path.join(work, "openpyxl." + ext), os.path.join(here, "calc." + ext))
+
+# A station file as a spreadsheet user writes it by hand (station_*.*): the
+# sheets of the program's station file, found by name.
+station = openpyxl.Workbook()
+sheet = station.active
+sheet.title = "Характеристики"
+for row in ([0, 10000, 20000], [9, 20.5, 31], [8, 21, None]):
+    sheet.append(row)
+sheet = station.create_sheet("Агрегаты")
+for row in (["Агрегат", "Pmin", "Pmax", "H (м)", "В ремонте"], [1, 0, 20000, 85, "нет"],
+            [2, 0, 15000, 85, "да"]):
+    sheet.append(row)
+sheet = station.create_sheet("Запретные зоны")
+for row in (["Агрегат", "От", "До"], [1, 2000, 4000], [1, 12000, 16000]):
+    sheet.append(row)
+sheet = station.create_sheet("Настройки")
+for row in (["Параметр", "Значение"], ["Версия формата", 1], ["Число агрегатов", 2],
+            ["Число точек", 3], ["Дискретность шага", 1000], ["Ограничения", "разные"]):
+    sheet.append(row)
+save(station, "station_openpyxl.xlsx")
+
+source = os.path.join(here, "station_openpyxl.xlsx")
+with tempfile.TemporaryDirectory() as work:
+    for ext, filt in (("xlsx", "Calc MS Excel 2007 XML"), ("xls", "MS Excel 97"), ("ods", "calc8")):
+        subprocess.run(["soffice", "-env:UserInstallation=file://" + work + "/profile", "--headless",
+                        "--convert-to", ext + ":" + filt, "--outdir", work, source],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.copy(os.path.join(work, "station_openpyxl." + ext),
+                    os.path.join(here, "station_calc." + ext))
