@@ -21,12 +21,15 @@ constexpr const char* kPointsLabel = "Число точек";
 constexpr const char* kStepLabel = "Дискретность шага";
 constexpr const char* kLimitsLabel = "Ограничения";
 
-std::string Number(double value) { return NumberText(static_cast<long double>(value)); }
+std::string Number(double value) {
+  return NumberText(static_cast<long double>(value));
+}
 
 // --- writing ----------------------------------------------------------------
 
 void PutCharacteristics(WorkbookWriter& book, int sheet, const Station& station) {
-  for (int j = 0; j < station.PointCount(); ++j) book.Put(sheet, 0, j, Number(station.powerPoints[j]));
+  for (int j = 0; j < station.PointCount(); ++j)
+    book.Put(sheet, 0, j, Number(station.powerPoints[j]));
   for (int u = 1; u <= station.UnitCount(); ++u) {
     const StationUnit& unit = station.units[u - 1];
     for (int j = 0; j < static_cast<int>(unit.flow.size()); ++j)
@@ -199,8 +202,7 @@ Settings ReadSettings(const SheetReader& s) {
   const double version = s.RequiredNumber(rows[0].row, 1, "версия формата");
   if (version > kStationFileVersion)
     s.Refuse(rows[0].row, 1,
-             "версия формата " + Number(version) +
-                 " новее той, что читает эта программа (" +
+             "версия формата " + Number(version) + " новее той, что читает эта программа (" +
                  std::to_string(kStationFileVersion) + ")");
   if (version != kStationFileVersion)
     s.Refuse(rows[0].row, 1, "неизвестная версия формата " + Number(version));
@@ -247,8 +249,8 @@ void ReadUnits(const SheetReader& s, const Settings& settings, Station& station)
     StationUnit& unit = station.units[u - 1];
     const std::string of = " агрегата " + std::to_string(u);
     if (s.WholeNumber(u, 0, "номер агрегата", 1, kMaxUnits) != u)
-      s.Refuse(u, 0, "в строке " + std::to_string(u + 1) + " должен стоять агрегат " +
-                         std::to_string(u));
+      s.Refuse(u, 0,
+               "в строке " + std::to_string(u + 1) + " должен стоять агрегат " + std::to_string(u));
     if (settings.limitsMode == 1 || (settings.limitsMode == 0 && u == 1)) {
       unit.pmin = s.RequiredNumber(u, 1, "Pmin" + of);
       unit.pmax = s.RequiredNumber(u, 2, "Pmax" + of);
@@ -290,13 +292,12 @@ void ReadZones(const SheetReader& s, const Settings& settings, Station& station)
   for (int r = 1; r < s.Rows(); ++r) {
     if (s.Empty(r, 0) && s.Empty(r, 1) && s.Empty(r, 2)) continue;
     const int u = s.WholeNumber(r, 0, "номер агрегата", 1, std::max(1, settings.units));
-    if (u > settings.units)
-      s.Refuse(r, 0, "агрегата " + std::to_string(u) + " нет на станции");
+    if (u > settings.units) s.Refuse(r, 0, "агрегата " + std::to_string(u) + " нет на станции");
     const double from = s.RequiredNumber(r, 1, "начало зоны");
     const double to = s.RequiredNumber(r, 2, "конец зоны");
     if (!(from < to))
-      s.Refuse(r, 2, "конец зоны (" + Number(to) + ") должен быть больше начала (" +
-                         Number(from) + ")");
+      s.Refuse(r, 2,
+               "конец зоны (" + Number(to) + ") должен быть больше начала (" + Number(from) + ")");
     station.units[u - 1].restriction.zones.push_back({from, to});
   }
 }

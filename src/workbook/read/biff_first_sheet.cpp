@@ -288,8 +288,7 @@ class SheetCopier {
 
 }  // namespace
 
-BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fileName,
-                                 int sheet) {
+BiffFirstSheet ExtractFirstSheet(const std::string& path, const std::string& fileName, int sheet) {
   BiffFirstSheet result;
   auto [name, bytes] = ReadBiffStream(path, fileName);
   result.streamName = name;

@@ -216,8 +216,8 @@ class CellWalker {
   }
 
   const std::string& fileName_;
-  int sheet_;           // the index of the table read
-  int topTables_ = 0;   // tables met at the top level so far
+  int sheet_;              // the index of the table read
+  int topTables_ = 0;      // tables met at the top level so far
   bool skipping_ = false;  // inside a top-level table before the one read
   int rowRepeat_ = 1;
   int colRepeat_ = 1;

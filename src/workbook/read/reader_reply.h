@@ -38,12 +38,12 @@ std::string EncodeErrorReply(std::string_view kind, std::string_view message,
 // an empty `fault`, which then says what was wrong (for the message).
 struct ReaderReply {
   bool isError = false;
-  SheetValues values{1, 1};         // !isError: the first sheet's
+  SheetValues values{1, 1};        // !isError: the first sheet's
   std::vector<NamedSheet> sheets;  // !isError: every sheet sent, in order
-  std::string errorKind;     // isError
-  std::string errorMessage;  // isError
-  std::string errorDetail;   // isError
-  std::string fault;         // not empty: the reply was garbage
+  std::string errorKind;           // isError
+  std::string errorMessage;        // isError
+  std::string errorDetail;         // isError
+  std::string fault;               // not empty: the reply was garbage
 };
 ReaderReply DecodeReaderReply(std::string_view bytes);
 

@@ -157,8 +157,7 @@ void WriteSheet(SheetStream& stream, const SheetCells& cells, const SharedString
   }
   // Grid lines, headers, zeros shown; the first sheet selected.
   const std::uint8_t selection = selected ? 0x06 : 0x00;
-  w.Record(biff8::kWindow2,
-           {0xB6, selection, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  w.Record(biff8::kWindow2, {0xB6, selection, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   w.Record(biff8::kEof, {});
   stream.Flush(true);
 }

@@ -79,7 +79,9 @@ bool IsXlsName(std::string_view fileName) {
          (end[3] | 0x20) == 's';
 }
 
-WorkbookWriter::WorkbookWriter() : sheets_(1) { sheets_[0].name = kSheetName; }
+WorkbookWriter::WorkbookWriter() : sheets_(1) {
+  sheets_[0].name = kSheetName;
+}
 
 int WorkbookWriter::AddSheet(std::string name) {
   sheets_.push_back({std::move(name), {}});
