@@ -5,7 +5,7 @@
 #include "app/form1.h"
 #include "app/station_file_command.h"
 #include "app/station_tables.h"
-#include "workbook/station_file.h"
+#include "workbook/write/station_book.h"
 
 namespace hydro {
 

@@ -1,6 +1,7 @@
 #include "app/station_file_command.h"
 
-#include "workbook/station_file.h"
+#include "workbook/read/station_file.h"
+#include "workbook/write/station_book.h"
 
 namespace hydro {
 

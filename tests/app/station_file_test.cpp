@@ -2,7 +2,8 @@
 // saved, the window made anew and the station opened gives the same forward
 // pass and distribution as the typed session; a file that does not fit leaves
 // the window as it was; changed inputs are not lost without a question.
-#include "workbook/station_file.h"
+#include "workbook/read/station_file.h"
+#include "workbook/write/station_book.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -145,6 +146,8 @@ TEST(StationFileCommands, ResultsWorkbookKeepsItsFirstSheetAndOpensAsTheStation)
   TestWindow opened;
   OpenStation(opened, folder.Path("results.xlsx"));
   ASSERT_FALSE(opened.Click(Button::Button1));
+  opened.dialogs.AnswerConfirm(false);  // "Сохранить" answered No: unavailable as in `typed`
+  ASSERT_FALSE(opened.Click(Button::Button3));
   EXPECT_TRUE(testing::SamePassState(typed.form, opened.form));
 }
 
@@ -176,7 +179,8 @@ TEST(StationFileCommands, AFileThatDoesNotFitLeavesTheWindowAsItWas) {
   testing::EnterSmallStation(w.form);
   w.form.inputsChanged = false;  // as if just saved
   const std::vector<std::string> before = Inputs(w.form);
-  OpenStation(w, folder.Path("bad.xlsx"));
+  w.dialogs.ChooseFileName(folder.Path("bad.xlsx"));
+  ASSERT_TRUE(w.Click(Button::Button14));
   ASSERT_EQ(w.dialogs.errorReports.size(), 1u);
   EXPECT_NE(w.dialogs.errorReports[0].find("лист «Агрегаты», ячейка C2: Pmax агрегата 1"),
             std::string::npos)
@@ -223,8 +227,11 @@ TEST(StationFileCommands, ChangedInputsAreNotLostWithoutAQuestion) {
 
   // Loading characteristics over the open station's changed inputs asks too.
   w.form.EditCell(InputTable::SG_1, 1, 1, "6");
+  w.form.SetCheckBox(true);
+  const std::size_t asked = w.dialogs.questions.size();
   w.dialogs.AnswerYesNoCancel(Answer::Cancel);
   ASSERT_FALSE(w.Click(Button::Button8));
+  EXPECT_EQ(w.dialogs.questions.size(), asked + 1);
   EXPECT_EQ(w.dialogs.questions.back(), kStationChangedQuestion);
   EXPECT_EQ(w.form.SG_1.Cell(1, 1), "6");
 }

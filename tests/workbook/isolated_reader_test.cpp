@@ -348,9 +348,11 @@ TEST(ReaderReply, GarbageIsToldWhereverItIs) {
       {OneNumberReply(2, 3, 2, 0, 1, 1, 2.5), "ответ оборван"},
       {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 0), "число листов вне границ"},
       {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 17), "число листов вне границ"},
-      {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 2), "ответ оборван"},
+      // A second sheet missing: "END." read as the length of its name.
+      {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 2), "слишком длинное имя листа"},
       {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 1, 5000), "слишком длинное имя листа"},
-      {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 1, 9), "ячейка вне листа"},
+      // A name longer than the bytes given for it eats into the counts.
+      {OneNumberReply(2, 3, 1, 0, 1, 1, 2.5, "END.", 1, 9), "размер листа вне границ"},
   };
   for (const auto& c : cases) {
     const ReaderReply reply = DecodeReaderReply(c.bytes);

@@ -1,7 +1,8 @@
 // Station files: a station written and read back is the same station in every
 // format; a file that does not fit is refused naming its sheet and cell; the
 // files of other producers open; hostile files are refused as workbooks are.
-#include "workbook/station_file.h"
+#include "workbook/read/station_file.h"
+#include "workbook/write/station_book.h"
 
 #include <gtest/gtest.h>
 

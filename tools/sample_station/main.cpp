@@ -13,7 +13,7 @@
 
 #include "compute/station.h"
 #include "tables/number_text.h"
-#include "workbook/station_file.h"
+#include "workbook/write/station_book.h"
 #include "workbook/write/workbook_writer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "workbook/station_file.h"
+#include "workbook/read/station_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,69 +15,7 @@ constexpr int kMaxUnits = 100;     // the range of seNA
 constexpr int kMaxPoints = 10000;  // of seKRV
 constexpr int kMaxStep = 10000;    // of seSHVC
 
-constexpr const char* kVersionLabel = "Версия формата";
-constexpr const char* kUnitsLabel = "Число агрегатов";
-constexpr const char* kPointsLabel = "Число точек";
-constexpr const char* kStepLabel = "Дискретность шага";
-constexpr const char* kLimitsLabel = "Ограничения";
-
-std::string Number(double value) {
-  return NumberText(static_cast<long double>(value));
-}
-
-// --- writing ----------------------------------------------------------------
-
-void PutCharacteristics(WorkbookWriter& book, int sheet, const Station& station) {
-  for (int j = 0; j < station.PointCount(); ++j)
-    book.Put(sheet, 0, j, Number(station.powerPoints[j]));
-  for (int u = 1; u <= station.UnitCount(); ++u) {
-    const StationUnit& unit = station.units[u - 1];
-    for (int j = 0; j < static_cast<int>(unit.flow.size()); ++j)
-      if (unit.flow[j]) book.Put(sheet, u, j, Number(*unit.flow[j]));
-  }
-}
-
-void PutUnits(WorkbookWriter& book, int sheet, const Station& station) {
-  for (int c = 0; c < 5; ++c) book.Put(sheet, 0, c, kUnitHeadings[c]);
-  for (int u = 1; u <= station.UnitCount(); ++u) {
-    const StationUnit& unit = station.units[u - 1];
-    book.Put(sheet, u, 0, std::to_string(u));
-    if (station.limitsMode >= 0) {
-      book.Put(sheet, u, 1, Number(unit.pmin));
-      book.Put(sheet, u, 2, Number(unit.pmax));
-      book.Put(sheet, u, 3, Number(unit.head));
-    }
-    book.Put(sheet, u, 4, unit.restriction.inRepair ? kInRepair : kNotInRepair);
-  }
-}
-
-void PutZones(WorkbookWriter& book, int sheet, const Station& station) {
-  for (int c = 0; c < 3; ++c) book.Put(sheet, 0, c, kZoneHeadings[c]);
-  int row = 1;
-  for (int u = 1; u <= station.UnitCount(); ++u) {
-    for (const ForbiddenZone& zone : station.units[u - 1].restriction.zones) {
-      book.Put(sheet, row, 0, std::to_string(u));
-      book.Put(sheet, row, 1, Number(zone.from));
-      book.Put(sheet, row, 2, Number(zone.to));
-      ++row;
-    }
-  }
-}
-
-void PutSettings(WorkbookWriter& book, int sheet, const Station& station) {
-  const std::pair<const char*, std::string> rows[] = {
-      {"Параметр", "Значение"},
-      {kVersionLabel, std::to_string(kStationFileVersion)},
-      {kUnitsLabel, std::to_string(station.UnitCount())},
-      {kPointsLabel, std::to_string(station.PointCount())},
-      {kStepLabel, std::to_string(station.step)},
-      {kLimitsLabel, LimitsModeText(station.limitsMode)},
-  };
-  for (int r = 0; r < 6; ++r) {
-    book.Put(sheet, r, 0, rows[r].first);
-    book.Put(sheet, r, 1, rows[r].second);
-  }
-}
+std::string Number(double value) { return NumberText(static_cast<long double>(value)); }
 
 // --- reading ----------------------------------------------------------------
 
@@ -209,6 +147,8 @@ Settings ReadSettings(const SheetReader& s) {
   Settings settings;
   settings.units = s.WholeNumber(rows[1].row, 1, "число агрегатов", 0, kMaxUnits);
   settings.points = s.WholeNumber(rows[2].row, 1, "число точек", 0, kMaxPoints);
+  if (settings.units == 0 && settings.points > 0)
+    s.Refuse(rows[2].row, 1, "без агрегатов точек замера быть не может");
   settings.step = s.WholeNumber(rows[3].row, 1, "дискретность шага", 1, kMaxStep);
   const std::string mode = s.Text(rows[4].row, 1);
   settings.limitsMode = -2;
@@ -291,7 +231,7 @@ void ReadZones(const SheetReader& s, const Settings& settings, Station& station)
   s.NothingBeyond(s.Rows(), 3, "лишнее значение справа от столбца C");
   for (int r = 1; r < s.Rows(); ++r) {
     if (s.Empty(r, 0) && s.Empty(r, 1) && s.Empty(r, 2)) continue;
-    const int u = s.WholeNumber(r, 0, "номер агрегата", 1, std::max(1, settings.units));
+    const int u = s.WholeNumber(r, 0, "номер агрегата", 1, kMaxUnits);
     if (u > settings.units) s.Refuse(r, 0, "агрегата " + std::to_string(u) + " нет на станции");
     const double from = s.RequiredNumber(r, 1, "начало зоны");
     const double to = s.RequiredNumber(r, 2, "конец зоны");
@@ -303,29 +243,6 @@ void ReadZones(const SheetReader& s, const Settings& settings, Station& station)
 }
 
 }  // namespace
-
-const char* LimitsModeText(int limitsMode) {
-  if (limitsMode == 0) return "одинаковые";
-  if (limitsMode == 1) return "разные";
-  return "не выбраны";
-}
-
-void AddStationSheets(WorkbookWriter& book, const Station& station) {
-  PutCharacteristics(book, book.AddSheet(kCharacteristicsSheet), station);
-  PutUnits(book, book.AddSheet(kUnitsSheet), station);
-  PutZones(book, book.AddSheet(kZonesSheet), station);
-  PutSettings(book, book.AddSheet(kSettingsSheet), station);
-}
-
-WorkbookWriter StationBook(const Station& station) {
-  WorkbookWriter book;
-  book.NameFirstSheet(kCharacteristicsSheet);
-  PutCharacteristics(book, 0, station);
-  PutUnits(book, book.AddSheet(kUnitsSheet), station);
-  PutZones(book, book.AddSheet(kZonesSheet), station);
-  PutSettings(book, book.AddSheet(kSettingsSheet), station);
-  return book;
-}
 
 Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName) {
   // Every sheet is found before any is read, so that a missing one is told first.

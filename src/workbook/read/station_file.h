@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "compute/station.h"
+#include "workbook/read/isolated_reader.h"
+#include "workbook/sheet_values.h"
+#include "workbook/station_layout.h"
+
+namespace hydro {
+
+// The station of a workbook's sheets (found by name, in any place). Checks
+// everything before giving anything back: a missing sheet, counts that
+// disagree, a cell that holds no number where one is needed or a setting out
+// of range throws EWorkbookError naming the file, the sheet and the cell.
+Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName);
+
+// Reads a station file (.xlsx, .xls or .ods) through the reader process
+// (ReadAllSheetsIsolated) and makes its station (StationFromSheets).
+Station ReadStationFile(const std::string& fileName, const ReaderLimits& limits = {});
+
+}  // namespace hydro

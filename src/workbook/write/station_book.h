@@ -1,0 +1,15 @@
+#pragma once
+
+#include "compute/station.h"
+#include "workbook/station_layout.h"
+#include "workbook/write/workbook_writer.h"
+
+namespace hydro {
+
+// Adds the four sheets of the station after the sheets the book has.
+void AddStationSheets(WorkbookWriter& book, const Station& station);
+
+// A station file: the characteristics as its first sheet, then the others.
+WorkbookWriter StationBook(const Station& station);
+
+}  // namespace hydro
