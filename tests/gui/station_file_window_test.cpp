@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <filesystem>
 
@@ -23,6 +24,13 @@ TEST_F(StationOnScreen, OpenedFromTheFirstPageFillsTheWindowAndNamesIt) {
   EXPECT_EQ(open->text().toStdString(), "Открыть станцию…");
   EXPECT_EQ(save->text().toStdString(), "Сохранить станцию…");
   EXPECT_TRUE(open->isVisible());
+  // In the row of the page tabs, right of the last tab, inside the window.
+  const QRect place(open->mapTo(&window, QPoint(0, 0)),
+                    save->mapTo(&window, QPoint(0, 0)) + QPoint(save->width(), save->height()));
+  const QTabBar* tabs = window.Pages()->tabBar();
+  EXPECT_GT(place.left(), tabs->mapTo(&window, tabs->tabRect(TabSheet4).topRight()).x());
+  EXPECT_LE(place.right(), window.width());
+  EXPECT_LE(place.bottom(), tabs->mapTo(&window, QPoint(0, tabs->height())).y());
   EXPECT_EQ(window.windowTitle().toStdString(), "Распределение нагрузки между агрегатами ГЭС");
 
   dialogs.ChooseFileName(kSample);

@@ -92,16 +92,17 @@ void Form1View::BuildForwardPage(QWidget* page) {
   KeepFilling(sg2_, kInsideGroup);
 }
 
-// The station file's commands stand at the right of the page tabs, shown with
-// the first page only: the page's own controls fill it as designed.
+// The station file's commands stand in the row of the page tabs, at its
+// right end, shown with the first page only: the page's own controls fill it
+// as designed.
 void Form1View::BuildStationBar() {
-  stationBar_ = new QWidget(pages_);
+  stationBar_ = new QWidget(this);
   stationBar_->setObjectName(QStringLiteral("StationBar"));
   stationBar_->setFont(CourierNew(13));
-  AddButton(Button::Button14, "Открыть станцию…", stationBar_, {0, 1, 190, 22});
-  AddButton(Button::Button13, "Сохранить станцию…", stationBar_, {196, 1, 200, 22});
-  stationBar_->setFixedSize(402, 24);
-  pages_->setCornerWidget(stationBar_, Qt::TopRightCorner);
+  AddButton(Button::Button14, "Открыть станцию…", stationBar_, {0, 0, 190, 24});
+  AddButton(Button::Button13, "Сохранить станцию…", stationBar_, {198, 0, 200, 24});
+  stationBar_->setGeometry(1288 - 398 - 8, 5, 398, 24);
+  stationBar_->raise();
 }
 
 void Form1View::BuildBackwardPage(QWidget* page) {
