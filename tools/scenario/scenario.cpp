@@ -66,14 +66,14 @@ class ScenarioDialogs : public Dialogs {
 
   // Answered "yes", "no" or "cancel".
   Answer AskYesNoCancel(const std::string& text) override {
-    Answer answer = Answer::Cancel;
+    Answer answer = Answer::No;  // as every question without an answer
     if (!answers_.empty()) {
       const json given = Next();
       if (given == "yes") {
         answer = Answer::Yes;
-      } else if (given == "no") {
-        answer = Answer::No;
-      } else if (given != "cancel") {
+      } else if (given == "cancel") {
+        answer = Answer::Cancel;
+      } else if (given != "no") {
         Misfit("the question \"" + text + "\" got the answer " + given.dump());
       }
     }
@@ -336,7 +336,8 @@ json Snapshot(const TForm1& form) {
 //     ActivePage;
 //   "dialogs": what was shown, in order: {"kind": "ErrorReport", "text"},
 //     {"kind": "Information", "text", "detail"}, {"kind": "Confirm", "text",
-//     "answer"}, {"kind": "ChooseFile", "dialog", "answer"}, {"kind":
+//     "answer"}, {"kind": "AskYesNoCancel", "text", "answer"}, {"kind":
+//     "ChooseFile", "dialog", "answer"}, {"kind":
 //     "BusyCursor", "busy"}.
 //   "charts": the charts of the page "Графики" and of the chart windows
 //     (ChartsJson).
