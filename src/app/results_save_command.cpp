@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "app/box_text.h"
-#include "workbook/write/station_book.h"
 #include "workbook/write/results_save.h"
+#include "workbook/write/station_book.h"
 #include "workbook/write/store_failure.h"
 
 namespace hydro {

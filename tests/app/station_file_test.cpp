@@ -3,7 +3,6 @@
 // pass and distribution as the typed session; a file that does not fit leaves
 // the window as it was; changed inputs are not lost without a question.
 #include "workbook/read/station_file.h"
-#include "workbook/write/station_book.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "support/window_station.h"
 #include "workbook/read/workbook_reader.h"
 #include "workbook/write/results_save.h"
+#include "workbook/write/station_book.h"
 
 namespace hydro {
 namespace {

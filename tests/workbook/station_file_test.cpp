@@ -2,7 +2,6 @@
 // format; a file that does not fit is refused naming its sheet and cell; the
 // files of other producers open; hostile files are refused as workbooks are.
 #include "workbook/read/station_file.h"
-#include "workbook/write/station_book.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "tables/number_text.h"
 #include "workbook/fixture_files.h"
 #include "workbook/read/workbook_reader.h"
+#include "workbook/write/station_book.h"
 
 namespace hydro {
 namespace {

@@ -21,10 +21,10 @@
 #include "workbook/cell_address.h"
 #include "workbook/cell_value.h"
 #include "workbook/read/csv_sheet.h"
-#include "workbook/read/workbook_reader.h"
 #include "workbook/read/station_file.h"
-#include "workbook/write/station_book.h"
+#include "workbook/read/workbook_reader.h"
 #include "workbook/write/operating_chart_workbook.h"
+#include "workbook/write/station_book.h"
 #include "workbook/write/workbook_writer.h"
 
 namespace hydro::batch {

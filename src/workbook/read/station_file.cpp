@@ -15,7 +15,9 @@ constexpr int kMaxUnits = 100;     // the range of seNA
 constexpr int kMaxPoints = 10000;  // of seKRV
 constexpr int kMaxStep = 10000;    // of seSHVC
 
-std::string Number(double value) { return NumberText(static_cast<long double>(value)); }
+std::string Number(double value) {
+  return NumberText(static_cast<long double>(value));
+}
 
 // --- reading ----------------------------------------------------------------
 

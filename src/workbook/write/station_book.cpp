@@ -8,7 +8,9 @@
 namespace hydro {
 namespace {
 
-std::string Number(double value) { return NumberText(static_cast<long double>(value)); }
+std::string Number(double value) {
+  return NumberText(static_cast<long double>(value));
+}
 
 // --- writing ----------------------------------------------------------------
 
