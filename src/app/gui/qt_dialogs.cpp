@@ -1,7 +1,9 @@
 #include "app/gui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace hydro {
 
@@ -20,6 +22,26 @@ QStringList NameFilters(const char* filter) {
   }
   return entries;
 }
+
+namespace {
+
+// The folder each file dialog showed last, kept between sessions in the
+// user's settings (~/.config/hydroload/hydroload.conf).
+QString FolderKey(FileDialog dialog) {
+  return QStringLiteral("folders/%1").arg(QString::fromUtf8(SettingsOf(dialog).title));
+}
+
+QString SavedFolder(FileDialog dialog) {
+  const QSettings settings(QStringLiteral("hydroload"), QStringLiteral("hydroload"));
+  return settings.value(FolderKey(dialog)).toString();
+}
+
+void KeepFolder(FileDialog dialog, const QString& folder) {
+  QSettings settings(QStringLiteral("hydroload"), QStringLiteral("hydroload"));
+  settings.setValue(FolderKey(dialog), folder);
+}
+
+}  // namespace
 
 QtDialogs::QtDialogs(QString applicationTitle, std::function<void()> beforeModal)
     : title_(std::move(applicationTitle)), beforeModal_(std::move(beforeModal)) {}
@@ -76,6 +98,8 @@ QFileDialog& QtDialogs::DialogFor(FileDialog dialog) {
     d->setFileMode(QFileDialog::AnyFile);
     d->setNameFilters(NameFilters(settings.filter));
     d->setSizeGripEnabled(true);
+    const QString folder = SavedFolder(dialog);
+    if (!folder.isEmpty() && QDir(folder).exists()) d->setDirectory(folder);
   }
   return *d;
 }
@@ -89,8 +113,10 @@ std::optional<FileChoice> QtDialogs::ChooseFile(FileDialog dialog) {
   choice.fileName = files.isEmpty() ? std::string() : files.front().toStdString();
   choice.filterIndex = static_cast<int>(d.nameFilters().indexOf(d.selectedNameFilter())) + 1;
   if (choice.filterIndex < 1) choice.filterIndex = 1;
-  // Offered again at the next opening, with the entry chosen now.
+  // Offered again at the next opening, with the entry chosen now, and its
+  // folder at the first opening of the next session.
   if (!files.isEmpty()) d.selectFile(files.front());
+  KeepFolder(dialog, d.directory().absolutePath());
   return choice;
 }
 
