@@ -2,6 +2,7 @@
 
 #include <QChartView>
 #include <QFont>
+#include <QGraphicsRectItem>
 #include <QImage>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -59,6 +60,9 @@ class ChartWidget : public QChartView, private ChartView {
   void SyncSeries();
   void SyncAxes();
   void SyncLegend();
+  void SyncBands();
+  // Puts the bands where the plot and the bottom axis now are.
+  void PlaceBands();
 
   Chart& model_;
   ChartLook look_;
@@ -68,6 +72,7 @@ class ChartWidget : public QChartView, private ChartView {
   QValueAxis* axisY_ = nullptr;
   ChartLegendItem* legend_ = nullptr;
   std::vector<QLineSeries*> lines_;
+  std::vector<QGraphicsRectItem*> bands_;
   // The model's revision and the size last drawn.
   std::optional<std::pair<std::uint64_t, QSize>> synced_;
 };
