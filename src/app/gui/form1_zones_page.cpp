@@ -1,12 +1,12 @@
 // The page "Зоны и ремонт": the repair mark of every unit, the table of
 // forbidden zones with its two buttons, and what both mean.
+#include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <set>
 
@@ -54,12 +54,6 @@ void Form1View::BuildZonesPage(QWidget* page) {
   repairMarks_->setSelectionMode(QAbstractItemView::NoSelection);
   repairMarks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   KeepFilling(repairMarks_, kInsideGroup);
-  connect(repairMarks_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (item->column() != 1) return;
-    const int u = item->row() + 1;
-    const bool inRepair = item->checkState() == Qt::Checked;
-    Dispatch([this, u, inRepair] { model_.SetRepairMark(u, inRepair); });
-  });
 
   QGroupBox* zones = Group(panel, "GroupBox14", "Запретные зоны", {306, 8, 400, 569});
   auto* add = new QPushButton(QStringLiteral("Добавить зону"), zones);
@@ -99,24 +93,26 @@ void Form1View::BuildZonesPage(QWidget* page) {
   KeepFilling(text, QMargins{12, 26, 12, 12});
 }
 
-// One row a unit of seNA, its mark checked when it is in repair.
+// One row a unit of seNA, its box checked when it is in repair.
 void Form1View::RefreshRepairMarks() {
-  const QSignalBlocker quiet(repairMarks_);
   const int N = static_cast<int>(model_.RepairMarks.size());
   if (repairMarks_->rowCount() != N) repairMarks_->setRowCount(N);
   for (int r = 0; r < N; ++r) {
-    if (repairMarks_->item(r, 0) == nullptr) {
+    auto* box = qobject_cast<QCheckBox*>(repairMarks_->cellWidget(r, 1));
+    if (box == nullptr) {
       auto* unit = new QTableWidgetItem(QString::number(r + 1));
       unit->setFlags(Qt::ItemIsEnabled);
       repairMarks_->setItem(r, 0, unit);
-      auto* mark = new QTableWidgetItem(QStringLiteral("в ремонте"));
-      mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-      repairMarks_->setItem(r, 1, mark);
+      // The box and its caption both take the click.
+      box = new QCheckBox(QStringLiteral("в ремонте"));
+      box->setObjectName(QStringLiteral("RepairMark%1").arg(r + 1));
+      repairMarks_->setCellWidget(r, 1, box);
+      const int u = r + 1;
+      connect(box, &QCheckBox::clicked, this, [this, u](bool checked) {
+        Dispatch([this, u, checked] { model_.SetRepairMark(u, checked); });
+      });
     }
-    const Qt::CheckState state =
-        model_.RepairMarks[static_cast<std::size_t>(r)] ? Qt::Checked : Qt::Unchecked;
-    if (repairMarks_->item(r, 1)->checkState() != state)
-      repairMarks_->item(r, 1)->setCheckState(state);
+    box->setChecked(model_.RepairMarks[static_cast<std::size_t>(r)]);
   }
 }
 

@@ -222,7 +222,7 @@ void ChartWidget::SyncBands() {
   for (std::size_t i = 0; i < model.size(); ++i) {
     const ChartBand& band = model[i];
     QColor fill = ToQColor(band.color);
-    fill.setAlpha(band.hatched ? 140 : 60);
+    fill.setAlpha(band.hatched ? 150 : 48);
     QColor edge = ToQColor(band.color);
     edge.setAlpha(170);
     bands_[i]->setBrush(band.hatched ? QBrush(fill, Qt::BDiagPattern) : QBrush(fill));

@@ -43,6 +43,8 @@ class ChartWidget : public QChartView, private ChartView {
   void Sync();
   // The chart as it shows at the widget's size, drawn onto white.
   QImage Picture();
+  // The shaded bands, one a band of the model, hidden when out of the plot.
+  const std::vector<QGraphicsRectItem*>& BandItems() const { return bands_; }
 
  protected:
   void drawForeground(QPainter* painter, const QRectF& rect) override;
