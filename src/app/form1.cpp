@@ -1,5 +1,7 @@
 #include "app/form1.h"
 
+#include "app/zone_table.h"
+
 namespace hydro {
 namespace {
 
@@ -22,10 +24,13 @@ TForm1::TForm1(Dialogs& dialogs, Clock& clock, ChartPictures& pictures, Progress
       SG_3(DesignTable(owner, "SG_3", 3, 1, 1, 0, 200, false, "GroupBox9")),
       STG_P(DesignTable(owner, "STG_P", 16, 2, 0, 0, 64, false, "Panel5")),
       STG_Q(DesignTable(owner, "STG_Q", 16, 2, 0, 0, 64, false, "Panel5")),
+      SG_Z(DesignTable(owner, "SG_Z", kZoneCols, 2, 0, 1, 110, true, "GroupBox14")),
       dialogs(dialogs),
       clock(clock),
       pictures(pictures),
-      progress(progress) {}
+      progress(progress) {
+  WriteZoneHeadings(SG_Z);
+}
 
 void TForm1::Start() {
   ActivePage = TabSheet1;
@@ -51,9 +56,11 @@ TextTable& TForm1::TableOf(InputTable table) {
     case InputTable::SG_O:
       return SG_O;
     case InputTable::SG_Nap:
+      return SG_Nap;
+    case InputTable::SG_Z:
       break;
   }
-  return SG_Nap;
+  return SG_Z;
 }
 
 void TForm1::RunSpinChange(Spin spin) {
@@ -93,6 +100,8 @@ void TForm1::LeaveTable(InputTable table) {
       return SG_OExit();
     case InputTable::SG_Nap:
       return SG_NapExit();
+    case InputTable::SG_Z:
+      return SG_ZExit();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/availability.h"
 #include "app/chart_picture_commands.h"
@@ -15,17 +16,21 @@
 #include "charts/chart_image_export.h"
 #include "charts/chart_window.h"
 #include "charts/series_color_draw.h"
+#include "compute/backward_pass.h"
 #include "compute/forward_arrays.h"
+#include "compute/forward_pass.h"
+#include "compute/station.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
 namespace hydro {
 
 enum class Spin { seNA, seKRV, seSHVC };
-enum class InputTable { SG_1, SG_O, SG_Nap };
+enum class InputTable { SG_1, SG_O, SG_Nap, SG_Z };
 
 // Pages of PageControl1, by index.
-enum Page { TabSheet1 = 0, TabSheet2 = 1, TabSheet3 = 2, TabSheet4 = 3 };
+// TabSheet5 "Зоны и ремонт": the forbidden zones and the units in repair.
+enum Page { TabSheet1 = 0, TabSheet2 = 1, TabSheet3 = 2, TabSheet4 = 3, TabSheet5 = 4 };
 
 // The main window without widgets: its controls' values, its tables, which
 // commands are available, and the handlers bound to its controls. The window
@@ -55,6 +60,12 @@ class TForm1 {
   void SetPowerText(std::string_view text);  // eRM
   void ChooseLimitsMode(int itemIndex);      // rbKO
   void SetCheckBox(bool checked);
+  // The repair mark of unit u (1 ... N) is set or taken off.
+  void SetRepairMark(int u, bool inRepair);
+  // A blank row is appended to SG_Z; row `row` (1 ... RowCount - 1) is taken
+  // out, the rows below it moving up (the only row left is blanked instead).
+  void AddZoneRow();
+  void DeleteZoneRow(int row);
   void ShowPage(int page);
   // Runs the button's handler; false (nothing done) when it is unavailable.
   bool Click(Button button);
@@ -68,12 +79,17 @@ class TForm1 {
   TextTable& SG_3;
   TextTable& STG_P;
   TextTable& STG_Q;
+  // Forbidden zones, a row a zone: unit, from, to (kW); row 0 the headings,
+  // at least one row below them (a blank row is no zone).
+  TextTable& SG_Z;
 
   SpinEdit seNA{0, 100, 0};
   SpinEdit seKRV{0, 10000, 0};
   SpinEdit seSHVC{1, 10000, 1};
   int rbKO = -1;  // ItemIndex: 0 "одинаковые", 1 "разные", -1 none
   std::string eRM;
+  // "в ремонте": entry u - 1 for unit u, as many as seNA says.
+  std::vector<bool> RepairMarks;
   bool CheckBox = false;
   std::string CheckBoxCaption = "Загрузить из файла";
   std::string StaticText1 =
@@ -84,6 +100,13 @@ class TForm1 {
 
   SpinEdit& SpinOf(Spin spin);
   TextTable& TableOf(InputTable table);
+  // The zones of SG_Z and the repair marks for the present seNA, as the
+  // passes take them; a bad zone throws EZoneError naming its row.
+  std::vector<UnitRestriction> Restrictions() const;
+  // What the passes read from the controls, the restrictions among it (a
+  // bad zone throws as above). The backward pass's power text is eRM.
+  ForwardPassSettings ForwardSettings() const;
+  BackwardPassSettings BackwardSettings() const;
 
   // --- handlers ---------------------------------------------------------------
   void TabSheet1Show();
@@ -96,6 +119,7 @@ class TForm1 {
   void SG_1Exit();
   void SG_OExit();
   void SG_NapExit();
+  void SG_ZExit();
   void eRMChange();
   void CheckBoxClick();
   void Button1Click();   // forward pass

@@ -22,7 +22,7 @@ void TForm1::eRMChange() {
 }
 
 void TForm1::Button5Click() {
-  const BackwardPassSettings settings{seNA.Value(), seKRV.Value(), seSHVC.Value(), rbKO, eRM};
+  const BackwardPassSettings settings = BackwardSettings();
   const Distribution distribution = DistributeLoad(settings, {owner, SG_O, SG_1, SG_2});
   WriteDistribution(distribution, SG_3);
   buttons.BackwardPassDone();

@@ -6,7 +6,7 @@
 namespace hydro {
 
 void TForm1::Button1Click() {
-  const ForwardPassSettings settings{seNA.Value(), seKRV.Value(), seSHVC.Value(), rbKO};
+  const ForwardPassSettings settings = ForwardSettings();
   ForwardPassTables tables{owner, SG_1, SG_O, SG_Nap, SG_2, STG_P, STG_Q};
   PassProgress control(progress);
   // The tables of the stages done are placed also when the pass stops part way.

@@ -62,6 +62,8 @@ void TForm1::seNAChange() {
       BlankUnitRow(SG_Nap, u);
     }
   }
+  // Units that remain keep their marks; those beyond N lose theirs.
+  RepairMarks.resize(static_cast<std::size_t>(N));
   buttons.InputChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/zone_table.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
 
@@ -54,8 +55,9 @@ Station StationFromWindow(const TForm1& form) {
     unit.pmax = *CellNumber(form.SG_O, kLimits, "Pmax", 2, row, false);
     unit.head = *CellNumber(form.SG_Nap, kHeads, "H (м)", 1, row, false);
   }
-  // HERE the window's forbidden zones and repair marks go into each unit's
-  // `restriction` when the window has them (its zone table and repair marks).
+  const std::vector<UnitRestriction> restrictions = form.Restrictions();
+  for (int u = 1; u <= N && u <= static_cast<int>(restrictions.size()); ++u)
+    station.units[u - 1].restriction = restrictions[u - 1];
   return station;
 }
 
@@ -101,9 +103,20 @@ void StationToWindow(TForm1& form, const Station& station) {
     form.EditCell(InputTable::SG_Nap, 1, u, Text(station.units[u - 1].head));
   form.LeaveTable(InputTable::SG_Nap);
 
-  // HERE each unit's forbidden zones (station.units[u - 1].restriction.zones)
-  // and repair mark (restriction.inRepair) go into the window's zone table and
-  // repair marks, once the window has them.
+  // The zones typed row by row into a table emptied first, then the marks.
+  while (form.SG_Z.RowCount() > 2) form.DeleteZoneRow(form.SG_Z.RowCount() - 1);
+  form.DeleteZoneRow(1);
+  int row = 0;
+  for (int u = 1; u <= N; ++u) {
+    for (const ForbiddenZone& zone : station.units[u - 1].restriction.zones) {
+      if (++row >= form.SG_Z.RowCount()) form.AddZoneRow();
+      form.EditCell(InputTable::SG_Z, kZoneUnitCol, row, std::to_string(u));
+      form.EditCell(InputTable::SG_Z, kZoneFromCol, row, Text(zone.from));
+      form.EditCell(InputTable::SG_Z, kZoneToCol, row, Text(zone.to));
+    }
+  }
+  form.LeaveTable(InputTable::SG_Z);
+  for (int u = 1; u <= N; ++u) form.SetRepairMark(u, station.units[u - 1].restriction.inRepair);
 }
 
 }  // namespace hydro

@@ -20,6 +20,12 @@ const Series& Chart::SeriesAt(int index) const {
 
 void Chart::ClearSeries() {
   seriesList_.clear();
+  bands_.clear();
+  Invalidate();
+}
+
+void Chart::SetBands(std::vector<ChartBand> bands) {
+  bands_ = std::move(bands);
   Invalidate();
 }
 

@@ -29,6 +29,16 @@ struct ChartTitles {
   std::string leftAxis;
 };
 
+// A stretch of the bottom axis shaded over the whole height of the plot,
+// behind the lines: a unit's forbidden zone, or the powers of a unit in repair.
+struct ChartBand {
+  double from = 0;
+  double to = 0;
+  Rgb color;
+  bool hatched = false;  // hatched instead of filled: a unit in repair
+  friend bool operator==(const ChartBand&, const ChartBand&) = default;
+};
+
 struct LegendEntry {
   std::string text;
   Rgb color;
@@ -56,13 +66,17 @@ class Chart {
   Series& SeriesAt(int index);
   const Series& SeriesAt(int index) const;
 
-  // Takes every series out of the chart.
+  // Takes every series out of the chart, and the bands with them.
   void ClearSeries();
   // Appends the series; one without a colour gets the default colour.
   Series& Attach(std::unique_ptr<Series> series);
   // The first colour of the default list that no series here has and that is
   // not the panel colour; red when none is free.
   Rgb DefaultColor() const;
+
+  // The shaded stretches; they take no part in the axis ends.
+  const std::vector<ChartBand>& Bands() const { return bands_; }
+  void SetBands(std::vector<ChartBand> bands);
 
   // Computes the axis ends and draws the chart at once when it shows.
   void Repaint();
@@ -89,6 +103,7 @@ class Chart {
   ChartAxis leftAxis_{*this};
   ChartAxis bottomAxis_{*this};
   std::vector<std::unique_ptr<Series>> seriesList_;
+  std::vector<ChartBand> bands_;
   ChartView* view_ = nullptr;
   std::uint64_t revision_ = 0;
 };

@@ -15,10 +15,11 @@ TChartWindow::TChartWindow(Family family, std::string caption, int legendFontPix
       caption_(std::move(caption)),
       legendFontPixels_(legendFontPixels) {}
 
-void TChartWindow::Open(int unitCount, int step, const TextTable& SG_1, const Owner& owner) {
+void TChartWindow::Open(int unitCount, int step, const TextTable& SG_1, const Owner& owner,
+                        const UnitRestriction& firstUnit) {
   visible_ = true;
   if (showListener_) showListener_();
-  DrawFamily(Chart1, family_, unitCount, SG_1, owner);
+  DrawFamily(Chart1, family_, unitCount, SG_1, owner, firstUnit);
   Chart1.Repaint();
   WidenAxis(Chart1.LeftAxis(), kLeftAxisMargin);
   WidenAxis(Chart1.BottomAxis(), step / 10);

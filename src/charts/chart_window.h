@@ -5,6 +5,7 @@
 
 #include "charts/characteristic_family.h"
 #include "charts/chart.h"
+#include "compute/station.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -32,7 +33,9 @@ class TChartWindow {
   // The widening goes on from whatever range the axes hold, opening after
   // opening. A bad cell or a missing stage table stops it after the series
   // read before it were attached; the axes are then left as they were.
-  void Open(int unitCount, int step, const TextTable& SG_1, const Owner& owner);
+  // Unit 1's characteristic carries the bands of `firstUnit`.
+  void Open(int unitCount, int step, const TextTable& SG_1, const Owner& owner,
+            const UnitRestriction& firstUnit = {});
 
   // The user closes the window.
   void FormClose();

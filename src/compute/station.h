@@ -17,6 +17,7 @@ namespace hydro {
 struct ForbiddenZone {
   double from = 0;
   double to = 0;
+  bool operator==(const ForbiddenZone&) const = default;
 };
 
 // What keeps a unit from a load its characteristic offers: its forbidden
@@ -25,6 +26,7 @@ struct ForbiddenZone {
 struct UnitRestriction {
   std::vector<ForbiddenZone> zones;
   bool inRepair = false;  // takes load 0 in every pass, chart and schedule
+  bool operator==(const UnitRestriction&) const = default;
 };
 
 struct StationUnit {

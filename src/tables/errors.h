@@ -56,6 +56,8 @@ HYDRO_ERROR_KIND(EWorkbookError);
 HYDRO_ERROR_KIND(ECancelled);
 // A power to distribute that is no level of the equivalent characteristic.
 HYDRO_ERROR_KIND(EPowerNotALevel);
+// A forbidden zone that cannot be honoured: the message names its row and why.
+HYDRO_ERROR_KIND(EZoneError);
 
 #undef HYDRO_ERROR_KIND
 

@@ -63,9 +63,9 @@ TEST(Scenario, StartsAsTheWindowStarts) {
                                          {"FixedCols", 0},
                                          {"FixedRows", 0},
                                          {"cells", {{"Номер агрегата"}}}}));
-  for (const char* name : {"SG_1", "SG_O", "SG_Nap", "SG_2", "SG_3", "STG_P", "STG_Q"})
+  for (const char* name : {"SG_1", "SG_O", "SG_Nap", "SG_2", "SG_3", "STG_P", "STG_Q", "SG_Z"})
     EXPECT_TRUE(out["tables"].contains(name)) << name;
-  EXPECT_EQ(out["tables"].size(), 7u);
+  EXPECT_EQ(out["tables"].size(), 8u);
   EXPECT_EQ(out["enabled"]["Button1"], true);
   EXPECT_EQ(out["enabled"]["Button12"], false);
   EXPECT_EQ(out["controls"], (json{{"seNA", "0"},

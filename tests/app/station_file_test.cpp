@@ -117,6 +117,40 @@ TEST(StationFileCommands, TheLimitsOfOneRowForEveryUnitComeBackSo) {
   EXPECT_EQ(opened.form.SG_3.Cell(2, 3), "26");  // the least flow of 30, worked by hand
 }
 
+TEST(StationFileCommands, ZonesAndRepairMarksComeBackIntoTheWindow) {
+  Folder folder;
+  TestWindow typed;
+  TypeSampleStation(typed);
+  TForm1& f = typed.form;
+  const char* zones[][3] = {{"3", "20000", "40000"}, {"1", "60000", "80000"}, {"1", "0", "5000"}};
+  for (int row = 1; row <= 3; ++row) {
+    if (row >= f.SG_Z.RowCount()) f.AddZoneRow();
+    for (int c = 0; c < 3; ++c) f.EditCell(InputTable::SG_Z, c, row, zones[row - 1][c]);
+  }
+  f.LeaveTable(InputTable::SG_Z);
+  f.SetRepairMark(2, true);
+  typed.dialogs.ChooseFileName(folder.Path("zones.xlsx"));
+  ASSERT_FALSE(typed.Click(Button::Button13));
+
+  TestWindow opened;
+  // Zones typed before the open do not survive it.
+  opened.form.SetSpinText(Spin::seNA, "1");
+  opened.form.EditCell(InputTable::SG_Z, 0, 1, "1");
+  opened.form.EditCell(InputTable::SG_Z, 1, 1, "1");
+  opened.form.EditCell(InputTable::SG_Z, 2, 1, "2");
+  opened.dialogs.AnswerYesNoCancel(Answer::No);
+  OpenStation(opened, folder.Path("zones.xlsx"));
+  const std::vector<UnitRestriction> back = opened.form.Restrictions();
+  ASSERT_EQ(back.size(), 4u);
+  EXPECT_EQ(back, typed.form.Restrictions());
+  EXPECT_TRUE(back[1].inRepair);
+  EXPECT_FALSE(back[0].inRepair);
+  ASSERT_EQ(back[0].zones.size(), 2u);
+  EXPECT_EQ(back[0].zones[0].to, 5000);
+  EXPECT_EQ(back[2].zones.size(), 1u);
+  EXPECT_FALSE(opened.form.inputsChanged);
+}
+
 TEST(StationFileCommands, ResultsWorkbookKeepsItsFirstSheetAndOpensAsTheStation) {
   Folder folder;
   TestWindow typed;

@@ -381,5 +381,38 @@ TEST_F(BatchTool, AStationFileGivesWhatTheTypedOptionsGive) {
   EXPECT_NE(fromStation.out.find("\"distributions\""), std::string::npos);
 }
 
+TEST_F(BatchTool, ZonesAndUnitsInRepairAreCheckedAgainstTheStationBeforeAnythingRuns) {
+  const struct {
+    std::vector<std::string> more;
+    std::string message;
+  } cases[] = {
+      {{"--zones", "1:20000-40000,2:0-10,1:30000-50000"},
+       "hydroload-batch: --zones: зона 3 «1:30000-50000»: зона 30000 … 50000 агрегата 1 "
+       "пересекается с зоной 20000 … 40000 (зона 1 «1:20000-40000»)\n"},
+      {{"--zones", "1:40000-20000"},
+       "hydroload-batch: --zones: зона 1 «1:40000-20000»: начало зоны «40000» больше конца "
+       "«20000»\n"},
+      {{"--zones", "5:0-10"},
+       "hydroload-batch: --zones: зона 1 «5:0-10»: агрегата 5 нет: агрегатов 4\n"},
+      {{"--out-of-service", "2,5"},
+       "hydroload-batch: --out-of-service: агрегата 5 нет: агрегатов 4\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> more = c.more;
+    more.insert(more.end(), {"--results", Path("r.xlsx")});
+    const Outcome run = BatchOnStation(more);
+    EXPECT_EQ(run.code, 2) << c.message;
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(Path("r.xlsx")));
+
+  const Outcome good = BatchOnStation({"--zones", "1:20000-40000,1:40000-60000,3:0-5000",
+                                       "--out-of-service", "4", "--distribute", "200000"});
+  EXPECT_EQ(good.code, 0) << good.err;
+  EXPECT_EQ(good.err, "");
+  EXPECT_TRUE(good.out.starts_with("Распределяемая мощность:\t200000\n")) << good.out;
+}
+
 }  // namespace
 }  // namespace hydro

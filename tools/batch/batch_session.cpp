@@ -10,6 +10,7 @@
 #include "app/form1.h"
 #include "app/results_save_command.h"
 #include "app/run_handler.h"
+#include "app/zone_table.h"
 #include "batch_dialogs.h"
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/operating_chart_picture.h"
@@ -40,7 +41,9 @@ class StillClock : public Clock {
 };
 
 // Ends the session with an error already written to standard error.
-struct SessionFailed {};
+struct SessionFailed {
+  int code = kExitFailed;
+};
 // Ends it before any pass: the command line cannot be run as given.
 struct InputRefused {};
 
@@ -81,8 +84,8 @@ class Session {
       if (!options_.results.empty()) SaveResults();
       for (const std::string& power : options_.distribute) Distribute(power);
       if (!options_.operatingChart.empty() || !options_.picture.empty()) OperatingChartFiles();
-    } catch (const SessionFailed&) {
-      return kExitFailed;
+    } catch (const SessionFailed& failed) {
+      return failed.code;
     } catch (const InputRefused&) {
       return kExitBadArguments;
     }
@@ -91,9 +94,45 @@ class Session {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& step, const std::string& message) {
+  [[noreturn]] void Fail(const std::string& step, const std::string& message,
+                         int code = kExitFailed) {
     err_ << "hydroload-batch: " << step << ": " << message << '\n';
-    throw SessionFailed{};
+    throw SessionFailed{code};
+  }
+
+  // The zones and units in repair against the station's N units, before
+  // anything is typed: a bad one is a command line that cannot be run.
+  void CheckRestrictions() {
+    std::vector<ZoneText> zones;
+    for (const ZoneOption& zone : options_.zones) zones.push_back({zone.unit, zone.from, zone.to});
+    try {
+      MakeUnitRestrictions(zones, {}, N_, "", [&](int index) {
+        return options_.zones[static_cast<std::size_t>(index)].given;
+      });
+    } catch (const EZoneError& e) {
+      Fail("--zones", e.Message(), kExitBadArguments);
+    }
+    for (int u : options_.outOfService)
+      if (u > N_)
+        Fail("--out-of-service",
+             "агрегата " + std::to_string(u) + " нет: агрегатов " + std::to_string(N_),
+             kExitBadArguments);
+  }
+
+  // Typed into the zone table row by row, the marks checked, as a user would.
+  void EnterRestrictions() {
+    Event("ввод", [&] {
+      for (std::size_t i = 0; i < options_.zones.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        if (row >= form_.SG_Z.RowCount()) form_.AddZoneRow();
+        form_.EditCell(InputTable::SG_Z, kZoneUnitCol, row, options_.zones[i].unit);
+        form_.EditCell(InputTable::SG_Z, kZoneFromCol, row, options_.zones[i].from);
+        form_.EditCell(InputTable::SG_Z, kZoneToCol, row, options_.zones[i].to);
+      }
+      form_.LeaveTable(InputTable::SG_Z);
+      for (int u : options_.outOfService) form_.SetRepairMark(u, true);
+      restrictions_ = form_.Restrictions();
+    });
   }
 
   [[noreturn]] void Refuse(const std::string& message) {
@@ -205,6 +244,7 @@ class Session {
     // "Открыть станцию…", as a user opens it.
     dialogs_.SetFile(FileDialog::OSDlg, {options_.station, 1});
     Click("открытие станции", Button::Button14);
+    Event("ввод", [&] { restrictions_ = form_.Restrictions(); });
   }
 
   bool SameLimits() const {
@@ -268,6 +308,7 @@ class Session {
                                  std::to_string(form_.seNA.MaxValue()) + " агрегатов и " +
                                  std::to_string(form_.seKRV.MaxValue()) + " точек");
     CheckCharacteristics(sheet, M);
+    CheckRestrictions();
     TypeSpin(Spin::seNA, N_);
     TypeSpin(Spin::seKRV, M);
     TypeSpin(Spin::seSHVC, std::stoi(options_.step));
@@ -285,6 +326,7 @@ class Session {
         form_.EditCell(InputTable::SG_Nap, 1, u, ValueFor(options_.head, u, "--head"));
       form_.LeaveTable(InputTable::SG_Nap);
     });
+    EnterRestrictions();
 
     if (IsCsvName(file)) {
       // Typed in as a user would, within the table's counts.
@@ -314,7 +356,8 @@ class Session {
   }
 
   BackwardPassSettings Settings() const {
-    return {form_.seNA.Value(), form_.seKRV.Value(), form_.seSHVC.Value(), form_.rbKO, {}};
+    return {form_.seNA.Value(), form_.seKRV.Value(), form_.seSHVC.Value(), form_.rbKO, {},
+            restrictions_};
   }
 
   void Distribute(const std::string& power) {
@@ -402,6 +445,7 @@ class Session {
   TerminalProgress progress_{err_, isatty(STDERR_FILENO) == 1};
   TForm1 form_{dialogs_, clock_, pictures_, progress_};
   int N_ = 0;
+  std::vector<UnitRestriction> restrictions_;  // as the window's passes take them
   int distributed_ = 0;
   json distributions_ = json::array();
 };

@@ -4,8 +4,13 @@
 #include <charconv>
 #include <initializer_list>
 #include <set>
+#include <fstream>
+#include <sstream>
 
+#include "tables/errors.h"
 #include "tables/number_text.h"
+#include "workbook/cell_value.h"
+#include "workbook/read/csv_sheet.h"
 
 namespace hydro::batch {
 namespace {
@@ -89,6 +94,88 @@ int WholeNumber(const std::string& option, const std::string& text, int least, i
   return value;
 }
 
+// "U:FROM-TO", the ends with a decimal point if any.
+ZoneOption ZoneItem(const std::string& option, const std::string& item, int number) {
+  const std::string given = "зона " + std::to_string(number) + " «" + item + "»";
+  const std::size_t colon = item.find(':');
+  // The dash between the ends, not a minus before the first.
+  const std::size_t dash = colon == std::string::npos ? colon : item.find('-', colon + 2);
+  if (colon == std::string::npos || dash == std::string::npos)
+    Fail(option + ": " + given + " — нужно АГРЕГАТ:ОТ-ДО, например 1:20000-40000");
+  ZoneOption zone;
+  zone.unit = std::to_string(WholeNumber(option, item.substr(0, colon), 1, kMaxUnits));
+  zone.from = Number(option, item.substr(colon + 1, dash - colon - 1));
+  zone.to = Number(option, item.substr(dash + 1));
+  zone.given = given;
+  return zone;
+}
+
+// The value of the first field of a line, if it is a number.
+bool StartsWithNumber(const std::string& line) {
+  std::string field = line.substr(0, line.find_first_of(";\t,"));
+  std::erase(field, '"');
+  long double value;
+  return TryParseNumber(WithDecimalComma(field), value);
+}
+
+// A table of zones, one a line: unit, from, to, separated as a .csv file of
+// the characteristics is; a first line that does not start with a number is
+// taken for the headings.
+std::vector<ZoneOption> ZoneFile(const std::string& option, const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) Fail(option + ": не удалось открыть файл «" + file + "»");
+  std::ostringstream read;
+  read << in.rdbuf();
+  std::string text = read.str();
+  const std::size_t lineEnd = text.find('\n');
+  if (!StartsWithNumber(text.substr(0, lineEnd)))
+    text.erase(0, lineEnd == std::string::npos ? text.size() : lineEnd);  // the line stays, empty
+  std::vector<ZoneOption> zones;
+  try {
+    const SheetValues sheet = ParseCsvSheet(text, file);
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+      std::vector<std::string> cells;
+      for (int c = 0; c < sheet.ColCount(); ++c) cells.push_back(ValueText(sheet.At(r, c)));
+      while (!cells.empty() && cells.back().empty()) cells.pop_back();
+      if (cells.empty()) continue;
+      const std::string given = "файл «" + file + "», строка " + std::to_string(r + 1);
+      if (cells.size() > 3) Fail(option + ": " + given + ": нужно три поля — агрегат, от, до");
+      cells.resize(3);
+      zones.push_back({cells[0], cells[1], cells[2], given});
+    }
+  } catch (const Exception& e) {
+    Fail(option + ": " + ErrorReportText(e.Message()));
+  }
+  return zones;
+}
+
+std::vector<ZoneOption> Zones(const std::string& option, const std::string& text,
+                              std::size_t before) {
+  if (IsCsvName(text)) return ZoneFile(option, text);
+  std::vector<ZoneOption> zones;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const int number = static_cast<int>(before + zones.size()) + 1;
+    zones.push_back(ZoneItem(option, text.substr(start, comma - start), number));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return zones;
+}
+
+std::vector<int> UnitList(const std::string& option, const std::string& text) {
+  std::vector<int> units;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    units.push_back(WholeNumber(option, text.substr(start, comma - start), 1, kMaxUnits));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return units;
+}
+
 }  // namespace
 
 BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
@@ -110,8 +197,11 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     auto value = [&]() -> std::string {
-      // Only --distribute is given once for each power.
-      if (name != "--distribute" && !given.insert(name).second)
+      // --distribute is given once for each power; the zones and the units
+      // in repair add up over their repeats.
+      const bool repeats =
+          name == "--distribute" || name == "--zones" || name == "--out-of-service";
+      if (!repeats && !given.insert(name).second)
         Fail(name + ": параметр указан дважды");
       if (inlineValue) return *inlineValue;
       if (i + 1 >= args.size()) Fail(name + ": не указано значение");
@@ -133,6 +223,12 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       options.units = WholeNumber(name, value(), 1, kMaxUnits);
     } else if (name == "--points") {
       options.points = WholeNumber(name, value(), 1, kMaxPoints);
+    } else if (name == "--zones") {
+      const std::vector<ZoneOption> zones = Zones(name, value(), options.zones.size());
+      options.zones.insert(options.zones.end(), zones.begin(), zones.end());
+    } else if (name == "--out-of-service") {
+      const std::vector<int> units = UnitList(name, value());
+      options.outOfService.insert(options.outOfService.end(), units.begin(), units.end());
     } else if (name == "--distribute") {
       options.distribute.push_back(Number(name, value()));
     } else if (name == "--results") {
@@ -160,6 +256,10 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
              (std::string(other) == "--units" || std::string(other) == "--points"
                   ? "число агрегатов и точек"
                   : "характеристики, ограничения, напоры и шаг"));
+    if (!options.zones.empty() || !options.outOfService.empty())
+      Fail(std::string("--station и ") + (options.zones.empty() ? "--out-of-service" : "--zones") +
+           " не указываются вместе: файл станции уже содержит запретные зоны и агрегаты в "
+           "ремонте");
     return options;
   }
   if (options.characteristics.empty())
@@ -174,6 +274,8 @@ std::string UsageText() {
   return R"(Использование:
   hydroload-batch --characteristics ФАЙЛ --step ШАГ --pmax P[,P...] --head H[,H...]
                   [--pmin P[,P...]] [--units N] [--points M]
+                  [--zones А:ОТ-ДО[,А:ОТ-ДО...] | --zones ЗОНЫ.csv]
+                  [--out-of-service А[,А...]]
                   [--distribute P]... [--results КНИГА] [--operating-chart КНИГА]
                   [--picture РИСУНОК.png] [--json]
   hydroload-batch --station ФАЙЛ [--distribute P]... [--results КНИГА]
@@ -190,6 +292,12 @@ std::string UsageText() {
   --pmin, --pmax     ограничения по мощности; одно значение — для всех агрегатов
   --head             максимальный напор, м; одно значение — для всех агрегатов
   --units, --points  число агрегатов и точек замера (иначе по файлу)
+  --zones            запретные зоны: агрегат, двоеточие, начало и конец зоны
+                     через дефис (1:20000-40000,1:60000-70000,3:10000-15000),
+                     или файл .csv: строка — зона (агрегат; от; до), первая
+                     строка без числа — заголовок; можно повторять. Нагрузка
+                     строго внутри зоны не допускается, границы допустимы
+  --out-of-service   агрегаты в ремонте (2,4): их нагрузка всегда 0
   --distribute       распределяемая мощность (можно повторять)
   --results          сохранить результаты прямого хода в книгу (.xlsx, .xls)
   --operating-chart  сохранить режимную карту (все уровни мощности) в книгу

@@ -13,6 +13,15 @@ class CommandLineError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A forbidden zone of --zones: the unit's number and the two ends as the
+// window's cells take them, and where it was given, as errors name it.
+struct ZoneOption {
+  std::string unit;
+  std::string from;
+  std::string to;
+  std::string given;  // "зона 2 «1:20000-40000»", "файл «zones.csv», строка 3"
+};
+
 // What the command line asks for. Numbers are kept as the user typed them,
 // with the decimal point turned into the comma the window's cells take.
 struct BatchOptions {
@@ -22,8 +31,10 @@ struct BatchOptions {
   std::vector<std::string> pmin{"0"};  // one value for every unit, or one a unit
   std::vector<std::string> pmax;
   std::vector<std::string> head;
-  std::optional<int> units;   // seNA, else from the file
-  std::optional<int> points;  // seKRV, else from the file
+  std::optional<int> units;       // seNA, else from the file
+  std::optional<int> points;      // seKRV, else from the file
+  std::vector<ZoneOption> zones;  // --zones, in the order given
+  std::vector<int> outOfService;  // --out-of-service: units in repair
   std::vector<std::string> distribute;
   std::string results;         // the forward results workbook
   std::string operatingChart;  // the operating chart workbook

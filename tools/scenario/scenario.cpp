@@ -181,6 +181,7 @@ std::optional<InputTable> InputTableNamed(const std::string& name) {
   if (name == "SG_1") return InputTable::SG_1;
   if (name == "SG_O") return InputTable::SG_O;
   if (name == "SG_Nap") return InputTable::SG_Nap;
+  if (name == "SG_Z") return InputTable::SG_Z;
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTabWidget;
+class QTableWidget;
 class QTimer;
 
 namespace hydro {
@@ -61,6 +62,8 @@ class Form1View : public QWidget, private OwnerObserver {
   void BuildBackwardPage(QWidget* page);
   void BuildResultsPage(QWidget* page);
   void BuildChartsPage(QWidget* page);
+  void BuildZonesPage(QWidget* page);
+  void RefreshRepairMarks();
   void BuildStatusBar();
   void BuildStationBar();
   QPushButton* AddButton(Button b, const char* caption, QWidget* parent, QRect place);
@@ -82,6 +85,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QLineEdit* eRM_ = nullptr;
   QScrollArea* scrollBox_ = nullptr;
   QWidget* stationBar_ = nullptr;
+  QTableWidget* repairMarks_ = nullptr;
   QWidget* stageHolder_ = nullptr;
   std::map<const TextTable*, GridView*> stageViews_;
   std::uint64_t ownerRevision_ = ~std::uint64_t{0};

@@ -138,6 +138,8 @@ void ChartWidget::SetUp() {
   c->addAxis(axisX_, Qt::AlignBottom);
   c->addAxis(axisY_, Qt::AlignLeft);
 
+  connect(c, &QChart::plotAreaChanged, this, [this] { PlaceBands(); });
+
   legend_ = new ChartLegendItem(Sized(look_.font, look_.legendFontPixels));
   legend_->setZValue(100);
   scene()->addItem(legend_);
@@ -164,6 +166,7 @@ void ChartWidget::Sync() {
   SyncSeries();
   SyncAxes();
   SyncLegend();
+  SyncBands();
   viewport()->update();
 }
 
@@ -201,6 +204,47 @@ void ChartWidget::SyncSeries() {
     points.reserve(static_cast<qsizetype>(shown.size()));
     for (const ChartPoint& p : shown) points.append(QPointF(p.x, p.y));
     line->replace(points);
+  }
+}
+
+void ChartWidget::SyncBands() {
+  const std::vector<ChartBand>& model = model_.Bands();
+  while (bands_.size() > model.size()) {
+    delete bands_.back();
+    bands_.pop_back();
+  }
+  while (bands_.size() < model.size()) {
+    // Above the plot's shades, below the grid, the axes and the lines.
+    auto* item = new QGraphicsRectItem(chart());
+    item->setZValue(1.5);
+    bands_.push_back(item);
+  }
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    const ChartBand& band = model[i];
+    QColor fill = ToQColor(band.color);
+    fill.setAlpha(band.hatched ? 150 : 48);
+    QColor edge = ToQColor(band.color);
+    edge.setAlpha(170);
+    bands_[i]->setBrush(band.hatched ? QBrush(fill, Qt::BDiagPattern) : QBrush(fill));
+    bands_[i]->setPen(QPen(edge, 1, Qt::DashLine));
+  }
+  PlaceBands();
+}
+
+void ChartWidget::PlaceBands() {
+  const QRectF plot = chart()->plotArea();
+  const double minimum = axisX_->min();
+  const double maximum = axisX_->max();
+  const std::vector<ChartBand>& model = model_.Bands();
+  for (std::size_t i = 0; i < bands_.size() && i < model.size(); ++i) {
+    const double from = std::max(model[i].from, minimum);
+    const double to = std::min(model[i].to, maximum);
+    const bool shown = maximum > minimum && from < to && plot.width() > 0;
+    bands_[i]->setVisible(shown);
+    if (!shown) continue;
+    const double scale = plot.width() / (maximum - minimum);
+    bands_[i]->setRect(QRectF(plot.left() + (from - minimum) * scale, plot.top(),
+                              (to - from) * scale, plot.height()));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QChartView>
 #include <QFont>
+#include <QGraphicsRectItem>
 #include <QImage>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -42,6 +43,8 @@ class ChartWidget : public QChartView, private ChartView {
   void Sync();
   // The chart as it shows at the widget's size, drawn onto white.
   QImage Picture();
+  // The shaded bands, one a band of the model, hidden when out of the plot.
+  const std::vector<QGraphicsRectItem*>& BandItems() const { return bands_; }
 
  protected:
   void drawForeground(QPainter* painter, const QRectF& rect) override;
@@ -59,6 +62,9 @@ class ChartWidget : public QChartView, private ChartView {
   void SyncSeries();
   void SyncAxes();
   void SyncLegend();
+  void SyncBands();
+  // Puts the bands where the plot and the bottom axis now are.
+  void PlaceBands();
 
   Chart& model_;
   ChartLook look_;
@@ -68,6 +74,7 @@ class ChartWidget : public QChartView, private ChartView {
   QValueAxis* axisY_ = nullptr;
   ChartLegendItem* legend_ = nullptr;
   std::vector<QLineSeries*> lines_;
+  std::vector<QGraphicsRectItem*> bands_;
   // The model's revision and the size last drawn.
   std::optional<std::pair<std::uint64_t, QSize>> synced_;
 };
