@@ -12,16 +12,20 @@
 # scripts/check_setup.sh proves that these lists hold what the build uses.
 set -euo pipefail
 
-# Building and running.
+# Building and running. Some of what the build uses comes in only through
+# what these depend on (OpenGL headers through qt6-base-dev, fontconfig through
+# libqt6gui6); a few are named although nothing here depends on them:
+# libqt6opengl6-dev (Qt6Charts' CMake package asks for Qt6OpenGL), libixion-dev
+# and libboost-dev (the ixion headers that orcus's model includes, and the
+# Boost ones they include), fonts-liberation2 (the windows' fonts).
 run=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
-  qt6-qpa-plugins
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
   libxlsxwriter-dev zlib1g-dev
   nlohmann-json3-dev
   liborcus-dev libixion-dev libboost-dev
   libfreexl-dev libgsf-1-dev libglib2.0-dev
-  fonts-liberation2 fontconfig
+  fonts-liberation2
 )
 
 # What the tests, the benchmarks, the fuzzer and the checks of CI add.
