@@ -69,11 +69,17 @@ case "${1:-}" in
   *) usage ;;
 esac
 
+declare -A installed=()
+while IFS=$'\t' read -r name status; do
+  case $status in
+    "install ok installed" | "install ok triggers-pending" | "install ok triggers-awaited")
+      installed[${name%%:*}]=1
+      ;;
+  esac
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
