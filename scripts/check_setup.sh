@@ -89,7 +89,8 @@ cmake_reads() {
 # without tests and benchmarks reads (configured into a folder of its own)
 # counts for run, the rest for develop.
 gather_cmake() {
-  local dir=$1 list=$2 what="read by CMake in $(basename "$1")/"
+  local dir=$1 list=$2 what
+  what="read by CMake in $(basename "$1")/"
   if [ -n "$list" ]; then
     cmake_reads "$dir" | sed "s#^#$list	#; s#\$#	$what#" >>"$needs"
     return
@@ -300,41 +301,53 @@ brought_by() {
   return 0
 }
 
-# The verdict, one line per package and list, with the first file that needs it.
-declare -A reported=()
-failures=0
+# The verdict: for each package a list lacks, the package, the list it should
+# join and the files that need it (the first three, and how many more).
+declare -A lacking=() files=() count=()
+order=()
 checked=0
 while IFS=$'\t' read -r list path what; do
   checked=$((checked + 1))
   package=${package_of[$path]:-}
   if [ -z "$package" ]; then
-    key="none|$path"
-    [ -n "${reported[$key]:-}" ] && continue
-    reported[$key]=1
-    printf 'check_setup: %s (%s) belongs to no Debian package: the %s list cannot bring it\n' \
-      "$path" "$what" "$list" >&2
-    failures=$((failures + 1))
-    continue
+    key="$list|"
+  else
+    [ -n "${given[$package]:-}" ] && continue
+    # What the run list lacks, the lists that build on it lack too: said once.
+    case $list in develop | package) [ -n "${lacking[run|$package]:-}" ] && continue ;; esac
+    case $list in
+      run) [ -n "${in_run[$package]:-}" ] && continue ;;
+      develop) [ -n "${in_develop[$package]:-}" ] && continue ;;
+      package) [ -n "${in_package[$package]:-}" ] && continue ;;
+      fresh) [ -n "${in_fresh[$package]:-}" ] && continue ;;
+    esac
+    key="$list|$package"
   fi
-  [ -n "${given[$package]:-}" ] && continue
-  # What the run list lacks, the lists that build on it lack too: said once.
-  [ "$list" != fresh ] && [ -n "${reported[run|$package]:-}" ] && continue
-  case $list in
-    run) [ -n "${in_run[$package]:-}" ] && continue ;;
-    develop) [ -n "${in_develop[$package]:-}" ] && continue ;;
-    package) [ -n "${in_package[$package]:-}" ] && continue ;;
-    fresh) [ -n "${in_fresh[$package]:-}" ] && continue ;;
-  esac
-  key="$list|$package"
-  [ -n "${reported[$key]:-}" ] && continue
-  reported[$key]=1
-  printf 'check_setup: %s (%s) is in package %s, which the %s list does not bring: add %s to %s in scripts/setup.sh%s\n' \
-    "$path" "$what" "$package" "$list" "$package" "$list" "$(brought_by "$package")" >&2
-  failures=$((failures + 1))
+  if [ -z "${lacking[$key]:-}" ]; then
+    lacking[$key]=1
+    order+=("$key")
+    count[$key]=0
+  fi
+  count[$key]=$((count[$key] + 1))
+  [ "${count[$key]}" -le 3 ] && files[$key]+="    $path ($what)"$'\n'
 done < <(sort -u "$needs" | sort -s -t '	' -k1,1r) # run's first
 
-if [ "$failures" -gt 0 ]; then
-  echo "check_setup: $failures omissions from the lists of scripts/setup.sh" >&2
+for key in "${order[@]}"; do
+  list=${key%%|*}
+  package=${key#*|}
+  if [ -z "$package" ]; then
+    printf 'check_setup: files of no Debian package, which the %s list cannot bring:
+' "$list" >&2
+  else
+    printf 'check_setup: package %s is not brought by the %s list: add it to %s in scripts/setup.sh%s. Needed by:
+' \
+      "$package" "$list" "$list" "$(brought_by "$package")" >&2
+  fi
+  printf '%s' "${files[$key]}" >&2
+  [ "${count[$key]}" -le 3 ] || printf '    and %d more files\n' $((count[$key] - 3)) >&2
+done
+if [ ${#order[@]} -gt 0 ]; then
+  echo "check_setup: what the lists of scripts/setup.sh miss: ${#order[@]} (above)" >&2
   exit 1
 fi
 echo "check_setup: the lists bring all ${#package_of[@]} outside files and commands the build and scripts use ($checked needs, $((SECONDS - started))s)"
