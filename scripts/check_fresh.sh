@@ -74,6 +74,7 @@ mmdebstrap --quiet --variant=minbase bookworm "$target" "${sources[@]}"
 cp /etc/resolv.conf "$target/etc/resolv.conf"
 
 step "cloning $(git -C "$root" rev-parse --short HEAD) into /root/hydroload"
+git -C "$root" diff --quiet HEAD || echo "check_fresh: changes not committed are not in the clone"
 git clone --quiet --no-hardlinks "$root" "$target/root/hydroload"
 
 for fs in proc sys dev dev/pts; do
@@ -88,19 +89,19 @@ done
 mount -t tmpfs shm "$target/dev/shm"
 mounted+=("$target/dev/shm")
 
-# A login's environment of a new machine: nothing of this one's.
-inside() {
-  chroot "$target" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-}
+# A login's environment of a new machine: nothing of this one's. (A command,
+# not a function, so that a job started with it is the command itself.)
+inside=(chroot "$target" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 
 step "./scripts/run.sh"
 log=$target.run.log
 t0=$SECONDS
-inside QT_QPA_PLATFORM=offscreen /bin/bash -c 'cd /root/hydroload && exec ./scripts/run.sh' \
+"${inside[@]}" QT_QPA_PLATFORM=offscreen /bin/bash -c 'cd /root/hydroload && exec ./scripts/run.sh' \
   >"$log" 2>&1 &
 pid=$!
-# run.sh installs, builds, and then becomes the program.
+# run.sh installs, builds, and then becomes the program (chroot, env and bash
+# each hand their process on).
 while kill -0 "$pid" 2>/dev/null && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" != hydroload ]; do
   sleep 2
 done
@@ -120,7 +121,7 @@ echo "./scripts/run.sh: installed, built and started the window (${run_time}s); 
 
 step "./scripts/test.sh"
 t0=$SECONDS
-if ! inside /bin/bash -c 'cd /root/hydroload && ./scripts/test.sh' >"$target.test.log" 2>&1; then
+if ! "${inside[@]}" /bin/bash -c 'cd /root/hydroload && ./scripts/test.sh' >"$target.test.log" 2>&1; then
   tail -n 60 "$target.test.log"
   fail "./scripts/test.sh failed in the new root (log: $target.test.log; keep the root with --keep)"
 fi
