@@ -1,50 +1,85 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs: with no argument what
-# building and running need (run.sh); with --develop also what the tests,
-# benchmarks and fuzzing add (test.sh, fuzz.sh).
+# Installs the Debian packages the project needs:
+#   scripts/setup.sh             what building and running need (run.sh)
+#   scripts/setup.sh --develop   also what the tests, benchmarks, fuzzing and
+#                                the checks of CI add (test.sh, fuzz.sh)
+#   scripts/setup.sh --package   also what building and checking the Debian
+#                                package add (package.sh, check_package.sh)
+#   scripts/setup.sh --fresh     what check_fresh.sh needs to make a new root
+#   scripts/setup.sh --print LIST  prints the list LIST (run, develop, package
+#                                or fresh), one package a line, and installs nothing
 # Idempotent: when everything is present it only checks and returns.
+# scripts/check_setup.sh proves that these lists hold what the build uses.
 set -euo pipefail
 
-# Building and running.
-build_and_run=(
+# Building and running. Some of what the build uses comes in only through
+# what these depend on (OpenGL headers through qt6-base-dev, fontconfig through
+# libqt6gui6); a few are named although nothing here depends on them:
+# libqt6opengl6-dev (Qt6Charts' CMake package asks for Qt6OpenGL), libixion-dev
+# and libboost-dev (the ixion headers that orcus's model includes, and the
+# Boost ones they include), fonts-liberation2 (the windows' fonts).
+run=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
-  qt6-qpa-plugins
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
   libxlsxwriter-dev zlib1g-dev
   nlohmann-json3-dev
   liborcus-dev libixion-dev libboost-dev
   libfreexl-dev libgsf-1-dev libglib2.0-dev
-  fonts-liberation2 fontconfig
+  fonts-liberation2
 )
 
-# What the tests, the benchmarks and the fuzzer add.
+# What the tests, the benchmarks, the fuzzer and the checks of CI add.
 develop=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
+  git
 )
 
 # What building and checking the Debian package add (scripts/package.sh,
 # scripts/check_package.sh).
-package_tools=(
+package=(
   dpkg-dev lintian desktop-file-utils appstream
 )
 
-packages=("${build_and_run[@]}")
+# What scripts/check_fresh.sh needs on this machine to make a new Debian root
+# (alone: it installs nothing else here).
+fresh=(
+  mmdebstrap mount git
+)
+
+usage() {
+  echo "usage: $0 [--develop | --package | --fresh | --print run|develop|package|fresh]" >&2
+  exit 2
+}
+
 case "${1:-}" in
-  "") ;;
-  --develop) packages+=("${develop[@]}") ;;
-  --package) packages+=("${package_tools[@]}") ;;
-  *)
-    echo "usage: $0 [--develop | --package]" >&2
-    exit 2
+  "") packages=("${run[@]}") ;;
+  --develop) packages=("${run[@]}" "${develop[@]}") ;;
+  --package) packages=("${run[@]}" "${package[@]}") ;;
+  --fresh) packages=("${fresh[@]}") ;;
+  --print)
+    case "${2:-}" in
+      run | develop | package | fresh) ;;
+      *) usage ;;
+    esac
+    declare -n list=$2
+    printf '%s\n' "${list[@]}"
+    exit 0
     ;;
+  *) usage ;;
 esac
 
+declare -A installed=()
+while IFS=$'\t' read -r name status; do
+  case $status in
+    "install ok installed" | "install ok triggers-pending" | "install ok triggers-awaited")
+      installed[${name%%:*}]=1
+      ;;
+  esac
+done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
