@@ -8,6 +8,7 @@
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/sheet.hpp>
+#include <iomanip>
 #include <ostream>
 #include <stdexcept>
 
@@ -24,7 +25,7 @@ StoredCell Str(std::string s) {
 
 std::ostream& operator<<(std::ostream& os, const StoredCell& c) {
   if (c.kind == 's') return os << "text \"" << c.text << "\"";
-  return os << c.kind << ' ' << c.number;
+  return os << c.kind << ' ' << std::setprecision(17) << c.number;
 }
 
 StoredCells ReadBackXlsx(const std::string& path) {

@@ -26,6 +26,9 @@ class WorkbookWriter {
   // text at the same cell replaces it. Throws EWorkbookError for a negative
   // row or column.
   void Put(int row, int col, std::string_view text) { cells_.Put(row, col, text); }
+  // A number cell: for a number that is what its text would read as, without
+  // the text (a large sheet of numbers is put many times faster).
+  void PutNumber(int row, int col, double number) { cells_.PutNumber(row, col, number); }
 
   // Stores the workbook. A name ending in ".xls" (any letter case) gets an
   // Excel 97-2003 workbook, any other name an .xlsx workbook under the name as
