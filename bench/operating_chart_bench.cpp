@@ -1,7 +1,6 @@
 // The operating chart of a station after its forward pass: the backward pass
 // at every level of the last stage, with the equal-loading flow beside it.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -52,8 +51,7 @@ void BM_OperatingChartWorkbook(benchmark::State& state) {
   const ForwardPassSettings& s = station->settings;
   const BackwardPassSettings settings{s.N, s.M, s.h, s.mode, {}};
   const OperatingChart chart = BuildOperatingChart(
-      settings,
-      {station->owner, *station->SG_O, *station->SG_1, *station->SG_2, *station->SG_Nap});
+      settings, {station->owner, *station->SG_O, *station->SG_1, *station->SG_2, *station->SG_Nap});
   std::string dir =
       (std::filesystem::temp_directory_path() / "operating-chart-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) {

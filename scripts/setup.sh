@@ -10,7 +10,7 @@ build_and_run=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-qpa-plugins
-  libxlsxwriter-dev zlib1g-dev
+  zlib1g-dev
   nlohmann-json3-dev
   liborcus-dev libixion-dev libboost-dev
   libfreexl-dev libgsf-1-dev libglib2.0-dev

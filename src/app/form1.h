@@ -8,6 +8,7 @@
 #include "app/chart_picture_commands.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
+#include "app/operating_chart_page.h"
 #include "app/progress.h"
 #include "app/spin_edit.h"
 #include "charts/characteristic_family.h"
@@ -25,7 +26,7 @@ enum class Spin { seNA, seKRV, seSHVC };
 enum class InputTable { SG_1, SG_O, SG_Nap };
 
 // Pages of PageControl1, by index.
-enum Page { TabSheet1 = 0, TabSheet2 = 1, TabSheet3 = 2, TabSheet4 = 3 };
+enum Page { TabSheet1 = 0, TabSheet2 = 1, TabSheet3 = 2, TabSheet4 = 3, TabSheet5 = 4 };
 
 // The main window without widgets: its controls' values, its tables, which
 // commands are available, and the handlers bound to its controls. The window
@@ -111,6 +112,12 @@ class TForm1 {
   void Button11Click();  // window of the flow characteristics
   void Button12Click();  // window of the working characteristics
   void TimerTimer();
+  // The page "Режимная карта" (TabSheet5): build, save as a workbook, save
+  // as a picture. Nothing happens while the page's model says the command
+  // cannot run.
+  void OperatingChartBuildClick();
+  void OperatingChartSaveClick();
+  void OperatingChartPictureClick();
 
   Dialogs& dialogs;
   Clock& clock;
@@ -126,6 +133,8 @@ class TForm1 {
   // The chart windows; they live as long as the main window.
   TFORM2 FORM2;
   TFORM3 FORM3;
+  // The operating chart of the last forward pass, on its own page.
+  OperatingChartPage operatingChart;
 
  private:
   void RunSpinChange(Spin spin);

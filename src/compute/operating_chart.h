@@ -33,7 +33,7 @@ struct OperatingChart {
   // head, or the flow-weighted mean head when the heads differ; nothing when
   // a head or the flow makes it meaningless.
   std::vector<std::optional<double>> efficiency;
-  std::vector<std::optional<double>> equalFlow;  // EqualLoading::TotalFlow
+  std::vector<std::optional<double>> equalFlow;           // EqualLoading::TotalFlow
   std::vector<std::optional<FewestUnitsLoading>> fewest;  // EqualLoading::FewestUnits
   // Each unit's forbidden zones and repair mark, as the chart was built with.
   std::vector<UnitRestriction> restrictions;

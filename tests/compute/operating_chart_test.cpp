@@ -288,7 +288,7 @@ TEST(EqualLoading, TheFewestUnitsAreTakenInNumberOrderUntilEachCanTakeItsShare) 
     const char* what;
     EqualLoading loading;
     double power;
-    int units;      // 0: none can carry it
+    int units;  // 0: none can carry it
     double flow;
   } cases[] = {
       {"one unit carries it", ThreeUnits(pmin, pmax), 10, 1, 12},

@@ -2,13 +2,13 @@
 
 #include <freexl.h>
 
+#include <iomanip>
 #include <ixion/cell_access.hpp>
 #include <ixion/model_context.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/sheet.hpp>
-#include <iomanip>
 #include <ostream>
 #include <stdexcept>
 

@@ -2,11 +2,11 @@
 // working cycle that the README walks through.
 #include <gtest/gtest.h>
 
+#include "app/results_save_command.h"
 #include "support/test_window.h"
 #include "tables/number_text.h"
 #include "workbook/read/workbook_reader.h"
 #include "workbook/write/operating_chart_workbook.h"
-#include "app/results_save_command.h"
 
 namespace hydro {
 namespace {

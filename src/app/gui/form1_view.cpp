@@ -14,6 +14,7 @@
 
 #include "app/gui/grid_view.h"
 #include "app/gui/key_filter_object.h"
+#include "app/gui/operating_chart_view.h"
 #include "app/gui/spin_edit_widget.h"
 #include "app/gui/window_parts.h"
 #include "app/run_handler.h"
@@ -43,10 +44,11 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   pages_->setObjectName(QStringLiteral("PageControl1"));
   pages_->setGeometry(0, 0, 1288, 624);
   pages_->setDocumentMode(true);
-  const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
-  const char* captions[] = {"Прямой ход", "Обратный ход", "Результаты расчетов", "Графики"};
-  QWidget* page[4];
-  for (int i = 0; i < 4; ++i) {
+  const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5"};
+  const char* captions[] = {"Прямой ход", "Обратный ход", "Результаты расчетов", "Графики",
+                            kOperatingChartTitle};
+  QWidget* page[5];
+  for (int i = 0; i < 5; ++i) {
     page[i] = new QWidget;
     page[i]->setObjectName(QString::fromLatin1(pageNames[i]));
     pages_->addTab(page[i], QString::fromUtf8(captions[i]));
@@ -55,6 +57,7 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   BuildBackwardPage(page[1]);
   BuildResultsPage(page[2]);
   BuildChartsPage(page[3]);
+  BuildOperatingChartPage(page[4]);
   BuildStatusBar();
 
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -156,6 +159,7 @@ void Form1View::Refresh() {
   for (const auto& [which, view] : inputTables_) view->Refresh();
   sg2_->Refresh();
   sg3_->Refresh();
+  operatingChart_->Refresh();
 
   if (eRM_->text().toStdString() != model_.eRM) eRM_->setText(Text(model_.eRM));
   limitsSame_->group()->setExclusive(false);

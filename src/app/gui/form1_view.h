@@ -21,6 +21,7 @@ namespace hydro {
 
 class ChartPictureWriter;
 class GridView;
+class OperatingChartView;
 class SpinEditWidget;
 
 // The main window on screen. It shows the model (TForm1) and hands every
@@ -46,6 +47,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QTabWidget* Pages() const { return pages_; }
   QTimer* ClockTimer() const { return timer_; }
   QPushButton* ButtonWidget(Button b) const;
+  OperatingChartView* OperatingChartPageView() const { return operatingChart_; }
 
  signals:
   // The user closed the main window: the program ends.
@@ -61,6 +63,7 @@ class Form1View : public QWidget, private OwnerObserver {
   void BuildBackwardPage(QWidget* page);
   void BuildResultsPage(QWidget* page);
   void BuildChartsPage(QWidget* page);
+  void BuildOperatingChartPage(QWidget* page);
   void BuildStatusBar();
   QPushButton* AddButton(Button b, const char* caption, QWidget* parent, QRect place);
   GridView* AddInputTable(InputTable which, QWidget* parent);
@@ -75,6 +78,7 @@ class Form1View : public QWidget, private OwnerObserver {
   std::map<InputTable, GridView*> inputTables_;
   GridView* sg2_ = nullptr;
   GridView* sg3_ = nullptr;
+  OperatingChartView* operatingChart_ = nullptr;
   QRadioButton* limitsSame_ = nullptr;
   QRadioButton* limitsEach_ = nullptr;
   QCheckBox* checkBox_ = nullptr;

@@ -117,7 +117,7 @@ StoreResult SaveOperatingChart(const OperatingChart& chart, const std::string& f
       // Loads, flows and the total flow are the most of the cells: their
       // numbers are put as their texts read, without making the texts.
       for (int col = 1; col <= 2 * N + 1; ++col) {
-        const double x = col > 2 * N         ? chart.flowSum[level]
+        const double x = col > 2 * N    ? chart.flowSum[level]
                          : col % 2 == 1 ? chart.Load(level, (col + 1) / 2)
                                         : chart.Flow(level, col / 2);
         if (!PutNumberAsShown(book, row, col, x))

@@ -110,7 +110,7 @@ class Package {
             static_cast<std::uint32_t>(m.Size()), static_cast<std::uint32_t>(offset_)};
     std::string header;
     Put32(header, 0x04034b50);
-    Put16(header, 20);  // version needed: deflate
+    Put16(header, 20);      // version needed: deflate
     Put16(header, 0x0800);  // names in UTF-8
     Put16(header, 8);
     Put16(header, time_);
@@ -182,7 +182,8 @@ class Package {
   }
   void Write(const std::string& bytes) {
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) WriteFailed(errno, path_);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+      WriteFailed(errno, path_);
     offset_ += bytes.size();
   }
 
