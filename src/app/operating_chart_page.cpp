@@ -13,6 +13,9 @@ namespace {
 
 // The building's two steps in one progress window: the levels take the most.
 constexpr double kLevelsPart = 0.8;
+// The tip lists this many running units with their flows, more in rows.
+constexpr int kUnitsListedWithFlows = 12;
+constexpr int kUnitsInTipRow = 8;
 
 class StepProgress : public PassControl {
  public:
@@ -98,11 +101,25 @@ std::string OperatingChartPage::LevelSummary(std::size_t level) const {
   const OperatingChart& c = *chart_;
   std::string text = "Суммарная мощность: " + c.powerText[level] + "\n";
   text += "Агрегатов в работе: " + std::to_string(c.Running(level)) + "\n";
+  // A few running units a line each with their flows; many, their loads in
+  // rows, so that the tip stays on the screen.
+  const bool few = c.Running(level) <= kUnitsListedWithFlows;
+  int inRow = 0;
   for (int u = 1; u <= c.units; ++u) {
     if (c.Load(level, u) == 0) continue;
-    text += "Агрегат " + std::to_string(u) + ": " + NumberText(c.Load(level, u)) + ", " +
-            NumberText(c.Flow(level, u)) + " м3/с\n";
+    if (few) {
+      text += "Агрегат " + std::to_string(u) + ": " + NumberText(c.Load(level, u)) + ", " +
+              NumberText(c.Flow(level, u)) + " м3/с\n";
+      continue;
+    }
+    if (inRow == 0) text += "Агрегаты (нагрузка):";
+    text += " " + std::to_string(u) + ": " + NumberText(c.Load(level, u));
+    if (++inRow == kUnitsInTipRow) {
+      text += "\n";
+      inRow = 0;
+    }
   }
+  if (inRow > 0) text += "\n";
   text += "Суммарный расход: " + NumberText(c.flowSum[level]) + " м3/с\n";
   text += "КПД ГЭС: " + Fixed(c.efficiency[level]) + " %\n";
   const std::optional<WaterSaved> all = c.Saved(level);

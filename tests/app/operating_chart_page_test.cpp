@@ -2,6 +2,8 @@
 // progress window shows, what "Отмена" and clearing leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -63,7 +65,7 @@ TEST(OperatingChartPage, StoppedItKeepsTheChartBeforeAndClearingTakesItAway) {
     };
     w.progress.stopped = false;
     ASSERT_TRUE(w.Run([&] { w.form.OperatingChartBuildClick(); }).has_value());
-    EXPECT_EQ(w.dialogs.errorReports.back(), "Расчёт прерван пользователем");
+    EXPECT_EQ(w.dialogs.errorReports.back(), "Расчёт прерван пользователем.");
     EXPECT_EQ(w.form.operatingChart.Revision(), built);
     EXPECT_TRUE(w.form.operatingChart.Chart().has_value());
     EXPECT_FALSE(w.progress.running);

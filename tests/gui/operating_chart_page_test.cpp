@@ -44,7 +44,7 @@ TEST_F(OperatingChartOnScreen, IsBuiltAfterThePassShownAsTableAndChartAndSaved) 
   EXPECT_EQ(cell(1, 3), "20");  // unit 2 at 30
   EXPECT_EQ(cell(1, 5), "26");  // the total flow
   EXPECT_EQ(cell(3, 10), "1");  // one unit runs at 10
-  EXPECT_EQ(table.headerData(10, Qt::Horizontal).toString().remove('\n').toStdString(),
+  EXPECT_EQ(table.headerData(10, Qt::Horizontal).toString().replace('\n', ' ').toStdString(),
             "Агрегатов в работе");
 
   // The pointer over the middle of the plot names the level nearest to it.

@@ -19,6 +19,9 @@ QString Text(const std::string& s) {
   return QString::fromStdString(s);
 }
 
+// Characters of a heading line: what a column of the table shows.
+constexpr qsizetype kHeadingLine = 13;
+
 }  // namespace
 
 OperatingChartTableModel::OperatingChartTableModel(const OperatingChartPage& page, QObject* parent)
@@ -65,7 +68,7 @@ QVariant OperatingChartTableModel::headerData(int section, Qt::Orientation orien
   QStringList lines;
   QString line;
   for (const QString& word : words) {
-    if (!line.isEmpty() && line.size() + 1 + word.size() > 18) {
+    if (!line.isEmpty() && line.size() + 1 + word.size() > kHeadingLine) {
       lines << line;
       line.clear();
     }
