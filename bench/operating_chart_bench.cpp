@@ -36,7 +36,9 @@ void BM_OperatingChart(benchmark::State& state) {
 BENCHMARK(BM_OperatingChart)
     ->Args({4, 100})
     ->Args({32, 700})
+    ->Args({100, 1000})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // The operating chart's workbook (.xlsx): the headings and one row a level,

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
@@ -89,7 +90,9 @@ struct B3InTheWindow {
 void Screenshot(const char* name) {
   const QString folder = qEnvironmentVariable("HYDRO_SCREENSHOTS");
   if (folder.isEmpty()) return;
-  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   QScreen* screen = QApplication::primaryScreen();
   screen->grabWindow(0).save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"));
 }

@@ -105,6 +105,7 @@ std::string OperatingChartPage::LevelSummary(std::size_t level) const {
   // rows, so that the tip stays on the screen.
   const bool few = c.Running(level) <= kUnitsListedWithFlows;
   int inRow = 0;
+  int listed = 0;
   for (int u = 1; u <= c.units; ++u) {
     if (c.Load(level, u) == 0) continue;
     if (few) {
@@ -112,7 +113,8 @@ std::string OperatingChartPage::LevelSummary(std::size_t level) const {
               NumberText(c.Flow(level, u)) + " м3/с\n";
       continue;
     }
-    if (inRow == 0) text += "Агрегаты (нагрузка):";
+    if (inRow == 0) text += listed == 0 ? "Нагрузка агрегатов:" : "   ";
+    ++listed;
     text += " " + std::to_string(u) + ": " + NumberText(c.Load(level, u));
     if (++inRow == kUnitsInTipRow) {
       text += "\n";

@@ -60,8 +60,13 @@ QVariant OperatingChartTableModel::data(const QModelIndex& index, int role) cons
 
 QVariant OperatingChartTableModel::headerData(int section, Qt::Orientation orientation,
                                               int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= headings_.size())
-    return {};
+  if (role != Qt::DisplayRole) return {};
+  // The level's power stays in sight beside the rows when they scroll sideways.
+  if (orientation == Qt::Vertical) {
+    if (!page_.Chart() || section >= rows_) return {};
+    return Text(page_.Chart()->powerText[static_cast<std::size_t>(section)]);
+  }
+  if (section >= headings_.size()) return {};
   // Long headings break into lines at their blanks.
   QString heading = headings_[section];
   QStringList words = heading.split(QLatin1Char(' '));
@@ -152,7 +157,7 @@ OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands 
   // Every row is as high as the next: the view never measures 100 000 rows.
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(20);
-  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setMinimumWidth(70);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->horizontalHeader()->setDefaultSectionSize(130);
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

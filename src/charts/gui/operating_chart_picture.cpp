@@ -116,8 +116,10 @@ QChart* MakeOperatingChartPlot(const OperatingChartDrawing& d) {
   // The units' loads, each stacked on those of the units before it.
   for (int u = 1; u <= d.units; ++u) {
     QLineSeries* upper = Line(d.stackTop[u - 1]);
-    QLineSeries* lower =
-        u > 1 ? Line(d.stackTop[u - 2]) : Line({{d.leastPower, 0}, {d.greatestPower, 0}});
+    // Unit 1's band stands on the axis over the levels' range.
+    const std::vector<ChartPoint>& top = d.stackTop[u - 1];
+    QLineSeries* lower = u > 1 || top.empty() ? Line(u > 1 ? d.stackTop[u - 2] : top)
+                                              : Line({{top.front().x, 0}, {top.back().x, 0}});
     auto* area = new QAreaSeries(upper, lower);
     upper->setParent(area);
     lower->setParent(area);
