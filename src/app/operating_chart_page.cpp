@@ -115,7 +115,7 @@ std::string OperatingChartPage::LevelSummary(std::size_t level) const {
     }
     if (inRow == 0) text += listed == 0 ? "Нагрузка агрегатов:" : "   ";
     ++listed;
-    text += " " + std::to_string(u) + ": " + NumberText(c.Load(level, u));
+    text += (inRow > 0 ? "; " : " ") + std::to_string(u) + ": " + NumberText(c.Load(level, u));
     if (++inRow == kUnitsInTipRow) {
       text += "\n";
       inRow = 0;
