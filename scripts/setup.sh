@@ -21,7 +21,7 @@ set -euo pipefail
 run=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
-  libxlsxwriter-dev zlib1g-dev
+  zlib1g-dev qt6-translations-l10n
   nlohmann-json3-dev
   liborcus-dev libixion-dev libboost-dev
   libfreexl-dev libgsf-1-dev libglib2.0-dev

@@ -9,6 +9,7 @@
 #include "app/chart_picture_commands.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
+#include "app/operating_chart_page.h"
 #include "app/progress.h"
 #include "app/spin_edit.h"
 #include "charts/characteristic_family.h"
@@ -30,7 +31,15 @@ enum class InputTable { SG_1, SG_O, SG_Nap, SG_Z };
 
 // Pages of PageControl1, by index.
 // TabSheet5 "Зоны и ремонт": the forbidden zones and the units in repair.
-enum Page { TabSheet1 = 0, TabSheet2 = 1, TabSheet3 = 2, TabSheet4 = 3, TabSheet5 = 4 };
+// TabSheet6 "Режимная карта": the operating chart of the last forward pass.
+enum Page {
+  TabSheet1 = 0,
+  TabSheet2 = 1,
+  TabSheet3 = 2,
+  TabSheet4 = 3,
+  TabSheet5 = 4,
+  TabSheet6 = 5
+};
 
 // The main window without widgets: its controls' values, its tables, which
 // commands are available, and the handlers bound to its controls. The window
@@ -150,6 +159,12 @@ class TForm1 {
   // save or open (Yes, No, Cancel); false when the user cancelled or the
   // station was not saved.
   bool SaveStationFirst();
+  // The page "Режимная карта" (TabSheet6): build, save as a workbook, save
+  // as a picture. Nothing happens while the page's model says the command
+  // cannot run.
+  void OperatingChartBuildClick();
+  void OperatingChartSaveClick();
+  void OperatingChartPictureClick();
 
   Dialogs& dialogs;
   Clock& clock;
@@ -165,6 +180,8 @@ class TForm1 {
   // The chart windows; they live as long as the main window.
   TFORM2 FORM2;
   TFORM3 FORM3;
+  // The operating chart of the last forward pass, on its own page.
+  OperatingChartPage operatingChart;
 
  private:
   void RunSpinChange(Spin spin);

@@ -14,6 +14,7 @@ void TForm1::Button2Click() {
   ClearAllResults(seNA.Value(), owner, SG_1, SG_2, SG_3);
   SetPowerText("");
   buttons.AllCleared();
+  operatingChart.ResultsChanged(false);
 }
 
 }  // namespace hydro

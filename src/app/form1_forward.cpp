@@ -16,6 +16,7 @@ void TForm1::Button1Click() {
   } place{owner};
   ForwardPass(settings, tables, arrays, {}, &control);
   buttons.ForwardPassDone();
+  operatingChart.ResultsChanged(true);
   SG_1.Repaint();
   SG_2.Repaint();
   SG_3.Repaint();

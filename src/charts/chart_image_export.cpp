@@ -1,5 +1,7 @@
 #include "charts/chart_image_export.h"
 
+#include "tables/errors.h"
+
 namespace hydro {
 
 std::string ChartImageName(std::string_view name, std::string_view suffix, int entry) {
@@ -19,6 +21,10 @@ std::string ChartImageName(std::string_view name, std::string_view suffix, int e
       break;
   }
   return result;
+}
+
+void ChartPictures::SaveOperatingChartPicture(const OperatingChart&, const std::string& fileName) {
+  throw CannotCreateFile(fileName, "рисунок режимной карты сохраняется только в окне программы");
 }
 
 }  // namespace hydro

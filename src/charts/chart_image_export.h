@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "charts/chart.h"
+#include "compute/operating_chart.h"
 
 namespace hydro {
 
@@ -19,6 +20,10 @@ class ChartPictures {
   virtual ~ChartPictures() = default;
   // Throws EFCreateError when the file cannot be created or written.
   virtual void SaveChartBitmap(const Chart& chart, const std::string& fileName) = 0;
+  // The operating chart's picture (PNG, or JPEG or BMP by the name's
+  // extension); where no picture can be drawn (no display library), it throws
+  // EFCreateError saying so.
+  virtual void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName);
 };
 
 }  // namespace hydro

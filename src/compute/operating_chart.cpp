@@ -344,18 +344,30 @@ std::optional<EqualLoading> ReadEqualLoading(const BackwardPassSettings& setting
     for (int c = 1; c <= M; ++c)
       if (!TryParseStored(SG_1.Cell(c, u), flows[u - 1][c - 1])) return std::nullopt;
   }
-  return EqualLoading(points, flows, std::move(pmin), std::move(pmax));
+  return EqualLoading(points, flows, std::move(pmin), std::move(pmax), settings.restrictions);
+}
+
+int OperatingChart::Running(std::size_t level) const {
+  const double* L = load.data() + level * units;
+  return static_cast<int>(std::count_if(L, L + units, [](double x) { return x != 0; }));
 }
 
 std::optional<WaterSaved> OperatingChart::Saved(std::size_t level) const {
-  const auto first = static_cast<std::ptrdiff_t>(level * units);
-  const std::vector<double> L(load.begin() + first, load.begin() + first + units);
-  const std::vector<double> Q(flow.begin() + first, flow.begin() + first + units);
-  return SavedAgainstEqual(equalFlow[level], L, Q, flowSum[level]);
+  const std::size_t first = level * units;
+  return SavedAgainstEqual(equalFlow[level], {load.data() + first, std::size_t(units)},
+                           {flow.data() + first, std::size_t(units)}, flowSum[level]);
+}
+
+std::optional<WaterSaved> OperatingChart::SavedAgainstFewest(std::size_t level) const {
+  const std::size_t first = level * units;
+  const std::optional<double> baseline =
+      fewest[level] ? std::optional(fewest[level]->flow) : std::nullopt;
+  return SavedAgainstEqual(baseline, {load.data() + first, std::size_t(units)},
+                           {flow.data() + first, std::size_t(units)}, flowSum[level]);
 }
 
 OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
-                                   const OperatingChartTables& tables) {
+                                   const OperatingChartTables& tables, PassControl* control) {
   const BackwardPassTables backward{tables.owner, tables.SG_O, tables.SG_1, tables.SG_2};
   // One unit has no stage table to walk: the backward pass refuses every power.
   if (settings.N == 1) throw SingleUnitDistribution();
@@ -376,7 +388,15 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
   chart.flowSum.resize(levels);
   chart.efficiency.resize(levels);
   chart.equalFlow.resize(levels);
+  chart.fewest.resize(levels);
+  chart.restrictions = settings.restrictions;
+  chart.restrictions.resize(N);
+  // Levels between two questions to the control.
+  constexpr std::size_t kLevelsPerReport = 1024;
   for (std::size_t i = 0; i < levels; ++i) {
+    if (control && i % kLevelsPerReport == 0 &&
+        !control->Continue(1, 1, static_cast<long long>(i), static_cast<long long>(levels)))
+      throw PassCancelled();
     const std::string_view text = tables.SG_2.Cell(0, static_cast<int>(i) + 2);
     chart.powerText.emplace_back(text);
     double* L = chart.load.data() + i * N;
@@ -397,7 +417,10 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
     }
     chart.power[i] = P;
     if (heads) chart.efficiency[i] = StationEfficiency(P, Q, chart.flowSum[i], *heads);
-    if (equal) chart.equalFlow[i] = equal->TotalFlow(P);
+    if (equal) {
+      chart.equalFlow[i] = equal->TotalFlow(P);
+      chart.fewest[i] = equal->FewestUnits(P);
+    }
   }
   return chart;
 }

@@ -6,6 +6,7 @@
 
 #include "compute/backward_pass.h"
 #include "compute/equal_loading.h"
+#include "compute/pass_control.h"
 
 namespace hydro {
 
@@ -32,12 +33,19 @@ struct OperatingChart {
   // head, or the flow-weighted mean head when the heads differ; nothing when
   // a head or the flow makes it meaningless.
   std::vector<std::optional<double>> efficiency;
-  std::vector<std::optional<double>> equalFlow;  // EqualLoading::TotalFlow
+  std::vector<std::optional<double>> equalFlow;           // EqualLoading::TotalFlow
+  std::vector<std::optional<FewestUnitsLoading>> fewest;  // EqualLoading::FewestUnits
+  // Each unit's forbidden zones and repair mark, as the chart was built with.
+  std::vector<UnitRestriction> restrictions;
 
   std::size_t Levels() const { return power.size(); }
   double Load(std::size_t level, int u) const { return load[level * units + (u - 1)]; }
   double Flow(std::size_t level, int u) const { return flow[level * units + (u - 1)]; }
+  // The units the distribution loads (a load other than 0).
+  int Running(std::size_t level) const;
+  // Against all units equally loaded, and against the fewest units equally loaded.
   std::optional<WaterSaved> Saved(std::size_t level) const;
+  std::optional<WaterSaved> SavedAgainstFewest(std::size_t level) const;
 };
 
 // The units' characteristics (SG_1) and limits (SG_O) as the backward pass
@@ -51,8 +59,11 @@ std::optional<EqualLoading> ReadEqualLoading(const BackwardPassSettings& setting
 // stage tables are read once and searched by value, so a level costs a few
 // lookups per unit. The first level at which the backward pass fails stops
 // the chart with that error; one unit stops it as the backward pass stops
-// (SingleUnitDistribution). settings.powerText is not read.
+// (SingleUnitDistribution). settings.powerText is not read. A `control`,
+// when given, is asked between batches of levels (as stage 1 of 1); where it
+// says stop, the chart throws PassCancelled().
 OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
-                                   const OperatingChartTables& tables);
+                                   const OperatingChartTables& tables,
+                                   PassControl* control = nullptr);
 
 }  // namespace hydro

@@ -24,7 +24,7 @@ bool AsDouble(std::string_view text, double& number) {
 
 }  // namespace
 
-void SheetCells::Put(int row, int col, std::string_view text) {
+void SheetCells::CheckAndOrder(int row, int col) {
   if (row < 0 || col < 0) {
     throw EWorkbookError("Неверный адрес ячейки листа: строка " + std::to_string(row + 1) +
                          ", столбец " + std::to_string(col + 1) +
@@ -35,6 +35,15 @@ void SheetCells::Put(int row, int col, std::string_view text) {
     if (row < last.row || (row == last.row && col <= last.col)) ordered_ = false;
   }
   finished_ = false;
+}
+
+void SheetCells::PutNumber(int row, int col, double number) {
+  CheckAndOrder(row, col);
+  cells_.push_back(Entry{row, col, number, 0, 0, true});
+}
+
+void SheetCells::Put(int row, int col, std::string_view text) {
+  CheckAndOrder(row, col);
   Entry e{row, col, 0, 0, 0, false};
   if (AsDouble(text, e.number)) {
     e.isNumber = true;

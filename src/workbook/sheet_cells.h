@@ -28,6 +28,8 @@ struct SheetCell {
 class SheetCells {
  public:
   void Put(int row, int col, std::string_view text);
+  // A number cell, for a number whose text the caller knows reads back as it.
+  void PutNumber(int row, int col, double number);
   void Finish();
 
   // After Finish(): the cells in row order, and the rows and columns from A1
@@ -46,6 +48,8 @@ class SheetCells {
     std::uint32_t textLength;
     bool isNumber;
   };
+  void CheckAndOrder(int row, int col);
+
   std::vector<Entry> cells_;
   std::string texts_;
   bool ordered_ = true;  // positions put strictly increasing so far

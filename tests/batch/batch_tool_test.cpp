@@ -178,6 +178,23 @@ TEST_F(BatchTool, PrintsTheDistributionAsTheWindowShowsItWithTheWaterSaved) {
   const std::size_t end = run.out.find('\n', second);
   const std::string shown = run.out.substr(second + label.size(), end - second - label.size());
   EXPECT_NEAR(static_cast<double>(ParseNumber(shown)), at62, 0.0005 + 1e-9);
+
+  // The fewest units: all four at 400 000 kW (fewer pass a Pmax); at 250 000
+  // kW units 1 and 2 at 125 000, half way from the point 120 000 to 130 000
+  // (columns M and N).
+  const std::string fewest400 =
+      "Наименьшее число агрегатов:\t4\n"
+      "Расход при равной загрузке наименьшего числа, м3/с:\t" +
+      FixedText(at100) + "\n";
+  EXPECT_NE(run.out.find(saved400 + fewest400), std::string::npos) << run.out;
+  const double at125 = (sheet.At(1, 12).number + sheet.At(1, 13).number) / 2 +
+                       (sheet.At(2, 12).number + sheet.At(2, 13).number) / 2;
+  const std::string fewestLabel = "Расход при равной загрузке наименьшего числа, м3/с:\t";
+  const std::size_t last = run.out.rfind("Наименьшее число агрегатов:\t2\n" + fewestLabel);
+  ASSERT_NE(last, std::string::npos) << run.out;
+  const std::size_t from = run.out.find(fewestLabel, last) + fewestLabel.size();
+  const std::string fewestShown = run.out.substr(from, run.out.find('\n', from) - from);
+  EXPECT_NEAR(static_cast<double>(ParseNumber(fewestShown)), at125, 0.0005 + 1e-9);
 }
 
 TEST_F(BatchTool, ReadsTheCharacteristicsFromCsvAsFromTheWorkbook) {
@@ -209,7 +226,7 @@ TEST_F(BatchTool, WritesTheOperatingChartLevelByLevelAsTheBackwardPassGivesIt) {
   const SheetValues sheet = ReadFirstSheet(Path("chart.xlsx"));
   // The headings and one row for each of the 54 levels, 540 000 down to 10 000.
   ASSERT_EQ(sheet.RowCount(), 55);
-  ASSERT_EQ(sheet.ColCount(), 1 + 2 * 4 + 5);
+  ASSERT_EQ(sheet.ColCount(), 1 + 2 * 4 + 10);
   EXPECT_EQ(sheet.At(0, 0).text, "Суммарная мощность");
   EXPECT_EQ(sheet.At(0, 1).text, "Мощность агрегата 1");
   EXPECT_EQ(sheet.At(0, 2).text, "Расход агрегата 1, м3/с");

@@ -264,3 +264,94 @@ TEST(OperatingChart, AgreesWithTheBackwardPassOnRandomStations) {
 
 }  // namespace
 }  // namespace hydro
+
+namespace hydro {
+namespace {
+
+// Three units, power points 0, 10, 20, 30; flows rising 1 a kW from 2, 3, 4.
+EqualLoading ThreeUnits(std::vector<double> pmin, std::vector<double> pmax,
+                        std::vector<UnitRestriction> restrictions = {}) {
+  return EqualLoading({0, 10, 20, 30}, {{2, 12, 22, 32}, {3, 13, 23, 33}, {4, 14, 24, 34}},
+                      std::move(pmin), std::move(pmax), std::move(restrictions));
+}
+
+UnitRestriction Zone(double from, double to) {
+  return {{{from, to}}, false};
+}
+UnitRestriction Repair() {
+  return {{}, true};
+}
+
+TEST(EqualLoading, TheFewestUnitsAreTakenInNumberOrderUntilEachCanTakeItsShare) {
+  const std::vector<double> pmin = {0, 0, 0}, pmax = {30, 30, 30};
+  const struct {
+    const char* what;
+    EqualLoading loading;
+    double power;
+    int units;  // 0: none can carry it
+    double flow;
+  } cases[] = {
+      {"one unit carries it", ThreeUnits(pmin, pmax), 10, 1, 12},
+      {"up to its Pmax", ThreeUnits(pmin, pmax), 30, 1, 32},
+      {"two at 20", ThreeUnits(pmin, pmax), 40, 2, 22 + 23},
+      {"three at 25, between the points", ThreeUnits(pmin, pmax), 75, 3, 27 + 28 + 29},
+      {"more than all can carry", ThreeUnits(pmin, pmax), 95, 0, 0},
+      {"no power needs no unit", ThreeUnits(pmin, pmax), 0, 0, 0},
+      // Unit 1 takes at most 15: 30 needs two at 15.
+      {"a low Pmax of the first unit", ThreeUnits(pmin, {15, 30, 30}), 30, 2, 17 + 18},
+      // Unit 2 needs at least 12: two units at 10 cannot, three at 6,67 cannot either.
+      {"a Pmin above the share", ThreeUnits({0, 12, 0}, pmax), 20, 1, 22},
+      {"a Pmin no count meets", ThreeUnits({0, 12, 0}, {15, 30, 30}), 20, 0, 0},
+      // Unit 1 in repair: unit 2 alone.
+      {"a unit in repair is skipped", ThreeUnits(pmin, pmax, {Repair()}), 10, 1, 13},
+      // 20 lies inside unit 1's zone (15, 25): two units at 10.
+      {"a share inside a zone", ThreeUnits(pmin, pmax, {Zone(15, 25)}), 20, 2, 12 + 13},
+      {"a zone's end is allowed", ThreeUnits(pmin, pmax, {Zone(20, 25)}), 20, 1, 22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<FewestUnitsLoading> fewest = c.loading.FewestUnits(c.power);
+    if (c.units == 0 && c.power != 0) {
+      EXPECT_FALSE(fewest.has_value());
+      continue;
+    }
+    ASSERT_TRUE(fewest.has_value());
+    EXPECT_EQ(fewest->units, c.units);
+    EXPECT_DOUBLE_EQ(fewest->flow, c.flow);
+  }
+}
+
+TEST(EqualLoading, AllUnitsHaveNoFlowWhenOneIsInRepairOrItsShareInAZone) {
+  const std::vector<double> pmin = {0, 0, 0}, pmax = {30, 30, 30};
+  EXPECT_EQ(ThreeUnits(pmin, pmax).TotalFlow(30), 12 + 13 + 14);
+  EXPECT_FALSE(ThreeUnits(pmin, pmax, {{}, Repair()}).TotalFlow(30).has_value());
+  EXPECT_FALSE(ThreeUnits(pmin, pmax, {{}, {}, Zone(5, 15)}).TotalFlow(30).has_value());
+  EXPECT_EQ(ThreeUnits(pmin, pmax, {{}, {}, Zone(10, 15)}).TotalFlow(30), 12 + 13 + 14);
+}
+
+TEST(OperatingChart, CarriesBothBaselinesAndTheUnitsRunning) {
+  StationTables s;
+  s.Fill(TwoUnits());
+  RunForward(s);
+  const OperatingChart chart = Chart(s);
+  ASSERT_EQ(chart.Levels(), 4u);
+  // 40 and 30 need both units (Pmax 20); 20 and 10 one unit, unit 1 first:
+  // at 20 it takes 20 (flow 20), at 10 it takes 10 (flow 10).
+  const std::vector<int> units = {2, 2, 1, 1};
+  const std::vector<double> fewestFlow = {36, 29, 20, 10};
+  const std::vector<int> running = {2, 2, 1, 1};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(chart.powerText[i]);
+    ASSERT_TRUE(chart.fewest[i].has_value());
+    EXPECT_EQ(chart.fewest[i]->units, units[i]);
+    EXPECT_DOUBLE_EQ(chart.fewest[i]->flow, fewestFlow[i]);
+    EXPECT_DOUBLE_EQ(chart.SavedAgainstFewest(i)->flow, fewestFlow[i] - chart.flowSum[i]);
+    EXPECT_EQ(chart.Running(i), running[i]);
+  }
+  // At 20 the optimum runs unit 2 (flow 16): 4 saved against unit 1 alone.
+  EXPECT_DOUBLE_EQ(chart.SavedAgainstFewest(2)->flow, 4);
+  EXPECT_DOUBLE_EQ(*chart.SavedAgainstFewest(2)->percent, 20);
+}
+
+}  // namespace
+}  // namespace hydro

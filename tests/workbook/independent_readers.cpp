@@ -2,6 +2,7 @@
 
 #include <freexl.h>
 
+#include <iomanip>
 #include <ixion/cell_access.hpp>
 #include <ixion/model_context.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -24,7 +25,7 @@ StoredCell Str(std::string s) {
 
 std::ostream& operator<<(std::ostream& os, const StoredCell& c) {
   if (c.kind == 's') return os << "text \"" << c.text << "\"";
-  return os << c.kind << ' ' << c.number;
+  return os << c.kind << ' ' << std::setprecision(17) << c.number;
 }
 
 StoredCells ReadBackXlsx(const std::string& path) {

@@ -372,20 +372,29 @@ class Session {
     const int N = form_.seNA.Value();
     const std::string sumText(SG_3.Cell(2, N + 1));
     std::optional<double> equal;
-    if (const auto loading = ReadEqualLoading(Settings(), form_.SG_O, form_.SG_1))
+    std::optional<FewestUnitsLoading> fewest;
+    if (const auto loading = ReadEqualLoading(Settings(), form_.SG_O, form_.SG_1)) {
       equal = loading->TotalFlow(Stored(form_.eRM));
+      fewest = loading->FewestUnits(Stored(form_.eRM));
+    }
     std::vector<double> loads, flows;
     for (int u = 1; u <= N; ++u) {
       loads.push_back(Stored(SG_3.Cell(1, u)));
       flows.push_back(Stored(SG_3.Cell(2, u)));
     }
+    const std::optional<double> fewestFlow = fewest ? std::optional(fewest->flow) : std::nullopt;
     const std::optional<WaterSaved> saved = SavedAgainstEqual(equal, loads, flows, Stored(sumText));
+    const std::optional<WaterSaved> savedFewest =
+        SavedAgainstEqual(fewestFlow, loads, flows, Stored(sumText));
     auto fixed = [](const std::optional<double>& v) {
       return v ? FixedText(*v) : std::string(kNoFigure);
     };
-    const std::string equalText = fixed(equal);
-    const std::string savedText = fixed(saved ? std::optional(saved->flow) : std::nullopt);
-    const std::string percentText = fixed(saved ? saved->percent : std::nullopt);
+    auto flowOf = [](const std::optional<WaterSaved>& w) {
+      return w ? std::optional(w->flow) : std::nullopt;
+    };
+    auto percentOf = [](const std::optional<WaterSaved>& w) {
+      return w ? w->percent : std::nullopt;
+    };
 
     if (options_.json) {
       json units = json::array();
@@ -407,16 +416,25 @@ class Session {
            {"sumText", sumText},
            {"equalLoadingFlow", number(equal)},
            {"saved", number(saved ? std::optional(saved->flow) : std::nullopt)},
-           {"savedPercent", number(saved ? saved->percent : std::nullopt)}});
+           {"savedPercent", number(saved ? saved->percent : std::nullopt)},
+           {"fewestUnits", fewest ? json(fewest->units) : json(nullptr)},
+           {"fewestUnitsFlow", number(fewestFlow)},
+           {"savedAgainstFewest", number(flowOf(savedFewest))},
+           {"savedAgainstFewestPercent", number(percentOf(savedFewest))}});
       return;
     }
     if (distributed_++ > 0) out_ << '\n';
     out_ << "Распределяемая мощность:\t" << form_.eRM << '\n';
     for (int r = 0; r <= N + 1; ++r)
       out_ << SG_3.Cell(0, r) << '\t' << SG_3.Cell(1, r) << '\t' << SG_3.Cell(2, r) << '\n';
-    out_ << "Расход при равной загрузке, м3/с:\t" << equalText << '\n'
-         << "Экономия воды, м3/с:\t" << savedText << '\n'
-         << "Экономия воды, %:\t" << percentText << '\n';
+    out_ << "Расход при равной загрузке, м3/с:\t" << fixed(equal) << '\n'
+         << "Экономия воды, м3/с:\t" << fixed(flowOf(saved)) << '\n'
+         << "Экономия воды, %:\t" << fixed(percentOf(saved)) << '\n'
+         << "Наименьшее число агрегатов:\t"
+         << (fewest ? std::to_string(fewest->units) : std::string(kNoFigure)) << '\n'
+         << "Расход при равной загрузке наименьшего числа, м3/с:\t" << fixed(fewestFlow) << '\n'
+         << "Экономия против наименьшего числа, м3/с:\t" << fixed(flowOf(savedFewest)) << '\n'
+         << "Экономия против наименьшего числа, %:\t" << fixed(percentOf(savedFewest)) << '\n';
   }
 
   void OperatingChartFiles() {

@@ -12,6 +12,7 @@
 #include "app/gui/form1_view.h"
 #include "app/gui/grid_view.h"
 #include "app/gui/key_filter_object.h"
+#include "app/gui/operating_chart_view.h"
 #include "app/gui/window_parts.h"
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/chart_widget.h"
@@ -166,6 +167,21 @@ void Form1View::BuildChartsPage(QWidget* page) {
   AddButton(Button::Button10, "Настроить оси X и Y", panel6, {208, 8, 180, 25});
   AddButton(Button::Button11, "Расходные характеристики", panel6, {408, 8, 205, 25});
   AddButton(Button::Button12, "Рабочие характеристики", panel6, {632, 8, 205, 25});
+}
+
+void Form1View::BuildOperatingChartPage(QWidget* page) {
+  QFrame* panel = LoweredPanel(page, "Panel5");
+  panel->setFont(CourierNew(13));
+  KeepFilling(panel);
+  OperatingChartView::Commands commands;
+  commands.build = [this] { Dispatch([this] { model_.OperatingChartBuildClick(); }); };
+  commands.saveWorkbook = [this] { Dispatch([this] { model_.OperatingChartSaveClick(); }); };
+  commands.savePicture = [this] { Dispatch([this] { model_.OperatingChartPictureClick(); }); };
+  operatingChart_ = new OperatingChartView(model_.operatingChart, std::move(commands), panel);
+  operatingChart_->setObjectName(QStringLiteral("OperatingChartPage"));
+  KeepFilling(operatingChart_, kInsidePanel);
+  // The plot spans the page less its axes: the drawing keeps as many columns.
+  model_.operatingChart.plotColumns = 1280;
 }
 
 void Form1View::BuildStatusBar() {

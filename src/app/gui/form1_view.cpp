@@ -15,6 +15,7 @@
 
 #include "app/gui/grid_view.h"
 #include "app/gui/key_filter_object.h"
+#include "app/gui/operating_chart_view.h"
 #include "app/gui/spin_edit_widget.h"
 #include "app/gui/window_parts.h"
 #include "app/run_handler.h"
@@ -44,11 +45,12 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   pages_->setObjectName(QStringLiteral("PageControl1"));
   pages_->setGeometry(0, 0, 1288, 624);
   pages_->setDocumentMode(true);
-  const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5"};
+  const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3",
+                             "TabSheet4", "TabSheet5", "TabSheet6"};
   const char* captions[] = {"Прямой ход", "Обратный ход", "Результаты расчетов", "Графики",
-                            "Зоны и ремонт"};
-  QWidget* page[5];
-  for (int i = 0; i < 5; ++i) {
+                            "Зоны и ремонт", kOperatingChartTitle};
+  QWidget* page[6];
+  for (int i = 0; i < 6; ++i) {
     page[i] = new QWidget;
     page[i]->setObjectName(QString::fromLatin1(pageNames[i]));
     pages_->addTab(page[i], QString::fromUtf8(captions[i]));
@@ -58,6 +60,7 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   BuildResultsPage(page[2]);
   BuildChartsPage(page[3]);
   BuildZonesPage(page[4]);
+  BuildOperatingChartPage(page[5]);
   BuildStatusBar();
   BuildStationBar();
 
@@ -161,6 +164,7 @@ void Form1View::Refresh() {
   sg2_->Refresh();
   sg3_->Refresh();
   RefreshRepairMarks();
+  operatingChart_->Refresh();
 
   if (eRM_->text().toStdString() != model_.eRM) eRM_->setText(Text(model_.eRM));
   limitsSame_->group()->setExclusive(false);

@@ -22,6 +22,7 @@ namespace hydro {
 
 class ChartPictureWriter;
 class GridView;
+class OperatingChartView;
 class SpinEditWidget;
 
 // The main window on screen. It shows the model (TForm1) and hands every
@@ -47,6 +48,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QTabWidget* Pages() const { return pages_; }
   QTimer* ClockTimer() const { return timer_; }
   QPushButton* ButtonWidget(Button b) const;
+  OperatingChartView* OperatingChartPageView() const { return operatingChart_; }
 
  signals:
   // The user closed the main window: the program ends.
@@ -64,6 +66,7 @@ class Form1View : public QWidget, private OwnerObserver {
   void BuildChartsPage(QWidget* page);
   void BuildZonesPage(QWidget* page);
   void RefreshRepairMarks();
+  void BuildOperatingChartPage(QWidget* page);
   void BuildStatusBar();
   void BuildStationBar();
   QPushButton* AddButton(Button b, const char* caption, QWidget* parent, QRect place);
@@ -79,6 +82,7 @@ class Form1View : public QWidget, private OwnerObserver {
   std::map<InputTable, GridView*> inputTables_;
   GridView* sg2_ = nullptr;
   GridView* sg3_ = nullptr;
+  OperatingChartView* operatingChart_ = nullptr;
   QRadioButton* limitsSame_ = nullptr;
   QRadioButton* limitsEach_ = nullptr;
   QCheckBox* checkBox_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <stdexcept>
 
+#include "charts/gui/operating_chart_picture.h"
 #include "tables/errors.h"
 
 namespace hydro {
@@ -34,6 +35,11 @@ void ChartPictureWriter::SaveChartBitmap(const Chart& chart, const std::string& 
     }
   }
   throw std::logic_error("no widget shows this chart");
+}
+
+void ChartPictureWriter::SaveOperatingChartPicture(const OperatingChart& chart,
+                                                   const std::string& fileName) {
+  hydro::SaveOperatingChartPicture(chart, fileName);
 }
 
 }  // namespace hydro

@@ -20,6 +20,8 @@ class ChartPictureWriter : public ChartPictures {
   void Add(ChartWidget& widget) { widgets_.push_back(&widget); }
   // Throws std::logic_error for a chart that no added widget shows.
   void SaveChartBitmap(const Chart& chart, const std::string& fileName) override;
+  // SaveOperatingChartPicture (operating_chart_picture.h), as the batch tool writes it.
+  void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName) override;
 
  private:
   std::vector<ChartWidget*> widgets_;

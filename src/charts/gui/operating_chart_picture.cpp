@@ -21,39 +21,30 @@
 namespace hydro {
 namespace {
 
-// More levels than this are drawn from every k-th level: the picture has fewer
-// pixel columns than that.
-constexpr std::size_t kMostDrawnLevels = 1500;
 // Ticks an axis aims at; the nice numbers may add or take one.
 constexpr int kAxisTicks = 9;
 // A station of more units lists them beside the plot, where a column has room.
 constexpr int kMostUnitsLegendBelow = 8;
+// A station of more units than a legend column holds lists only the flows and
+// zones: the units' colours repeat anyway, and the pointer's tip names them.
+constexpr int kMostUnitsListed = 30;
 const QColor kTotalFlowColor(0, 0, 0);
 // The units' areas, told apart at a glance; a station of more units repeats them.
 const QColor kUnitColors[] = {{214, 39, 40},   {44, 160, 44}, {31, 119, 180},  {255, 127, 14},
                               {148, 103, 189}, {140, 86, 75}, {227, 119, 194}, {127, 127, 127},
                               {188, 189, 34},  {23, 190, 207}};
 const QColor kEqualFlowColor(0, 90, 200);
+const QColor kFewestFlowColor(200, 90, 0);
+const QColor kZoneColor(60, 60, 60);
+// Plot columns of the picture: the plot is narrower than the picture, so one
+// picture pixel never holds more than the thinning keeps.
+constexpr int kPictureColumns = kOperatingChartWidth;
 
 QFont Font(int pixels, bool bold = false) {
   QFont font;
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
-}
-
-// The levels drawn, in ascending power: all of them, or every k-th and the ends.
-std::vector<std::size_t> DrawnLevels(const OperatingChart& chart) {
-  std::vector<std::size_t> levels(chart.Levels());
-  for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = i;
-  std::stable_sort(levels.begin(), levels.end(),
-                   [&](std::size_t a, std::size_t b) { return chart.power[a] < chart.power[b]; });
-  if (levels.size() <= kMostDrawnLevels) return levels;
-  const std::size_t k = (levels.size() + kMostDrawnLevels - 1) / kMostDrawnLevels;
-  std::vector<std::size_t> drawn;
-  for (std::size_t i = 0; i < levels.size(); i += k) drawn.push_back(levels[i]);
-  if (drawn.back() != levels.back()) drawn.push_back(levels.back());
-  return drawn;
 }
 
 QValueAxis* Axis(const QString& title, double least, double greatest) {
@@ -75,11 +66,103 @@ void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y
   series->attachAxis(y);
 }
 
+QLineSeries* Line(const std::vector<ChartPoint>& points) {
+  auto* line = new QLineSeries;
+  QList<QPointF> list;
+  list.reserve(static_cast<qsizetype>(points.size()));
+  for (const ChartPoint& p : points) list.append(QPointF(p.x, p.y));
+  line->replace(list);
+  return line;
+}
+
+// A flow drawn in runs: the first named in the legend, the others not.
+void AddRuns(QChart& plot, const std::vector<std::vector<ChartPoint>>& runs, const QString& name,
+             const QPen& pen, QValueAxis* x, QValueAxis* y) {
+  bool named = false;
+  for (const std::vector<ChartPoint>& run : runs) {
+    QLineSeries* line = Line(run);
+    line->setPen(pen);
+    Attach(plot, line, x, y);
+    if (!named) {
+      line->setName(name);
+      named = true;
+    } else {
+      for (QLegendMarker* marker : plot.legend()->markers(line)) marker->setVisible(false);
+    }
+  }
+}
+
 std::string ExtensionOf(const std::string& fileName) {
   return QFileInfo(QString::fromStdString(fileName)).suffix().toLower().toStdString();
 }
 
 }  // namespace
+
+QChart* MakeOperatingChartPlot(const OperatingChartDrawing& d) {
+  auto* plot = new QChart;
+  plot->setTitle(QStringLiteral("Распределение нагрузки между агрегатами ГЭС"));
+  plot->setTitleFont(Font(19, true));
+  plot->setAnimationOptions(QChart::NoAnimation);
+  plot->legend()->setAlignment(d.units > kMostUnitsLegendBelow ? Qt::AlignRight : Qt::AlignBottom);
+  plot->legend()->setFont(Font(d.units > kMostUnitsLegendBelow ? 11 : 13));
+  QValueAxis* x = Axis(QStringLiteral("Суммарная мощность P"), d.leastPower, d.greatestPower);
+  QValueAxis* load = Axis(QStringLiteral("Нагрузка агрегатов P"), d.leastPower, d.greatestPower);
+  QValueAxis* flow = Axis(QStringLiteral("Q, м3/с"), 0, d.greatestFlow);
+  plot->addAxis(x, Qt::AlignBottom);
+  plot->addAxis(load, Qt::AlignLeft);
+  plot->addAxis(flow, Qt::AlignRight);
+  flow->setGridLineVisible(false);  // the grid follows the power axes
+
+  // The units' loads, each stacked on those of the units before it.
+  for (int u = 1; u <= d.units; ++u) {
+    QLineSeries* upper = Line(d.stackTop[u - 1]);
+    // Unit 1's band stands on the axis over the levels' range.
+    const std::vector<ChartPoint>& top = d.stackTop[u - 1];
+    QLineSeries* lower = u > 1 || top.empty() ? Line(u > 1 ? d.stackTop[u - 2] : top)
+                                              : Line({{top.front().x, 0}, {top.back().x, 0}});
+    auto* area = new QAreaSeries(upper, lower);
+    upper->setParent(area);
+    lower->setParent(area);
+    area->setName(QStringLiteral("Агрегат_%1").arg(u));
+    QColor fill = kUnitColors[(u - 1) % std::size(kUnitColors)];
+    area->setBorderColor(fill.darker(130));
+    fill.setAlpha(200);
+    area->setColor(fill);
+    Attach(*plot, area, x, load);
+    if (d.units > kMostUnitsListed)
+      for (QLegendMarker* marker : plot->legend()->markers(area)) marker->setVisible(false);
+  }
+  // Forbidden zones: light hatching over the unit's colour, one legend entry.
+  bool zoneNamed = false;
+  for (const OperatingChartDrawing::ZoneStrip& strip : d.zones) {
+    QLineSeries* upper = Line(strip.upper);
+    QLineSeries* lower = Line(strip.lower);
+    auto* area = new QAreaSeries(upper, lower);
+    upper->setParent(area);
+    lower->setParent(area);
+    QColor hatch = kZoneColor;
+    hatch.setAlpha(150);
+    area->setBrush(QBrush(hatch, Qt::BDiagPattern));
+    area->setPen(QPen(hatch, 1, Qt::DotLine));
+    Attach(*plot, area, x, load);
+    if (!zoneNamed) {
+      area->setName(QStringLiteral("Запрещённые зоны"));
+      zoneNamed = true;
+    } else {
+      for (QLegendMarker* marker : plot->legend()->markers(area)) marker->setVisible(false);
+    }
+  }
+
+  QLineSeries* total = Line(d.totalFlow);
+  total->setName(QStringLiteral("Суммарный расход"));
+  total->setPen(QPen(kTotalFlowColor, 2.5));
+  Attach(*plot, total, x, flow);
+  AddRuns(*plot, d.allUnitsFlow, QStringLiteral("Расход при равной загрузке"),
+          QPen(kEqualFlowColor, 2.5, Qt::DashLine), x, flow);
+  AddRuns(*plot, d.fewestFlow, QStringLiteral("Расход при равной загрузке наименьшего числа"),
+          QPen(kFewestFlowColor, 2.5, Qt::DotLine), x, flow);
+  return plot;
+}
 
 void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName) {
   const std::string fullName =
@@ -91,80 +174,8 @@ void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& f
   if (extension == "svg")
     throw CannotCreateFile(fullName, "рисунок сохраняется в форматах PNG, JPEG и BMP, не SVG");
 
-  const std::vector<std::size_t> drawn = DrawnLevels(chart);
-  double greatestPower = 0;
-  double greatestFlow = 0;
-  for (std::size_t i : drawn) {
-    greatestPower = std::max(greatestPower, chart.power[i]);
-    greatestFlow = std::max(greatestFlow, chart.flowSum[i]);
-    if (chart.equalFlow[i]) greatestFlow = std::max(greatestFlow, *chart.equalFlow[i]);
-  }
-
-  auto* plot = new QChart;  // the scene owns it
-  plot->setTitle(QStringLiteral("Распределение нагрузки между агрегатами ГЭС"));
-  plot->setTitleFont(Font(19, true));
-  plot->setAnimationOptions(QChart::NoAnimation);
-  plot->legend()->setAlignment(chart.units > kMostUnitsLegendBelow ? Qt::AlignRight
-                                                                   : Qt::AlignBottom);
-  plot->legend()->setFont(Font(chart.units > kMostUnitsLegendBelow ? 11 : 13));
-  QValueAxis* x = Axis(QStringLiteral("Суммарная мощность P"), 0, greatestPower);
-  QValueAxis* load = Axis(QStringLiteral("Нагрузка агрегатов P"), 0, greatestPower);
-  QValueAxis* flow = Axis(QStringLiteral("Q, м3/с"), 0, greatestFlow);
-  plot->addAxis(x, Qt::AlignBottom);
-  plot->addAxis(load, Qt::AlignLeft);
-  plot->addAxis(flow, Qt::AlignRight);
-  flow->setGridLineVisible(false);  // the grid follows the power axes
-
-  // The units' loads, each stacked on those of the units before it.
-  std::vector<double> below(drawn.size(), 0);
-  for (int u = 1; u <= chart.units; ++u) {
-    auto* lower = new QLineSeries;
-    auto* upper = new QLineSeries;
-    for (std::size_t k = 0; k < drawn.size(); ++k) {
-      const std::size_t i = drawn[k];
-      lower->append(chart.power[i], below[k]);
-      below[k] += chart.Load(i, u);
-      upper->append(chart.power[i], below[k]);
-    }
-    auto* area = new QAreaSeries(upper, lower);
-    upper->setParent(area);
-    lower->setParent(area);
-    area->setName(QStringLiteral("Агрегат_%1").arg(u));
-    QColor fill = kUnitColors[(u - 1) % std::size(kUnitColors)];
-    area->setBorderColor(fill.darker(130));
-    fill.setAlpha(200);
-    area->setColor(fill);
-    Attach(*plot, area, x, load);
-  }
-
-  auto* total = new QLineSeries;
-  total->setName(QStringLiteral("Суммарный расход"));
-  for (std::size_t i : drawn) total->append(chart.power[i], chart.flowSum[i]);
-  total->setPen(QPen(kTotalFlowColor, 2.5));
-  Attach(*plot, total, x, flow);
-
-  // The equal-loading flow is broken where a level has none.
-  QLineSeries* equal = nullptr;
-  bool named = false;
-  for (std::size_t i : drawn) {
-    if (!chart.equalFlow[i]) {
-      equal = nullptr;
-      continue;
-    }
-    if (equal == nullptr) {
-      equal = new QLineSeries;
-      equal->setPen(QPen(kEqualFlowColor, 2.5, Qt::DashLine));
-      Attach(*plot, equal, x, flow);
-      if (!named) {
-        equal->setName(QStringLiteral("Расход при равной загрузке"));
-        named = true;
-      } else {
-        for (QLegendMarker* marker : plot->legend()->markers(equal)) marker->setVisible(false);
-      }
-    }
-    equal->append(chart.power[i], *chart.equalFlow[i]);
-  }
-
+  QChart* plot =
+      MakeOperatingChartPlot(DrawOperatingChart(chart, kPictureColumns));  // the scene owns it
   QGraphicsScene scene;
   scene.addItem(plot);
   plot->resize(kOperatingChartWidth, kOperatingChartHeight);

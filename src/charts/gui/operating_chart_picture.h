@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "charts/operating_chart_drawing.h"
 #include "compute/operating_chart.h"
+
+class QChart;
 
 namespace hydro {
 
@@ -10,12 +13,17 @@ namespace hydro {
 inline constexpr int kOperatingChartWidth = 1400;
 inline constexpr int kOperatingChartHeight = 900;
 
-// Draws the operating chart: each unit's load stacked over the total power
-// (the top of the stack is the total power itself), the total flow and the
-// equal-loading flow on a second axis. Written as PNG, or JPEG or BMP when the
-// name ends so. Needs a QApplication. Throws EFCreateError naming the file
-// when it cannot be written, and EFCreateError for a name that asks for a
-// format the picture is not made in (.svg).
+// The plot of the operating chart, for the picture and for the window's page:
+// each unit's load stacked over the total power (the top of the stack is the
+// total power itself), its forbidden zones as hatched strips in its band, the
+// total flow and the flows of the two equal loadings on a second axis. The
+// caller owns the chart. Needs a QApplication.
+QChart* MakeOperatingChartPlot(const OperatingChartDrawing& drawing);
+
+// Draws the operating chart at the picture's size. Written as PNG, or JPEG or
+// BMP when the name ends so. Needs a QApplication. Throws EFCreateError naming
+// the file when it cannot be written, and EFCreateError for a name that asks
+// for a format the picture is not made in (.svg).
 void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName);
 
 }  // namespace hydro

@@ -34,6 +34,9 @@ class WorkbookWriter {
   void Put(int sheet, int row, int col, std::string_view text) {
     sheets_.at(static_cast<std::size_t>(sheet)).cells.Put(row, col, text);
   }
+  // A number cell: for a number that is what its text would read as, without
+  // the text (a large sheet of numbers is put many times faster).
+  void PutNumber(int row, int col, double number) { sheets_[0].cells.PutNumber(row, col, number); }
   // Names the first sheet (kSheetName until then).
   void NameFirstSheet(std::string name) { sheets_[0].name = std::move(name); }
   // Adds an empty sheet after the others; gives its index.

@@ -1,0 +1,21 @@
+// The page "Режимная карта": the operating chart of the last forward pass.
+#include "app/form1.h"
+
+namespace hydro {
+
+void TForm1::OperatingChartBuildClick() {
+  if (!operatingChart.CanBuild()) return;
+  // Forbidden zones and repair marks: none are entered in the window yet.
+  const BackwardPassSettings settings = BackwardSettings();
+  operatingChart.Build(settings, {owner, SG_O, SG_1, SG_2, SG_Nap}, progress);
+}
+
+void TForm1::OperatingChartSaveClick() {
+  operatingChart.SaveWorkbook(dialogs, progress);
+}
+
+void TForm1::OperatingChartPictureClick() {
+  operatingChart.SavePicture(dialogs, pictures);
+}
+
+}  // namespace hydro

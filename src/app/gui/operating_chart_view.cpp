@@ -1,0 +1,181 @@
+#include "app/gui/operating_chart_view.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "charts/gui/operating_chart_picture.h"
+#include "workbook/write/operating_chart_workbook.h"
+
+namespace hydro {
+namespace {
+
+QString Text(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+// Characters of a heading line: what a column of the table shows.
+constexpr qsizetype kHeadingLine = 13;
+
+}  // namespace
+
+OperatingChartTableModel::OperatingChartTableModel(const OperatingChartPage& page, QObject* parent)
+    : QAbstractTableModel(parent), page_(page) {
+  Refresh();
+}
+
+void OperatingChartTableModel::Refresh() {
+  if (page_.Revision() == revision_) return;
+  revision_ = page_.Revision();
+  beginResetModel();
+  const std::optional<OperatingChart>& chart = page_.Chart();
+  rows_ = chart ? static_cast<int>(chart->Levels()) : 0;
+  cols_ = chart ? OperatingChartColumns(chart->units) : 0;
+  headings_.clear();
+  if (chart)
+    for (const std::string& h : OperatingChartHeadings(chart->units)) headings_ << Text(h);
+  endResetModel();
+}
+
+int OperatingChartTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+int OperatingChartTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : cols_;
+}
+
+QVariant OperatingChartTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || !page_.Chart()) return {};
+  if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  return Text(
+      OperatingChartCell(*page_.Chart(), static_cast<std::size_t>(index.row()), index.column()));
+}
+
+QVariant OperatingChartTableModel::headerData(int section, Qt::Orientation orientation,
+                                              int role) const {
+  if (role != Qt::DisplayRole) return {};
+  // The level's power stays in sight beside the rows when they scroll sideways.
+  if (orientation == Qt::Vertical) {
+    if (!page_.Chart() || section >= rows_) return {};
+    return Text(page_.Chart()->powerText[static_cast<std::size_t>(section)]);
+  }
+  if (section >= headings_.size()) return {};
+  // Long headings break into lines at their blanks.
+  QString heading = headings_[section];
+  QStringList words = heading.split(QLatin1Char(' '));
+  QStringList lines;
+  QString line;
+  for (const QString& word : words) {
+    if (!line.isEmpty() && line.size() + 1 + word.size() > kHeadingLine) {
+      lines << line;
+      line.clear();
+    }
+    line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+  }
+  lines << line;
+  return lines.join(QLatin1Char('\n'));
+}
+
+OperatingChartPlotView::OperatingChartPlotView(const OperatingChartPage& page, QWidget* parent)
+    : QChartView(parent), page_(page) {
+  setRenderHint(QPainter::Antialiasing);
+  setMouseTracking(true);
+  Refresh();
+}
+
+OperatingChartPlotView::~OperatingChartPlotView() = default;
+
+void OperatingChartPlotView::Refresh() {
+  if (page_.Revision() == revision_) return;
+  revision_ = page_.Revision();
+  QChart* old = chart();
+  QChart* plot = MakeOperatingChartPlot(page_.Drawing());
+  if (!page_.Chart()) plot->setTitle(QStringLiteral("Режимная карта не построена"));
+  plot->setMargins(QMargins(4, 4, 4, 4));
+  setChart(plot);  // the view owns the new one and gives the old one back
+  delete old;
+}
+
+QString OperatingChartPlotView::TipAt(const QPoint& pos) const {
+  if (!page_.Chart() || chart()->series().isEmpty()) return {};
+  const QPointF scene = mapToScene(pos);
+  const QPointF inChart = chart()->mapFromScene(scene);
+  if (!chart()->plotArea().contains(inChart)) return {};
+  const QPointF value = chart()->mapToValue(inChart, chart()->series().front());
+  const std::optional<std::size_t> level = page_.LevelNear(value.x());
+  if (!level) return {};
+  return Text(page_.LevelSummary(*level));
+}
+
+void OperatingChartPlotView::mouseMoveEvent(QMouseEvent* event) {
+  QChartView::mouseMoveEvent(event);
+  const QString tip = TipAt(event->position().toPoint());
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QToolTip::showText(event->globalPosition().toPoint(), tip, this);
+  }
+}
+
+OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands commands,
+                                       QWidget* parent)
+    : QWidget(parent), page_(page) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+  auto* buttons = new QHBoxLayout;
+  build_ = new QPushButton(QStringLiteral("Построить"), this);
+  build_->setObjectName(QStringLiteral("OperatingChartBuild"));
+  saveWorkbook_ = new QPushButton(QStringLiteral("Сохранить книгу"), this);
+  saveWorkbook_->setObjectName(QStringLiteral("OperatingChartSave"));
+  savePicture_ = new QPushButton(QStringLiteral("Сохранить рисунок"), this);
+  savePicture_->setObjectName(QStringLiteral("OperatingChartPicture"));
+  for (QPushButton* b : {build_, saveWorkbook_, savePicture_}) {
+    b->setMinimumWidth(200);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  connect(build_, &QPushButton::clicked, this, commands.build);
+  connect(saveWorkbook_, &QPushButton::clicked, this, commands.saveWorkbook);
+  connect(savePicture_, &QPushButton::clicked, this, commands.savePicture);
+
+  auto* split = new QSplitter(Qt::Vertical, this);
+  plot_ = new OperatingChartPlotView(page, split);
+  plot_->setObjectName(QStringLiteral("OperatingChartPlot"));
+  table_ = new QTableView(split);
+  table_->setObjectName(QStringLiteral("OperatingChartTable"));
+  model_ = new OperatingChartTableModel(page, table_);
+  table_->setModel(model_);
+  // Every row is as high as the next: the view never measures 100 000 rows.
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(20);
+  table_->verticalHeader()->setMinimumWidth(70);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->horizontalHeader()->setDefaultSectionSize(130);
+  table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  table_->setWordWrap(false);
+  split->addWidget(plot_);
+  split->addWidget(table_);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+  layout->addWidget(split, 1);
+  Refresh();
+}
+
+void OperatingChartView::Refresh() {
+  build_->setEnabled(page_.CanBuild());
+  saveWorkbook_->setEnabled(page_.CanSave());
+  savePicture_->setEnabled(page_.CanSave());
+  model_->Refresh();
+  plot_->Refresh();
+}
+
+}  // namespace hydro

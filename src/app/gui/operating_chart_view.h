@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QChartView>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "app/operating_chart_page.h"
+
+class QPushButton;
+class QTableView;
+
+namespace hydro {
+
+// The operating chart as a table: one row a level, the columns of the
+// workbook. The texts of a cell are made only when the view asks for it, so
+// that 100 000 levels of 100 units scroll as fast as four.
+class OperatingChartTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit OperatingChartTableModel(const OperatingChartPage& page, QObject* parent = nullptr);
+  // Follows the page's chart; cheap when nothing changed.
+  void Refresh();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  const OperatingChartPage& page_;
+  std::uint64_t revision_ = ~std::uint64_t{0};
+  int rows_ = 0;
+  int cols_ = 0;
+  QStringList headings_;
+};
+
+// The operating chart's plot (MakeOperatingChartPlot); the pointer over it
+// shows the distribution of the nearest level.
+class OperatingChartPlotView : public QChartView {
+  Q_OBJECT
+ public:
+  explicit OperatingChartPlotView(const OperatingChartPage& page, QWidget* parent = nullptr);
+  ~OperatingChartPlotView() override;
+  void Refresh();
+  // The tip the pointer at `pos` (in the view) shows; empty off the plot.
+  QString TipAt(const QPoint& pos) const;
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  const OperatingChartPage& page_;
+  std::uint64_t revision_ = ~std::uint64_t{0};
+};
+
+// The page "Режимная карта": its three commands above the chart and the table.
+class OperatingChartView : public QWidget {
+  Q_OBJECT
+ public:
+  struct Commands {
+    std::function<void()> build;
+    std::function<void()> saveWorkbook;
+    std::function<void()> savePicture;
+  };
+  OperatingChartView(const OperatingChartPage& page, Commands commands, QWidget* parent = nullptr);
+  void Refresh();
+
+  QTableView* Table() const { return table_; }
+  OperatingChartPlotView* Plot() const { return plot_; }
+  QPushButton* BuildButton() const { return build_; }
+  QPushButton* SaveWorkbookButton() const { return saveWorkbook_; }
+  QPushButton* SavePictureButton() const { return savePicture_; }
+
+ private:
+  const OperatingChartPage& page_;
+  OperatingChartTableModel* model_ = nullptr;
+  QTableView* table_ = nullptr;
+  OperatingChartPlotView* plot_ = nullptr;
+  QPushButton* build_ = nullptr;
+  QPushButton* saveWorkbook_ = nullptr;
+  QPushButton* savePicture_ = nullptr;
+};
+
+}  // namespace hydro
