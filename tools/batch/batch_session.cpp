@@ -164,7 +164,12 @@ class Session {
     }
   }
 
-  void Compute() { Click("прямой ход («Вычислить»)", Button::Button1); }
+  void Compute() {
+    Click("прямой ход («Вычислить»)", Button::Button1);
+    // Levels no allowed loads reach are no failure, but are told of.
+    if (!form_.StatusBar[2].empty())
+      err_ << "hydroload-batch: прямой ход: " << form_.StatusBar[2] << '\n';
+  }
 
   void SaveResults() {
     dialogs_.SetFile(FileDialog::SDlg, {options_.results, IsXlsName(options_.results) ? 2 : 1});
