@@ -42,7 +42,8 @@ inline double LevelPower(const LevelSearch& s, int i) {
 // of their reach (below 0, above Dmax).
 inline bool SplitRemainder(const LevelSearch& s, double T, double C, double& D) {
   D = StoreDouble(static_cast<long double>(T) - C);
-  return D >= 0 && D <= s.plan.dmax && static_cast<long double>(C) + static_cast<long double>(D) == T;
+  return D >= 0 && D <= s.plan.dmax &&
+         static_cast<long double>(C) + static_cast<long double>(D) == T;
 }
 
 // The total of a split, the flows added at extended precision and stored once.

@@ -50,9 +50,8 @@ std::string UnreachableNote(const ForwardPassResult& result);
 // The literal forward pass: every lookup goes through the text of STG_P and
 // STG_Q. Throws at the first error, leaving what was written so far. A
 // `control`, when given, is asked before every level of a stage.
-ForwardPassResult ForwardPassLiteral(const ForwardPassSettings& settings,
-                                     ForwardPassTables& tables, ForwardArrays& arrays,
-                                     PassControl* control = nullptr);
+ForwardPassResult ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                                     ForwardArrays& arrays, PassControl* control = nullptr);
 
 // The forward pass as the command runs it: the same tables, arrays and errors
 // as ForwardPassLiteral, with the lookups answered from the parsed lookup

@@ -63,9 +63,8 @@ void SearchLevels(const StagePlan& plan, const ForwardPassSettings& settings,
 
 }  // namespace
 
-ForwardPassResult ForwardPassLiteral(const ForwardPassSettings& settings,
-                                     ForwardPassTables& tables, ForwardArrays& arrays,
-                                     PassControl* control) {
+ForwardPassResult ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                                     ForwardArrays& arrays, PassControl* control) {
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
   RefuseLongPass(settings, limits);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);

@@ -59,8 +59,8 @@ void RefuseBadInputs(const ForwardPassSettings& settings, const ForwardPassTable
       if (std::isnan(q) && tables.SG_1.Cell(j, i).empty()) continue;
       const double p = arrays.PowerPoint[j - 1];
       const std::string where = "Агрегат " + std::to_string(i) + ", мощность " + NumberText(p) +
-                                " (строка " + std::to_string(i) + ", столбец " +
-                                std::to_string(j) + "): расход " + Quoted(tables.SG_1.Cell(j, i));
+                                " (строка " + std::to_string(i) + ", столбец " + std::to_string(j) +
+                                "): расход " + Quoted(tables.SG_1.Cell(j, i));
       if (!std::isfinite(q)) throw EInvalidInput(where + " не является конечным числом");
       if (q < 0) throw EInvalidInput(where + " отрицателен");
       if (q == 0 && p > 0)
@@ -154,8 +154,8 @@ void AppendEfficiencyRow(const ForwardPassSettings& settings, TextTable& SG_1,
   }
 }
 
-bool LookUpFlow(int columns, int row, double power, const TextTable& STG_P,
-                const TextTable& STG_Q, double& flow) {
+bool LookUpFlow(int columns, int row, double power, const TextTable& STG_P, const TextTable& STG_Q,
+                double& flow) {
   for (int c = 0; c < columns; ++c) {
     if (ParseNumber(STG_Q.Cell(c, row)) == power) {
       flow = StoreDouble(ParseNumber(STG_P.Cell(c, row)));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
 #include <vector>
 
 #include "compute/allowed_loads.h"
@@ -80,8 +79,8 @@ StagePlan BeginStage(int n, const UnitLimits& limits, int h, std::int64_t levels
 // 0..columns-1 of STG_Q for the power and taking the flow from STG_P. The
 // first matching column wins. False when no column holds the power (the
 // level is unreachable, the load not allowed).
-bool LookUpFlow(int columns, int row, double power, const TextTable& STG_P,
-                const TextTable& STG_Q, double& flow);
+bool LookUpFlow(int columns, int row, double power, const TextTable& STG_P, const TextTable& STG_Q,
+                double& flow);
 
 // The columns of the lookup tables at a stage: one per level and one per power
 // point, whichever are more. Points denser than the step would otherwise be

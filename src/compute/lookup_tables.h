@@ -42,9 +42,7 @@ class LookupTables {
   void FillColumn(int c, StageLookup& lookup, const std::vector<LevelOutcome>& previous);
 
   // Whether column c of unit u (from 1) shows an allowed load.
-  bool Allowed(int u, int c) const {
-    return AllowedColumn(*settings_, *arrays_, *limits_, u, c);
-  }
+  bool Allowed(int u, int c) const { return AllowedColumn(*settings_, *arrays_, *limits_, u, c); }
 
   const ForwardArrays* arrays_ = nullptr;
   const ForwardPassSettings* settings_ = nullptr;

@@ -257,8 +257,7 @@ class FastBackwardPass {
     // its load with a flow; a load it may not take is the backward pass's.
     for (int u = 1; u <= N; ++u) {
       if (L[u - 1] == 0) continue;
-      if (!IsAllowedLoad(L[u - 1], pmin_[u - 1], pmax_[u - 1],
-                         RestrictionOf(restrictions_, u)))
+      if (!IsAllowedLoad(L[u - 1], pmin_[u - 1], pmax_[u - 1], RestrictionOf(restrictions_, u)))
         return false;
       const auto [first, end] = ColumnsAt(L[u - 1]);
       bool found = false;

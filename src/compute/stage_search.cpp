@@ -136,8 +136,7 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
                 }
               });
   for (std::int64_t e = 0; e < eCount; ++e) {
-    if (unsureA_[e + 1] == 0 && A_[e] != kInfinity)
-      largestA = std::max(largestA, std::fabs(A_[e]));
+    if (unsureA_[e + 1] == 0 && A_[e] != kInfinity) largestA = std::max(largestA, std::fabs(A_[e]));
     unsureA_[e + 1] += unsureA_[e];
   }
   B_.assign(static_cast<std::size_t>(tCount) + 1, 0);
@@ -219,15 +218,20 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, Hint& hint) const {
   const double* a = fallingA_.data() + aFirst;
   LeastSplit least;
   if (pruning_ && hint.plainLevels == 0 && count > kPlainSplits) {
-    const LevelSlots slots{b,     a,        boundB_.data() + tLo, boundA_.data() + aFirst,
-                           &bRuns_, tLo,    &aRuns_,             aFirst,
-                           count};
+    // The last slot is where unit n stops (C = 0) or units 1..n-1 do (D =
+    // 0): its flow drops from the run's, which would weaken the bounds of
+    // every run holding it. It is summed apart, and wins ties as the later.
+    const int runs = count - 1;
+    const LevelSlots slots{
+        b, a, boundB_.data() + tLo, boundA_.data() + aFirst, &bRuns_, tLo, &aRuns_, aFirst, runs};
     const int near =
         hint.lastStep > 0
-            ? static_cast<int>(std::clamp<std::int64_t>(hint.lastStep - tLo, 0, count - 1))
-            : count / 2;
+            ? static_cast<int>(std::clamp<std::int64_t>(hint.lastStep - tLo, 0, runs - 1))
+            : runs / 2;
     const PrunedSplit pruned = FindLeastSplitPruned(slots, kCeiling, near);
     least = pruned.least;
+    const double last = SplitTotal(b[runs], a[runs]);
+    if (last <= (least.slot < 0 ? kCeiling : least.total)) least = {runs, last};
     // Where passing over cost more than summing all would have (flows
     // without order), the next levels sum them all, and try again later.
     // A run's bounds cost about as much as summing kBoundCost splits.

@@ -107,7 +107,7 @@ class StageSearch {
   std::vector<double>& B_;         // by t (entry 0 unused)
   std::vector<double>& boundA_;
   std::vector<double>& boundB_;
-  std::vector<int>& unsureA_;      // running count of lookups only the scan answers
+  std::vector<int>& unsureA_;  // running count of lookups only the scan answers
   std::vector<int>& unsureB_;
   RunBounds& bRuns_;  // over B_ by t
   RunBounds& aRuns_;  // over fallingA_

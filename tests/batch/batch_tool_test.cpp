@@ -139,11 +139,12 @@ TEST_F(BatchTool, GivesTheWindowsDistributionAndResultsWorkbookOnTheSampleStatio
     // The results workbook holds the same cells.
     EXPECT_EQ(Cells(Path("batch.xlsx")), Cells(Path("window.xlsx")));
   }
-  // The walkthrough's figures.
+  // The walkthrough's figures: unit 3 stopped, at no water.
   const json& d = out["distributions"][0];
   for (int u = 0; u < 4; ++u)
     EXPECT_EQ(d["units"][u]["loadText"],
-              (std::vector<std::string>{"110000", "110000", "90000", "90000"})[u]);
+              (std::vector<std::string>{"140000", "140000", "0", "120000"})[u]);
+  EXPECT_EQ(d["sumText"], "551,83");
 }
 
 TEST_F(BatchTool, PrintsTheDistributionAsTheWindowShowsItWithTheWaterSaved) {

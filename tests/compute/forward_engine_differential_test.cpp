@@ -170,7 +170,8 @@ class RandomStations {
     for (int u = 0; u < std::max(limitRows, 1); ++u) {
       const int steps = manyLoads ? Int(33, 70) : Int(0, 6);
       largest = std::max(largest, steps * h);
-      in.pmin.push_back(Chance(0.01) ? "x" : (Chance(0.3) ? std::to_string(Int(0, steps) * h) : "0"));
+      in.pmin.push_back(Chance(0.01) ? "x"
+                                     : (Chance(0.3) ? std::to_string(Int(0, steps) * h) : "0"));
       in.pmax.push_back(Limit(steps, h));
       in.heads.push_back(Head());
     }

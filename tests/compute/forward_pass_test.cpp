@@ -179,7 +179,11 @@ TEST(ForwardPass, FailuresStopWhereTheyOccur) {
        "EInvalidInput", "Ограничения мощности, строка 1: Pmax «-100» меньше нуля"},
       {"negative Pmin", [](StationInput& in) { in.pmin[1] = "-5"; }, "EInvalidInput",
        "Ограничения мощности, строка 2: Pmin «-5» меньше нуля"},
-      {"Pmin above Pmax", [](StationInput& in) { in.pmin[1] = "60"; in.pmax[1] = "50"; },
+      {"Pmin above Pmax",
+       [](StationInput& in) {
+         in.pmin[1] = "60";
+         in.pmax[1] = "50";
+       },
        "EInvalidInput", "Ограничения мощности, строка 2: Pmin «60» больше Pmax «50»"},
       {"limits sum to zero",
        [](StationInput& in) {

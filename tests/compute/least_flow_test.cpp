@@ -41,7 +41,8 @@ std::vector<PlainUnit> PlainUnits(const StationInput& in) {
     const double pmin = Number(in.pmin[row]);
     const double pmax = Number(in.pmax[row]);
     const UnitRestriction none;
-    const UnitRestriction& r = u < static_cast<int>(in.restrictions.size()) ? in.restrictions[u] : none;
+    const UnitRestriction& r =
+        u < static_cast<int>(in.restrictions.size()) ? in.restrictions[u] : none;
     PlainUnit unit;
     unit.loads.push_back({0, 0});
     std::map<double, bool> seen;
@@ -110,8 +111,8 @@ StationInput SmallStation(std::mt19937_64& rng) {
     r.inRepair = Int(0, 9) == 0;
     for (int z = Int(0, 2); z > 0; --z) {
       const int from = Int(0, points - 2);
-      r.zones.push_back({static_cast<double>(from * in.h),
-                         static_cast<double>((from + Int(1, 2)) * in.h)});
+      r.zones.push_back(
+          {static_cast<double>(from * in.h), static_cast<double>((from + Int(1, 2)) * in.h)});
     }
     in.restrictions.push_back(r);
   }
@@ -169,8 +170,8 @@ TEST(LeastFlow, EqualsTheLeastOverEveryCombinationOfAllowedLoads) {
       // The distribution of every level sums to the level and its least flow.
       for (int row = 2; row < s.SG_2.RowCount(); ++row) {
         const std::string level(s.SG_2.Cell(0, row));
-        BackwardPassSettings settings{N, static_cast<int>(in.points.size()), in.h, in.mode, level,
-                                      in.restrictions};
+        BackwardPassSettings settings{
+            N, static_cast<int>(in.points.size()), in.h, in.mode, level, in.restrictions};
         const BackwardPassTables backward{s.owner, s.SG_O, s.SG_1, s.SG_2};
         if (s.SG_2.Cell(1, row) == "—") {
           EXPECT_THROW(DistributeLoad(settings, backward), EPowerNotALevel) << level;
