@@ -228,10 +228,14 @@ void StageSearch::SearchByFormula(int i, LevelOutcome& out, Hint& hint) const {
         hint.lastStep > 0
             ? static_cast<int>(std::clamp<std::int64_t>(hint.lastStep - tLo, 0, runs - 1))
             : runs / 2;
-    const PrunedSplit pruned = FindLeastSplitPruned(slots, kCeiling, near);
-    least = pruned.least;
+    // The runs need only a total below the last slot's, which passes over
+    // more of them where stopping is least (low levels).
     const double last = SplitTotal(b[runs], a[runs]);
-    if (last <= (least.slot < 0 ? kCeiling : least.total)) least = {runs, last};
+    const bool lastTaken = last <= kCeiling;
+    const double below = lastTaken ? std::nextafter(last, -kInfinity) : kCeiling;
+    const PrunedSplit pruned = FindLeastSplitPruned(slots, below, near);
+    least = pruned.least;
+    if (least.slot < 0 && lastTaken) least = {runs, last};
     // Where passing over cost more than summing all would have (flows
     // without order), the next levels sum them all, and try again later.
     // A run's bounds cost about as much as summing kBoundCost splits.

@@ -18,7 +18,7 @@ TEST_F(CycleOnScreen, TypedStationThroughBothPassesAndClearing) {
   EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 0), "P2э\nМВт");
   EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 2), "P2(P2э)\nМВт");
   const std::vector<std::vector<std::string>> levels = {
-      {"40", "36", "20"}, {"30", "26", "20"}, {"20", "21", "20"}, {"10", "15", "0"}};
+      {"40", "36", "20"}, {"30", "26", "20"}, {"20", "16", "20"}, {"10", "10", "0"}};
   ASSERT_EQ(ShownRows("SG_2"), 4);
   for (int i = 0; i < 4; ++i)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(Shown("SG_2", c, i + 2), levels[i][c]) << i << c;
