@@ -11,34 +11,32 @@
 //   2. StageSearch searches the levels side by side, in batches, each level
 //      alone (StageSearch::Evaluate), by one of three routes:
 //      - by formula, when SumPmax and Pmax_n are exact multiples of a power
-//        of two: every C, D and T is exact, a level's valid splits are one
-//        run of steps t, and their flows come from tables by t and by
-//        D's step. The least total is found by FindLeastSplit (all totals
-//        summed) or, for levels of many loads, FindLeastSplitPruned, which
-//        passes over runs of splits whose lower bound (RunBounds) shows no
-//        total in them can be less than the best found, or equal to it in a
-//        later slot. Both give the least total at most the starting best and
-//        the last slot holding it: where the step-by-step search ends, since
-//        it replaces the best by every total at most it.
-//      - by walk, otherwise: the splits are stepped through as the literal
-//        pass steps (NextSplit), with lookups from StageLookup.
+//        of two and every allowed load of unit n lies on its grid Pmax_n -
+//        (t - 1) * h: every C, D and T is exact, a level's splits are one run
+//        of steps t, and their flows come from tables by t and by D's step
+//        (+infinity for a load not allowed or a level not reached). The least
+//        total is found by FindLeastSplit (all totals summed) or, for levels
+//        of many loads, FindLeastSplitPruned, which passes over runs of splits
+//        whose lower bound (RunBounds, over the tables with their gaps
+//        bridged) shows no total in them can be less than the best found, or
+//        equal to it in a later slot. Both give the least total and the last
+//        slot holding it, as the step-by-step search does.
+//      - by walk, otherwise: the allowed loads are stepped through as the
+//        literal pass steps, with lookups from StageLookup.
 //      - step by step (needsStepwiseSearch), when a lookup is one only the
-//        scan through the texts answers (a power cell that does not parse
-//        before the matching column, a flow beyond the double range), when a
-//        total could overflow, or when an efficiency could fail for the last
-//        best or an earlier one: the level is left to the literal SearchLevel
-//        when its turn comes to be committed, with the texts written first.
-//      Each settled level's row goes into the stage table's block of number
+//        scan through the texts answers (a flow whose text reads beyond the
+//        double range), when a total could overflow, or when the efficiency
+//        could fail: the level is left to the literal SearchLevel when its
+//        turn comes to be committed, with the texts written first.
+//      Each reached level's row goes into the stage table's block of number
 //      rows (DeferredRows) as numbers, whose texts are made only when read;
-//      SG_2 is written from them only where seen.
+//      SG_2 is written from them only where seen. An unreachable level's row
+//      is written at once.
 //   3. CommitLevels writes the outcomes into the arrays in level order, so an
-//      error at level i leaves exactly what the literal pass leaves there;
-//      SplitFlow gets, per slot, the total of the last level that evaluated
-//      it. Between batches the control is asked whether to go on.
+//      error at level i leaves exactly what the literal pass leaves there.
+//      Between batches the control is asked whether to go on.
 //   4. The stage table takes the block of rows, or is filled row by row where
 //      a row fails as the literal pass's row would.
-// The tie rule compares the best slot's total with that of the slot before it
-// in the same level, made again from the same tables.
 #include <algorithm>
 #include <array>
 #include <cmath>

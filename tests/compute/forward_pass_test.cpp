@@ -242,6 +242,30 @@ TEST(ForwardPass, EmptyFlowCellsStayEmptyAndAreNoLoads) {
   EXPECT_TRUE(CellsAre(s.SG_2, 0, 19, {{"30", "133", "10"}}));
 }
 
+// Points every 10 000 with a step of 5 000: the levels between the points are
+// unreachable, counted, and the pass goes on (no division by zero).
+TEST(ForwardPass, AStepFinerThanThePointsLeavesLevelsUnreachable) {
+  StationTables s;
+  StationInput in;
+  in.h = 5000;
+  in.points = {"0", "10000", "20000"};
+  in.flows = {{"5", "20", "41"}, {"6", "22", "40"}};
+  in.pmin = {"0", "0"};
+  in.pmax = {"20000", "20000"};
+  in.heads = {"85", "85"};
+  s.Fill(in);
+  auto tables = s.Tables();
+  const ForwardPassResult result = ForwardPass(s.Settings(), tables, s.arrays);
+  EXPECT_EQ(result.levels, 8);
+  EXPECT_EQ(result.unreachableLevels, 4);
+  EXPECT_EQ(ColumnTexts(s.SG_2, 1, 2, 9),
+            (std::vector<std::string>{"81", "—", "60", "—", "40", "—", "20", "—"}));
+  EXPECT_EQ(UnreachableNote(result),
+            "Недостижимых уровней: 4 из 8 — их мощность не дает ни одно сочетание допустимых "
+            "нагрузок агрегатов (точки мощности, шаг, ограничения, запретные зоны)");
+  EXPECT_EQ(UnreachableNote(ForwardPassResult{0, 8}), "");
+}
+
 // No power points: no unit may take any load, every level is unreachable.
 TEST(ForwardPass, NoPointsLeaveEveryLevelUnreachable) {
   StationTables s;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/allowed_loads.h"
 #include "compute/backward_pass.h"
 #include "compute/forward_pass.h"
 #include "compute/stage_tables.h"
@@ -117,6 +118,29 @@ StationInput SmallStation(std::mt19937_64& rng) {
     in.restrictions.push_back(r);
   }
   return in;
+}
+
+// What a unit of the station may take above 0: points with a flow within its
+// limits, outside its zones (their ends allowed), the first column of a power,
+// nothing in repair.
+TEST(AllowedLoads, OfAUnitOfTheStation) {
+  Station station;
+  station.powerPoints = {0, 10, 20, 30, 30, 40, 50, 60};
+  StationUnit unit;
+  unit.flow = {5, 7, std::nullopt, 12, 11, 15, 19, 24};
+  unit.pmin = 10;
+  unit.pmax = 50;
+  unit.restriction.zones = {{35, 50}};
+  station.units = {unit};
+  std::vector<std::pair<double, double>> loads;
+  for (const UnitLoad& load : AllowedLoads(station, 1)) loads.push_back({load.power, load.flow});
+  // 0 is the stopped unit, 20 has no flow, 40 lies inside the zone, 50 is its
+  // end, 60 is above Pmax; of the two columns of 30 the first gives the flow.
+  EXPECT_EQ(loads, (std::vector<std::pair<double, double>>{{50, 19}, {30, 12}, {10, 7}}));
+  EXPECT_EQ(AllowedLoads(station, 1)[1].column, 4);
+
+  station.units[0].restriction.inRepair = true;
+  EXPECT_TRUE(AllowedLoads(station, 1).empty());
 }
 
 TEST(LeastFlow, EqualsTheLeastOverEveryCombinationOfAllowedLoads) {
