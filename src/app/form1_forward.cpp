@@ -15,7 +15,7 @@ void TForm1::Button1Click() {
     ~PlaceOnEveryWayOut() { PlaceStageTables(owner); }
   } place{owner};
   const ForwardPassResult result = ForwardPass(settings, tables, arrays, {}, &control);
-  StatusBar[2] = UnreachableNote(result);
+  StatusBar[2] = UnreachableStatus(result);
   buttons.ForwardPassDone();
   SG_1.Repaint();
   SG_2.Repaint();

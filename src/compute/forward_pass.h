@@ -43,9 +43,12 @@ struct ForwardPassResult {
 // Counts the unreachable levels of the last stage from the stage arrays.
 ForwardPassResult CountUnreachable(int N, const ForwardArrays& arrays);
 
-// What the window's status bar and the batch tool say of them: how many and
-// why; empty when every level is reached.
+// What the batch tool says of them: how many and why; empty when every level
+// is reached.
 std::string UnreachableNote(const ForwardPassResult& result);
+// The same, short enough for the window's status bar ("Уровней без сочетания
+// нагрузок: 4 из 8").
+std::string UnreachableStatus(const ForwardPassResult& result);
 
 // The literal forward pass: every lookup goes through the text of STG_P and
 // STG_Q. Throws at the first error, leaving what was written so far. A

@@ -35,6 +35,12 @@ std::string UnreachableNote(const ForwardPassResult& result) {
          "(точки мощности, шаг, ограничения, запретные зоны)";
 }
 
+std::string UnreachableStatus(const ForwardPassResult& result) {
+  if (result.unreachableLevels == 0) return {};
+  return "Уровней без сочетания нагрузок: " + std::to_string(result.unreachableLevels) + " из " +
+         std::to_string(result.levels);
+}
+
 void TooManyLevels(std::int64_t levels, std::int64_t limit) {
   throw ETooManyLevels("Слишком много уровней мощности: " + std::to_string(levels) +
                        " (сумма Pmax, деленная на шаг). Допустимо не более " +

@@ -264,6 +264,7 @@ TEST(ForwardPass, AStepFinerThanThePointsLeavesLevelsUnreachable) {
             "Недостижимых уровней: 4 из 8 — их мощность не дает ни одно сочетание допустимых "
             "нагрузок агрегатов (точки мощности, шаг, ограничения, запретные зоны)");
   EXPECT_EQ(UnreachableNote(ForwardPassResult{0, 8}), "");
+  EXPECT_EQ(UnreachableStatus(result), "Уровней без сочетания нагрузок: 4 из 8");
 }
 
 // No power points: no unit may take any load, every level is unreachable.
