@@ -30,7 +30,9 @@ struct Station {
   ForwardPassSettings settings;
   ForwardArrays arrays;
 
-  Station(int units, int pmax, Flows flows = Flows::Smooth) {
+  // With `zones`, every unit has three forbidden zones (a tenth of its range
+  // in all) at the same places.
+  Station(int units, int pmax, Flows flows = Flows::Smooth, bool zones = false) {
     const int M = pmax + 1;
     SG_1 = &CreateNamedTable(owner, "SG_1", M + 1, units + 1, 1, 1);
     SG_O = &CreateNamedTable(owner, "SG_O", 3, units + 1, 1, 1);
@@ -53,6 +55,12 @@ struct Station {
       SG_Nap->SetCell(1, u, std::to_string(60 + u));
     }
     settings = {units, M, 1, 1};
+    if (zones) {
+      UnitRestriction r;
+      for (const double from : {0.15, 0.45, 0.75})
+        r.zones.push_back({std::round(from * pmax), std::round((from + 0.033) * pmax)});
+      settings.restrictions.assign(static_cast<std::size_t>(units), r);
+    }
   }
   ForwardPassTables Tables() { return {owner, *SG_1, *SG_O, *SG_Nap, *SG_2, *STG_P, *STG_Q}; }
 };

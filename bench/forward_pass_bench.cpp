@@ -24,17 +24,15 @@ using bench::Flows;
 using bench::Station;
 
 // Splits one pass evaluates: at each level of each stage, the loads of the
-// last unit from Pmax down that leave the others a power they can take, at
-// most half the levels.
+// last unit from Pmax down that leave the others a power they can take.
 double SplitsPerPass(int units, int pmax) {
   double splits = 0;
   for (int n = 2; n <= units; ++n) {
     const long r = static_cast<long>(n) * pmax;
-    const long slots = (r + 1) / 2;
     for (long T = r; T >= 1; --T) {
       const long lo = std::max(0L, T - static_cast<long>(n - 1) * pmax);
       const long hi = std::min(static_cast<long>(pmax), T);
-      splits += static_cast<double>(std::min(slots, hi - lo + 1));
+      splits += static_cast<double>(hi - lo + 1);
     }
   }
   return splits;
@@ -47,12 +45,13 @@ double PeakMemoryMiB() {
 }
 
 template <typename Pass>
-void RunStation(benchmark::State& state, Pass pass, Flows flows = Flows::Smooth) {
+void RunStation(benchmark::State& state, Pass pass, Flows flows = Flows::Smooth,
+                bool zones = false) {
   const int units = static_cast<int>(state.range(0));
   const int pmax = static_cast<int>(state.range(1));
   for (auto _ : state) {
     state.PauseTiming();
-    auto station = std::make_unique<Station>(units, pmax, flows);
+    auto station = std::make_unique<Station>(units, pmax, flows, zones);
     ForwardPassTables tables = station->Tables();
     state.ResumeTiming();
     pass(station->settings, tables, station->arrays);
@@ -139,6 +138,22 @@ void BM_ForwardPassRandomFlows(benchmark::State& state) {
 }
 BENCHMARK(BM_ForwardPassRandomFlows)
     ->Args({32, 700})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The same smooth stations with three forbidden zones on every unit.
+void BM_ForwardPassZones(benchmark::State& state) {
+  RunStation(
+      state,
+      [](const ForwardPassSettings& settings, ForwardPassTables& tables, ForwardArrays& arrays) {
+        ForwardPass(settings, tables, arrays);
+      },
+      Flows::Smooth, true);
+}
+BENCHMARK(BM_ForwardPassZones)
+    ->Args({32, 700})
+    ->Args({100, 1000})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

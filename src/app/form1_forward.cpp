@@ -14,7 +14,8 @@ void TForm1::Button1Click() {
     Owner& owner;
     ~PlaceOnEveryWayOut() { PlaceStageTables(owner); }
   } place{owner};
-  ForwardPass(settings, tables, arrays, {}, &control);
+  const ForwardPassResult result = ForwardPass(settings, tables, arrays, {}, &control);
+  StatusBar[2] = UnreachableStatus(result);
   buttons.ForwardPassDone();
   operatingChart.ResultsChanged(true);
   SG_1.Repaint();

@@ -1,5 +1,6 @@
 #include "charts/characteristic_family.h"
 
+#include "compute/allowed_loads.h"
 #include "compute/stage_tables.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
@@ -10,7 +11,11 @@ namespace {
 
 constexpr int kLineWidth = 2;
 
+// A point without a value (an empty flow cell, a level no allowed loads
+// reach) is left out of the line.
 void AddCellPoint(Series& series, const TextTable& table, int xCol, int xRow, int yCol, int yRow) {
+  const std::string_view yText = table.Cell(yCol, yRow);
+  if (yText.empty() || yText == kUnreachable) return;
   const long double x = ParseNumber(table.Cell(xCol, xRow));
   const long double y = ParseNumber(table.Cell(yCol, yRow));
   series.AddXY(StoreDouble(x), StoreDouble(y));

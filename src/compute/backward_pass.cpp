@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "compute/allowed_loads.h"
 #include "compute/stage_tables.h"
-#include "compute/starting_best.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
@@ -76,6 +76,46 @@ double Remainder(double P, const massiv& L, int N, int u) {
   return rest;
 }
 
+// The reached levels of the last stage nearest to an unreachable power P,
+// below and above, as SG_2 shows them.
+[[noreturn]] void RefuseUnreachable(double P, const TextTable& SG_2, std::int64_t levels) {
+  bool hasBelow = false;
+  bool hasAbove = false;
+  double below = 0;
+  double above = 0;
+  for (std::int64_t row = 2; row <= levels + 1; ++row) {
+    double level = 0;
+    long double parsed = 0;
+    if (!TryParseNumber(CellAt(SG_2, 0, row), parsed)) continue;
+    level = static_cast<double>(parsed);
+    if (CellAt(SG_2, 1, row) == kUnreachable) continue;
+    if (level < P && (!hasBelow || level > below)) {
+      below = level;
+      hasBelow = true;
+    }
+    if (level > P && (!hasAbove || level < above)) {
+      above = level;
+      hasAbove = true;
+    }
+  }
+  throw PowerUnreachable(P, hasBelow ? &below : nullptr, hasAbove ? &above : nullptr);
+}
+
+[[noreturn]] void RefuseStaleLoad(int u, double load) {
+  throw EInvalidInput("Нагрузка " + NumberText(load) + " агрегата " + std::to_string(u) +
+                      " не входит в его допустимые нагрузки: таблицы этапов не соответствуют "
+                      "исходным данным, выполните прямой ход заново");
+}
+
+// The load in column 2 of a stage table's row, which must be a reached level.
+double LoadAt(const TextTable& stage, std::int64_t row, int u) {
+  const std::string_view text = CellAt(stage, 2, row);
+  if (text == kUnreachable)
+    throw EInvalidInput("Таблица этапа агрегата " + std::to_string(u) +
+                        " не соответствует последнему этапу: выполните прямой ход заново");
+  return ParseStored(text);
+}
+
 }  // namespace
 
 Distribution DistributeLoad(const BackwardPassSettings& settings,
@@ -90,7 +130,6 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
   const double P = ParseStored(settings.powerText);
   const double h = settings.h;
 
-  // Limits; Pmin is read (a bad cell stops the pass) but not used.
   if (settings.mode == 0 || settings.mode == 1) {
     for (int u = 1; u <= N; ++u) {
       const int row = settings.mode == 0 ? 1 : u;
@@ -103,16 +142,20 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
 
   // The last unit: its level in SG_2, its load in the same row of its stage table.
   if (N == 1) throw SingleUnitDistribution();
-  // A power that is no level of the characteristic would be handed whole to
-  // unit 1, whatever its limits: refuse it, naming the levels there are.
+  // A power that is no level, or a level no allowed loads reach, is refused,
+  // naming the levels there are.
   LevelsRead levelsRead;
-  const std::int64_t lastRow = FindLastUnitRow(tables.SG_2, LevelCount(S, h), P, levelsRead);
+  const std::int64_t lastLevels = LevelCount(S, h);
+  const std::int64_t lastRow = FindLastUnitRow(tables.SG_2, lastLevels, P, levelsRead);
   if (lastRow == 0 && N >= 2 && P != 0) throw PowerNotALevel(P, levelsRead);
-  if (lastRow != 0)
-    L[N - 1] = ParseStored(CellAt(RequireStageTable(tables.owner, N - 1), 2, lastRow));
+  if (lastRow != 0) {
+    const TextTable& stage = RequireStageTable(tables.owner, N - 1);
+    if (CellAt(stage, 2, lastRow) == kUnreachable) RefuseUnreachable(P, tables.SG_2, lastLevels);
+    L[N - 1] = LoadAt(stage, lastRow, N);
+  }
 
   // Towards unit 1: each unit searches what the later units left in its own
-  // stage table; a remainder no table holds is carried on, unit 1 takes the rest.
+  // stage table (nothing left: the units stop); unit 1 takes the rest.
   for (int i = 2; i <= N; ++i) {
     const int u = N - i + 1;
     S = StoreDouble(CheckedSub(S, Pmax[u]));
@@ -125,40 +168,22 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
     if (levels < 1) continue;
     const TextTable& stage = RequireStageTable(tables.owner, u - 1);
     const std::int64_t row = FindLevelRow(stage, levels, R[u - 1]);
-    if (row != 0) L[u - 1] = ParseStored(CellAt(stage, 2, row));
+    if (row != 0) L[u - 1] = LoadAt(stage, row, u);
   }
 
-  int loaded = 0;
-  for (int u = 1; u <= N; ++u)
-    if (L[u - 1] != 0) ++loaded;
-
-  // Flows at the power points equal to the loads. With a single loaded unit
-  // the load goes to the unit of least flow at that point (the last of equal
-  // ones); the least flow and that unit carry over from column to column.
-  double Qmin = kStartingBest;
-  int chosen = 0;
+  // Each unit's flow at its load: none when it stops, else that of the first
+  // column of that power where it has a flow; the load must be one it may take.
   for (int u = 1; u <= N; ++u) {
+    const UnitRestriction& restriction = RestrictionOf(settings.restrictions, u);
+    bool found = L[u - 1] == 0;
     for (int c = 1; c <= M; ++c) {
       if (ParseNumber(tables.SG_1.Cell(c, 0)) != static_cast<long double>(L[u - 1])) continue;
-      if (loaded != 1) {
-        Q[u - 1] = ParseStored(tables.SG_1.Cell(c, u));
-        continue;
-      }
-      if (L[u - 1] == 0) continue;
-      for (int w = 1; w <= N; ++w) {
-        const double v = ParseStored(tables.SG_1.Cell(c, w));
-        if (v <= Qmin) {
-          Qmin = v;
-          chosen = w;
-        }
-      }
-      // Flows above the starting Qmin choose no unit; the load then stays.
-      if (chosen == 0) continue;
-      const double load = L[u - 1];
-      for (int w = 1; w <= N; ++w) Q[w - 1] = L[w - 1] = 0;
-      Q[chosen - 1] = Qmin;
-      L[chosen - 1] = load;
+      if (found || tables.SG_1.Cell(c, u).empty()) continue;
+      if (!IsAllowedLoad(L[u - 1], Pmin[u - 1], Pmax[u - 1], restriction)) break;
+      Q[u - 1] = ParseStored(tables.SG_1.Cell(c, u));
+      found = true;
     }
+    if (!found) RefuseStaleLoad(u, L[u - 1]);
   }
 
   for (int u = 1; u <= N; ++u) result.flowSum = StoreDouble(CheckedAdd(result.flowSum, Q[u - 1]));

@@ -11,10 +11,10 @@ struct ForwardArrays {
   matrix UnitFlow;    // N rows of M: flow of unit i at point j
   massiv PowerPoint;  // M power points
   massiv StagePower;  // r levels of the current stage: total power
-  massiv StageFlow;   // least total flow of units 1..n at the level
+  massiv StageFlow;   // least total flow of units 1..n at the level (NaN: unreachable)
   massiv StageLoad;   // load of unit n in the chosen split
   massiv StageKPD;    // efficiency at the level, in per cent
-  massiv SplitFlow;   // total flow of the split in each slot of a level
+  massiv SplitFlow;   // sized as the stage; the search keeps no totals of single splits
 };
 
 }  // namespace hydro

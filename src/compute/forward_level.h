@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <vector>
 
+#include "compute/allowed_loads.h"
 #include "compute/forward_arrays.h"
 #include "compute/forward_steps.h"
-#include "compute/starting_best.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
 #include "tables/text_table.h"
@@ -14,10 +16,18 @@ namespace hydro {
 // What the split search of one stage needs besides the lookups.
 struct LevelSearch {
   const StagePlan& plan;
-  double pmax = 0;  // Pmax of unit n
-  double head = 0;  // H of unit n
+  const std::vector<UnitLoad>& loads;  // allowed loads of unit n above 0, greatest first
+  double head = 0;                     // H of unit n
   int h = 1;
 };
+
+// The entries of the stage arrays of a level that no allowed loads reach.
+inline constexpr double kUnreachableEntry = std::numeric_limits<double>::quiet_NaN();
+
+// Whether a level's entries say it was reached.
+inline bool Reached(double stageFlow) {
+  return stageFlow == stageFlow;
+}
 
 // The total power of level i (from 1): SumPmax - (i - 1) * h.
 inline double LevelPower(double sumPmax, int h, int i) {
@@ -27,60 +37,71 @@ inline double LevelPower(const LevelSearch& s, int i) {
   return LevelPower(s.plan.sumPmax, s.h, i);
 }
 
-// The split of step t of a level of power T: unit n takes C, units 1..n-1 take D.
-inline void SplitAt(const LevelSearch& s, double T, std::int64_t t, double& C, double& D) {
-  C = StoreDouble(s.pmax - static_cast<long double>((t - 1) * s.h));
+// The power that units 1..n-1 take when unit n takes C of the level T, or
+// false when the split does not sum to T exactly or leaves them a power out
+// of their reach (below 0, above Dmax).
+inline bool SplitRemainder(const LevelSearch& s, double T, double C, double& D) {
   D = StoreDouble(static_cast<long double>(T) - C);
+  return D >= 0 && D <= s.plan.dmax &&
+         static_cast<long double>(C) + static_cast<long double>(D) == T;
 }
 
-// Steps t on to the next valid split of the level (an invalid one is passed
-// over). False when the level has no further split.
-inline bool NextSplit(const LevelSearch& s, double T, std::int64_t& t, double& C, double& D) {
-  for (;;) {
-    ++t;
-    SplitAt(s, T, t, C, D);
-    if (C < 0 || D > s.plan.dmax) return false;
-    if (C <= s.pmax && D >= 0 && static_cast<long double>(C) + static_cast<long double>(D) == T)
-      return true;
+// The total of a split, the flows added at extended precision and stored once.
+inline double SplitSum(double B, double A) {
+  return StoreDouble(static_cast<long double>(B) + A);
+}
+
+// Writes level i's entries and its row of SG_2: the least total flow, the
+// load of unit n and the efficiency, or the marks of an unreachable level.
+inline void WriteLevel(const LevelSearch& s, int i, double T, bool reached, double best,
+                       double load, ForwardArrays& arrays, TextTable& SG_2) {
+  arrays.StagePower[i - 1] = T;
+  SG_2.SetCell(0, i + 1, NumberText(T));
+  if (!reached) {
+    arrays.StageFlow[i - 1] = kUnreachableEntry;
+    arrays.StageLoad[i - 1] = kUnreachableEntry;
+    arrays.StageKPD[i - 1] = kUnreachableEntry;
+    for (int col = 1; col <= 3; ++col) SG_2.SetCell(col, i + 1, kUnreachable);
+    return;
   }
+  arrays.StageFlow[i - 1] = best;
+  arrays.StageLoad[i - 1] = load;
+  arrays.StageKPD[i - 1] = StoreDouble(Efficiency(T, s.head, best));
+  SG_2.SetCell(1, i + 1, NumberText(best));
+  SG_2.SetCell(2, i + 1, NumberText(load));
+  SG_2.SetCell(3, i + 1, FixedText(arrays.StageKPD[i - 1]));
 }
 
-// Searches level i split by split, as the station's procedure states it:
-// every split's total goes to SplitFlow, and every split at least as good as
-// the best so far rewrites the level's entries and its row of SG_2.
-// lookUp(C, D, A, B) gives A, the flow of units 1..n-1 at D, and B, the flow
-// of unit n at C.
+// Searches level i split by split: unit n takes each of its allowed loads
+// from the greatest down and at last 0 (stopped); units 1..n-1 take the rest,
+// at no flow when it is 0. The least total wins, and of equal totals the
+// later split. lookUp(row, power, flow) gives in row 0 the flow of units
+// 1..n-1 at a power, in row 1 that of unit n at an allowed load, and is false
+// where there is none.
 template <class LookUp>
 void SearchLevel(const LevelSearch& s, int i, LookUp&& lookUp, ForwardArrays& arrays,
                  TextTable& SG_2) {
   const double T = LevelPower(s, i);
-  arrays.StagePower[i - 1] = T;
-  std::int64_t t = 0;
-  double best = kStartingBest;
-  for (int j = 1; j <= s.plan.slots; ++j) {
-    double C = 0;
+  bool reached = false;
+  double best = 0;
+  double load = 0;
+  auto consider = [&](double C, bool stopped) {
     double D = 0;
-    if (!NextSplit(s, T, t, C, D)) break;
-
-    double A = 0;
+    if (!SplitRemainder(s, T, C, D)) return;
     double B = 0;
-    lookUp(C, D, A, B);
-    arrays.SplitFlow[j - 1] = StoreDouble(static_cast<long double>(B) + A);
-
-    const double total = arrays.SplitFlow[j - 1];
-    if (total <= best) {
+    if (!stopped && !lookUp(1, C, B)) return;
+    double A = 0;
+    if (D != 0 && !lookUp(0, D, A)) return;
+    const double total = SplitSum(B, A);
+    if (!reached || total <= best) {
       best = total;
-      arrays.StageFlow[i - 1] = best;
-      const bool tiedWithPrevious = j >= 2 && total == arrays.SplitFlow[j - 2] && C != 0;
-      arrays.StageLoad[i - 1] =
-          tiedWithPrevious ? StoreDouble(static_cast<long double>(C) + s.h) : C;
-      arrays.StageKPD[i - 1] = StoreDouble(Efficiency(T, s.head, best));
-      SG_2.SetCell(0, i + 1, NumberText(T));
-      SG_2.SetCell(1, i + 1, NumberText(best));
-      SG_2.SetCell(2, i + 1, NumberText(arrays.StageLoad[i - 1]));
-      SG_2.SetCell(3, i + 1, FixedText(arrays.StageKPD[i - 1]));
+      load = C;
+      reached = true;
     }
-  }
+  };
+  for (const UnitLoad& unitLoad : s.loads) consider(unitLoad.power, false);
+  consider(0, true);
+  WriteLevel(s, i, T, reached, best, load, arrays, SG_2);
 }
 
 }  // namespace hydro

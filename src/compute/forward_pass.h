@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "compute/forward_arrays.h"
 #include "compute/parallel_for.h"
 #include "compute/pass_control.h"
@@ -30,11 +33,28 @@ struct ForwardPassTables {
   TextTable& STG_Q;
 };
 
+// What a completed pass tells besides its tables: how many levels of the last
+// stage (those SG_2 shows) no allowed loads of the units reach, of how many.
+struct ForwardPassResult {
+  int unreachableLevels = 0;
+  int levels = 0;
+};
+
+// Counts the unreachable levels of the last stage from the stage arrays.
+ForwardPassResult CountUnreachable(int N, const ForwardArrays& arrays);
+
+// What the batch tool says of them: how many and why; empty when every level
+// is reached.
+std::string UnreachableNote(const ForwardPassResult& result);
+// The same, short enough for the window's status bar ("Уровней без сочетания
+// нагрузок: 4 из 8").
+std::string UnreachableStatus(const ForwardPassResult& result);
+
 // The literal forward pass: every lookup goes through the text of STG_P and
 // STG_Q. Throws at the first error, leaving what was written so far. A
 // `control`, when given, is asked before every level of a stage.
-void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                        ForwardArrays& arrays, PassControl* control = nullptr);
+ForwardPassResult ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                                     ForwardArrays& arrays, PassControl* control = nullptr);
 
 // The forward pass as the command runs it: the same tables, arrays and errors
 // as ForwardPassLiteral, with the lookups answered from the parsed lookup
@@ -42,8 +62,8 @@ void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& 
 // given, is asked at the start of each stage and between batches of levels;
 // where it says stop, the pass leaves what the literal pass leaves when its
 // control says stop before the same level.
-void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                 ForwardArrays& arrays, const WorkSharing& sharing = {},
-                 PassControl* control = nullptr);
+ForwardPassResult ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                              ForwardArrays& arrays, const WorkSharing& sharing = {},
+                              PassControl* control = nullptr);
 
 }  // namespace hydro

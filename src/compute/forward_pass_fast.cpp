@@ -11,34 +11,32 @@
 //   2. StageSearch searches the levels side by side, in batches, each level
 //      alone (StageSearch::Evaluate), by one of three routes:
 //      - by formula, when SumPmax and Pmax_n are exact multiples of a power
-//        of two: every C, D and T is exact, a level's valid splits are one
-//        run of steps t, and their flows come from tables by t and by
-//        D's step. The least total is found by FindLeastSplit (all totals
-//        summed) or, for levels of many loads, FindLeastSplitPruned, which
-//        passes over runs of splits whose lower bound (RunBounds) shows no
-//        total in them can be less than the best found, or equal to it in a
-//        later slot. Both give the least total at most the starting best and
-//        the last slot holding it: where the step-by-step search ends, since
-//        it replaces the best by every total at most it.
-//      - by walk, otherwise: the splits are stepped through as the literal
-//        pass steps (NextSplit), with lookups from StageLookup.
+//        of two and every allowed load of unit n lies on its grid Pmax_n -
+//        (t - 1) * h: every C, D and T is exact, a level's splits are one run
+//        of steps t, and their flows come from tables by t and by D's step
+//        (+infinity for a load not allowed or a level not reached). The least
+//        total is found by FindLeastSplit (all totals summed) or, for levels
+//        of many loads, FindLeastSplitPruned, which passes over runs of splits
+//        whose lower bound (RunBounds, over the tables with their gaps
+//        bridged) shows no total in them can be less than the best found, or
+//        equal to it in a later slot. Both give the least total and the last
+//        slot holding it, as the step-by-step search does.
+//      - by walk, otherwise: the allowed loads are stepped through as the
+//        literal pass steps, with lookups from StageLookup.
 //      - step by step (needsStepwiseSearch), when a lookup is one only the
-//        scan through the texts answers (a power cell that does not parse
-//        before the matching column, a flow beyond the double range), when a
-//        total could overflow, or when an efficiency could fail for the last
-//        best or an earlier one: the level is left to the literal SearchLevel
-//        when its turn comes to be committed, with the texts written first.
-//      Each settled level's row goes into the stage table's block of number
+//        scan through the texts answers (a flow whose text reads beyond the
+//        double range), when a total could overflow, or when the efficiency
+//        could fail: the level is left to the literal SearchLevel when its
+//        turn comes to be committed, with the texts written first.
+//      Each reached level's row goes into the stage table's block of number
 //      rows (DeferredRows) as numbers, whose texts are made only when read;
-//      SG_2 is written from them only where seen.
+//      SG_2 is written from them only where seen. An unreachable level's row
+//      is written at once.
 //   3. CommitLevels writes the outcomes into the arrays in level order, so an
-//      error at level i leaves exactly what the literal pass leaves there;
-//      SplitFlow gets, per slot, the total of the last level that evaluated
-//      it. Between batches the control is asked whether to go on.
+//      error at level i leaves exactly what the literal pass leaves there.
+//      Between batches the control is asked whether to go on.
 //   4. The stage table takes the block of rows, or is filled row by row where
 //      a row fails as the literal pass's row would.
-// The tie rule compares the best slot's total with that of the slot before it
-// in the same level, made again from the same tables.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -98,7 +96,7 @@ class FastPass {
         searchMemory_(memory.search),
         outcomes_(memory.outcomes),
         control_(control) {
-    lookupTables_.BeginPass(arrays, settings.M, tables.STG_P, tables.STG_Q, sharing);
+    lookupTables_.BeginPass(arrays, settings, limits, tables.STG_P, tables.STG_Q, sharing);
     rows_.BeginPass();
     searchMemory_.stagesMissed = 0;  // each pass tries passing over splits afresh
   }
@@ -130,10 +128,11 @@ class FastPass {
     const int n = plan.n;
     lookupTables_.BeginStage(plan, outcomes_, previousTable_, lookup_);
     rows_.BeginStage(n, NewStageRows(plan.levels, plan.sumPmax, settings_.h, limits_.Head[n - 1]));
-    const LevelSearch level{plan, limits_.Pmax[n - 1], limits_.Head[n - 1], settings_.h};
+    const std::vector<UnitLoad> loads = PassUnitLoads(settings_, arrays_, limits_, n);
+    const LevelSearch level{plan, loads, limits_.Head[n - 1], settings_.h};
     const StageSearch search(level, lookup_, searchMemory_, sharing_);
     outcomes_.resize(static_cast<std::size_t>(plan.levels));
-    StageCommit commit{plan, level, search, outcomes_, arrays_.SplitFlow};
+    StageCommit commit{plan, level};
     // Levels are searched and committed in batches of about kBatchNanoseconds
     // of work, so that whoever waits hears of the pass that often.
     const double cost = search.LevelCost();
@@ -143,17 +142,9 @@ class FastPass {
       const int last = std::min(plan.levels, first + (batch - 1));
       SearchLevels(first, last, cost, search);
       CommitLevels(first, last, commit);
-      if (last < plan.levels) {
-        try {
-          AskToContinue(plan, last);
-        } catch (...) {
-          commit.WritePendingSplitFlows(last);
-          throw;
-        }
-      }
+      if (last < plan.levels) AskToContinue(plan, last);
       first = last + 1;
     }
-    commit.WritePendingSplitFlows(plan.levels);
     previousTable_ = &CreateTable(plan);
   }
 
@@ -191,55 +182,39 @@ class FastPass {
     });
   }
 
-  // What committing a stage's levels keeps from batch to batch.
+  // What committing a stage's levels needs.
   struct StageCommit {
     const StagePlan& plan;
     const LevelSearch& level;
-    const StageSearch& search;
-    const std::vector<LevelOutcome>& outcomes;
-    massiv& SplitFlow;
-    int pending = 1;  // first level whose SplitFlow entries are not written yet
-
-    // Each slot keeps the total of the last level that evaluated it.
-    void WritePendingSplitFlows(int last) {
-      int covered = 0;
-      for (int l = last; l >= pending && covered < plan.slots; --l) {
-        const LevelOutcome& out = outcomes[l - 1];
-        if (out.splits > covered) {
-          search.WriteSplitFlows(l, out, covered + 1, out.splits, SplitFlow);
-          covered = out.splits;
-        }
-      }
-      pending = last + 1;
-    }
   };
 
   // Commits levels first..last in order. A level marked for the step-by-step
   // search is searched so now, and its error, if any, ends the stage there.
   void CommitLevels(int first, int last, StageCommit& commit) {
     const int columns = LookupColumns(commit.plan, settings_.M);
-    auto lookUp = [&](double C, double D, double& A, double& B) {
-      if (lookup_.Flow(0, D, A) && lookup_.Flow(1, C, B)) return;
+    auto lookUp = [&](int row, double power, double& flow) {
+      const StageLookup::Found found = lookup_.Find(row, power, flow);
+      if (found != StageLookup::Found::kUnsure) return found == StageLookup::Found::kFlow;
       lookupTables_.Write();  // the scan reads this stage's texts
-      LookUpFlows(columns, C, D, tables_.STG_P, tables_.STG_Q, A, B);
+      return LookUpFlow(columns, row, power, tables_.STG_P, tables_.STG_Q, flow);
     };
 
     for (int i = first; i <= last; ++i) {
       const LevelOutcome& out = outcomes_[i - 1];
-      if (!out.needsStepwiseSearch) {
+      if (!out.needsStepwiseSearch && out.acceptedBest) {
         arrays_.StagePower[i - 1] = out.T;
-        if (out.acceptedBest) {
-          arrays_.StageFlow[i - 1] = out.best;
-          arrays_.StageLoad[i - 1] = out.load;
-          arrays_.StageKPD[i - 1] = out.kpd;
-          rows_.Settle(i);
-        }
+        arrays_.StageFlow[i - 1] = out.best;
+        arrays_.StageLoad[i - 1] = out.load;
+        arrays_.StageKPD[i - 1] = out.kpd;
+        rows_.Settle(i);
         continue;
       }
-      commit.WritePendingSplitFlows(i - 1);
-      rows_.Write(i, tables_.SG_2);  // the search leaves it as it is when no split is accepted
+      rows_.Write(i, tables_.SG_2);  // a row an earlier stage left waiting goes first
+      if (!out.needsStepwiseSearch) {
+        WriteLevel(commit.level, i, out.T, false, 0, 0, arrays_, tables_.SG_2);
+        continue;
+      }
       SearchLevel(commit.level, i, lookUp, arrays_, tables_.SG_2);
-      commit.pending = i + 1;
     }
   }
 
@@ -293,13 +268,14 @@ class FastPass {
 
 }  // namespace
 
-void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                 ForwardArrays& arrays, const WorkSharing& sharing, PassControl* control) {
+ForwardPassResult ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                              ForwardArrays& arrays, const WorkSharing& sharing,
+                              PassControl* control) {
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
   RefuseLongPass(settings, limits);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
   RemoveStageTables(tables.owner, settings.N);
-  if (settings.N < 2) return;
+  if (settings.N < 2) return {};
   thread_local FastPassMemory memory;
   struct LetGoWhenLarge {
     FastPassMemory& memory;
@@ -308,6 +284,7 @@ void ForwardPass(const ForwardPassSettings& settings, ForwardPassTables& tables,
     }
   } letGo{memory};
   FastPass(settings, tables, arrays, sharing, limits, memory, control).Run();
+  return CountUnreachable(settings.N, arrays);
 }
 
 }  // namespace hydro

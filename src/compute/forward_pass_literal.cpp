@@ -1,7 +1,8 @@
-// The forward pass exactly as the station's procedure states it: every flow is
-// looked up by writing the candidates into STG_P / STG_Q as number text and
-// scanning them back. Slow (the scan makes it cubic in the levels) but plain;
-// the fast engine must give the same tables, arrays and errors.
+// The forward pass in its plainest form: at every level each allowed load of
+// the last unit is tried, and every flow is looked up by writing the
+// candidates into STG_P / STG_Q as number text and scanning them back. Slow
+// (the scan makes it cubic in the levels) but plain; the fast engine must give
+// the same tables, arrays and errors.
 #include "compute/forward_level.h"
 #include "compute/forward_pass.h"
 #include "compute/forward_steps.h"
@@ -14,8 +15,13 @@
 namespace hydro {
 namespace {
 
-void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M, TextTable& STG_P,
+// Row 0 shows what units 1..n-1 can take: at stage 2 unit 1's allowed loads,
+// later the reached levels of the stage before; row 1 unit n's allowed loads.
+// A column with nothing to show there reads as a power no split asks for.
+void FillLookupTables(const StagePlan& plan, const ForwardPassSettings& settings,
+                      const UnitLimits& limits, const ForwardArrays& arrays, TextTable& STG_P,
                       TextTable& STG_Q) {
+  const int M = settings.M;
   const int r = plan.levels;
   const int n = plan.n;
   const int columns = LookupColumns(plan, M);
@@ -24,38 +30,41 @@ void FillLookupTables(const StagePlan& plan, const ForwardArrays& arrays, int M,
   for (int c = 0; c < columns; ++c) {
     STG_P.ClearColumn(c);
     STG_Q.ClearColumn(c);
-    const bool point = c < M;
     if (n == 2) {
-      STG_P.SetCell(c, 0, point ? NumberText(arrays.UnitFlow[0][c]) : kNoPointFlow);
+      const bool shown = c < M && AllowedColumn(settings, arrays, limits, 1, c);
+      STG_P.SetCell(c, 0, shown ? NumberText(arrays.UnitFlow[0][c]) : kNoPointFlow);
+      STG_Q.SetCell(c, 0, shown ? NumberText(arrays.PowerPoint[c]) : kNoPointPower);
     } else {
-      const bool level = c < r;
-      STG_P.SetCell(c, 0, level ? NumberText(arrays.StageFlow[c]) : kNoPointFlow);
-      STG_Q.SetCell(c, 0, level ? NumberText(arrays.StagePower[c]) : kNoPointPower);
+      const bool shown = c < r && Reached(arrays.StageFlow[c]);
+      STG_P.SetCell(c, 0, shown ? NumberText(arrays.StageFlow[c]) : kNoPointFlow);
+      STG_Q.SetCell(c, 0, shown ? NumberText(arrays.StagePower[c]) : kNoPointPower);
     }
-    STG_P.SetCell(c, 1, point ? NumberText(arrays.UnitFlow[n - 1][c]) : kNoPointFlow);
-    if (n == 2) STG_Q.SetCell(c, 0, point ? NumberText(arrays.PowerPoint[c]) : kNoPointPower);
-    STG_Q.SetCell(c, 1, point ? NumberText(arrays.PowerPoint[c]) : kNoPointPower);
+    const bool shown = c < M && AllowedColumn(settings, arrays, limits, n, c);
+    STG_P.SetCell(c, 1, shown ? NumberText(arrays.UnitFlow[n - 1][c]) : kNoPointFlow);
+    STG_Q.SetCell(c, 1, shown ? NumberText(arrays.PowerPoint[c]) : kNoPointPower);
   }
 }
 
-void SearchLevels(const StagePlan& plan, const UnitLimits& limits, int h, int M, int N,
-                  ForwardArrays& arrays, ForwardPassTables& tables, PassControl* control) {
+void SearchLevels(const StagePlan& plan, const ForwardPassSettings& settings,
+                  const UnitLimits& limits, ForwardArrays& arrays, ForwardPassTables& tables,
+                  PassControl* control) {
   const int n = plan.n;
-  const LevelSearch search{plan, limits.Pmax[n - 1], limits.Head[n - 1], h};
-  const int columns = LookupColumns(plan, M);
-  auto lookUp = [&](double C, double D, double& A, double& B) {
-    LookUpFlows(columns, C, D, tables.STG_P, tables.STG_Q, A, B);
+  const std::vector<UnitLoad> loads = PassUnitLoads(settings, arrays, limits, n);
+  const LevelSearch search{plan, loads, limits.Head[n - 1], settings.h};
+  const int columns = LookupColumns(plan, settings.M);
+  auto lookUp = [&](int row, double power, double& flow) {
+    return LookUpFlow(columns, row, power, tables.STG_P, tables.STG_Q, flow);
   };
   for (int i = 1; i <= plan.levels; ++i) {
-    if (control && !control->Continue(n, N, i - 1, plan.levels)) throw PassCancelled();
+    if (control && !control->Continue(n, settings.N, i - 1, plan.levels)) throw PassCancelled();
     SearchLevel(search, i, lookUp, arrays, tables.SG_2);
   }
 }
 
 }  // namespace
 
-void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
-                        ForwardArrays& arrays, PassControl* control) {
+ForwardPassResult ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& tables,
+                                     ForwardArrays& arrays, PassControl* control) {
   const UnitLimits limits = ReadForwardInputs(settings, tables, arrays);
   RefuseLongPass(settings, limits);
   AppendEfficiencyRow(settings, tables.SG_1, arrays, limits);
@@ -66,10 +75,11 @@ void ForwardPassLiteral(const ForwardPassSettings& settings, ForwardPassTables& 
     if (control && !control->Continue(n, settings.N, 0, 0)) throw PassCancelled();
     const StagePlan plan = BeginStage(n, limits, settings.h, levelsSoFar, arrays, tables.SG_2);
     levelsSoFar += plan.levels;
-    FillLookupTables(plan, arrays, settings.M, tables.STG_P, tables.STG_Q);
-    SearchLevels(plan, limits, settings.h, settings.M, settings.N, arrays, tables, control);
+    FillLookupTables(plan, settings, limits, arrays, tables.STG_P, tables.STG_Q);
+    SearchLevels(plan, settings, limits, arrays, tables, control);
     CreateStageTable(tables.owner, n, plan.levels, arrays, tables.SG_2);
   }
+  return CountUnreachable(settings.N, arrays);
 }
 
 }  // namespace hydro

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "compute/allowed_loads.h"
 #include "compute/forward_arrays.h"
 #include "compute/forward_pass.h"
 #include "tables/arrays.h"
@@ -20,12 +22,25 @@ struct UnitLimits {
   massiv Head;
 };
 
-// Reads the flows (an empty flow cell becomes "0"), the power points and the
-// limits and heads; resizes UnitFlow and PowerPoint.
+// Reads the flows (an empty flow cell is a point without a flow: NaN in
+// UnitFlow, the cell stays empty), the power points and the limits and heads;
+// resizes UnitFlow and PowerPoint. Then refuses, naming the cell, a flow that
+// is negative, not finite or 0 at a power above 0, a negative limit and Pmin
+// above Pmax (EInvalidInput), before anything is written.
 UnitLimits ReadForwardInputs(const ForwardPassSettings& settings, ForwardPassTables& tables,
                              ForwardArrays& arrays);
 
-// Appends the row "КПД" with unit 1's efficiency at each power point.
+// The allowed loads above 0 of unit u (from 1) as the pass has read them.
+std::vector<UnitLoad> PassUnitLoads(const ForwardPassSettings& settings,
+                                    const ForwardArrays& arrays, const UnitLimits& limits, int u);
+
+// Whether column c (from 0) of unit u is an allowed load above 0 with a flow:
+// the columns the lookup tables show for the unit.
+bool AllowedColumn(const ForwardPassSettings& settings, const ForwardArrays& arrays,
+                   const UnitLimits& limits, int u, int c);
+
+// Appends the row "КПД" with unit 1's efficiency at each power point (empty
+// where the unit has no flow).
 void AppendEfficiencyRow(const ForwardPassSettings& settings, TextTable& SG_1,
                          const ForwardArrays& arrays, const UnitLimits& limits);
 
@@ -48,9 +63,9 @@ inline constexpr std::int64_t kMaxPassLevels = 20'000'000;
 struct StagePlan {
   int n = 0;             // the stage: units 1..n
   double sumPmax = 0;    // Pmax_1 + ... + Pmax_n, each partial sum a double
+  double pmax = 0;       // Pmax_n
   int levels = 0;        // r
   long double dmax = 0;  // the greatest power units 1..n-1 can take
-  int slots = 0;         // ceil(r / 2) splits evaluated at most per level
 };
 
 // Sums the limits, fixes r, resizes the stage arrays and shapes SG_2.
@@ -58,13 +73,14 @@ struct StagePlan {
 StagePlan BeginStage(int n, const UnitLimits& limits, int h, std::int64_t levelsSoFar,
                      ForwardArrays& arrays, TextTable& SG_2);
 
-// The lookup through the tables: A, the flow of units 1..n-1 at power D, from
-// row 0, and B, the flow of unit n at power C, from row 1, scanning columns
-// 0..columns-1 of STG_Q for the powers and taking the flows from STG_P. The
-// first matching column wins; every visited power cell is parsed; a value not
-// found stays 0.
-void LookUpFlows(int columns, double C, double D, const TextTable& STG_P, const TextTable& STG_Q,
-                 double& A, double& B);
+// The lookup through the tables: in row 0 the flow of units 1..n-1 at a power
+// (a level of the stage before, or at stage 2 an allowed load of unit 1), in
+// row 1 the flow of unit n at an allowed load, scanning columns
+// 0..columns-1 of STG_Q for the power and taking the flow from STG_P. The
+// first matching column wins. False when no column holds the power (the
+// level is unreachable, the load not allowed).
+bool LookUpFlow(int columns, int row, double power, const TextTable& STG_P, const TextTable& STG_Q,
+                double& flow);
 
 // The columns of the lookup tables at a stage: one per level and one per power
 // point, whichever are more. Points denser than the step would otherwise be

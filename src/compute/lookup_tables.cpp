@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "compute/forward_level.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
 
@@ -37,9 +38,13 @@ FlowCell FlowText(std::string_view text) {
 
 }  // namespace
 
-void LookupTables::BeginPass(const ForwardArrays& arrays, int M, TextTable& STG_P, TextTable& STG_Q,
+void LookupTables::BeginPass(const ForwardArrays& arrays, const ForwardPassSettings& settings,
+                             const UnitLimits& limits, TextTable& STG_P, TextTable& STG_Q,
                              const WorkSharing& sharing) {
+  const int M = settings.M;
   arrays_ = &arrays;
+  settings_ = &settings;
+  limits_ = &limits;
   M_ = M;
   STG_P_ = &STG_P;
   STG_Q_ = &STG_Q;
@@ -93,12 +98,20 @@ void LookupTables::FillColumn(int c, StageLookup& lookup,
                               const std::vector<LevelOutcome>& previous) {
   const bool point = c < M_;
   const PowerCell pointPower = point ? pointPowers_[c] : fillerPower_;
-  lookup.SetColumn(1, c, pointPower, point ? FlowText(arrays_->UnitFlow[n_ - 1][c]) : fillerFlow_);
+  if (point && Allowed(n_, c)) {
+    lookup.SetColumn(1, c, pointPower, FlowText(arrays_->UnitFlow[n_ - 1][c]));
+  } else {
+    lookup.SetColumn(1, c, fillerPower_, fillerFlow_);
+  }
   if (n_ == 2) {
-    lookup.SetColumn(0, c, pointPower, point ? FlowText(arrays_->UnitFlow[0][c]) : fillerFlow_);
+    if (point && Allowed(1, c)) {
+      lookup.SetColumn(0, c, pointPower, FlowText(arrays_->UnitFlow[0][c]));
+    } else {
+      lookup.SetColumn(0, c, fillerPower_, fillerFlow_);
+    }
     return;
   }
-  if (c >= levels_) {
+  if (c >= levels_ || !Reached(flow_[c])) {
     lookup.SetColumn(0, c, fillerPower_, fillerFlow_);
     return;
   }
@@ -134,9 +147,10 @@ void LookupTables::Write() {
     const bool point = c < M_;
     const CellText& pointText = point ? pointTexts_[c] : fillerPower;
     if (n_ == 2) {
-      STG_P_->SetCell(c, 0, point ? NumberCell(arrays_->UnitFlow[0][c]) : fillerFlow);
-      STG_Q_->SetCell(c, 0, pointText);
-    } else if (c < levels_) {
+      const bool shown = point && Allowed(1, c);
+      STG_P_->SetCell(c, 0, shown ? NumberCell(arrays_->UnitFlow[0][c]) : fillerFlow);
+      STG_Q_->SetCell(c, 0, shown ? pointText : fillerPower);
+    } else if (c < levels_ && Reached(flow_[c])) {
       // The stage table of the stage before shows every level power, and the
       // flow of every level it settled.
       CellText shown[2];  // the power and the flow of the table's row
@@ -147,8 +161,9 @@ void LookupTables::Write() {
       STG_P_->SetCell(c, 0, fillerFlow);
       STG_Q_->SetCell(c, 0, fillerPower);
     }
-    STG_P_->SetCell(c, 1, point ? NumberCell(arrays_->UnitFlow[n_ - 1][c]) : fillerFlow);
-    STG_Q_->SetCell(c, 1, pointText);
+    const bool shown = point && Allowed(n_, c);
+    STG_P_->SetCell(c, 1, shown ? NumberCell(arrays_->UnitFlow[n_ - 1][c]) : fillerFlow);
+    STG_Q_->SetCell(c, 1, shown ? pointText : fillerPower);
   }
   n_ = 0;
 }

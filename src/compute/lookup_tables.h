@@ -21,7 +21,8 @@ namespace hydro {
 class LookupTables {
  public:
   // A pass begins: nothing waits to be written.
-  void BeginPass(const ForwardArrays& arrays, int M, TextTable& STG_P, TextTable& STG_Q,
+  void BeginPass(const ForwardArrays& arrays, const ForwardPassSettings& settings,
+                 const UnitLimits& limits, TextTable& STG_P, TextTable& STG_Q,
                  const WorkSharing& sharing);
 
   // Stage n begins, its arrays resized and not yet changed: sets the column
@@ -40,7 +41,12 @@ class LookupTables {
   // Column c of both rows of `lookup`, as the stage's texts read.
   void FillColumn(int c, StageLookup& lookup, const std::vector<LevelOutcome>& previous);
 
+  // Whether column c of unit u (from 1) shows an allowed load.
+  bool Allowed(int u, int c) const { return AllowedColumn(*settings_, *arrays_, *limits_, u, c); }
+
   const ForwardArrays* arrays_ = nullptr;
+  const ForwardPassSettings* settings_ = nullptr;
+  const UnitLimits* limits_ = nullptr;
   int M_ = 0;
   TextTable* STG_P_ = nullptr;
   TextTable* STG_Q_ = nullptr;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "compute/allowed_loads.h"
 #include "compute/forward_steps.h"
 #include "compute/stage_tables.h"
 #include "tables/errors.h"
@@ -214,9 +215,15 @@ class FastBackwardPass {
     }
     flows_.assign(static_cast<std::size_t>(N_) * M_, 0);
     flowRead_.assign(flows_.size(), false);
-    for (int u = 1; u <= N_; ++u)
-      for (int c = 1; c <= static_cast<int>(M_); ++c)
-        flowRead_[Index(u, c)] = TryParseStored(tables.SG_1.Cell(c, u), flows_[Index(u, c)]);
+    flowEmpty_.assign(flows_.size(), false);
+    for (int u = 1; u <= N_; ++u) {
+      for (int c = 1; c <= static_cast<int>(M_); ++c) {
+        const std::string_view text = tables.SG_1.Cell(c, u);
+        flowEmpty_[Index(u, c)] = text.empty();
+        flowRead_[Index(u, c)] = TryParseStored(text, flows_[Index(u, c)]);
+      }
+    }
+    restrictions_ = settings.restrictions;
     return true;
   }
 
@@ -246,37 +253,21 @@ class FastBackwardPass {
       if (found == LevelSearch::Found::kAsk) return false;
     }
 
-    int loaded = 0;
-    for (int u = 1; u <= N; ++u)
-      if (L[u - 1] != 0) ++loaded;
-
-    double Qmin = 1e14;
-    int chosen = 0;
+    // Each unit's flow: none when it stops, else that of the first column of
+    // its load with a flow; a load it may not take is the backward pass's.
     for (int u = 1; u <= N; ++u) {
+      if (L[u - 1] == 0) continue;
+      if (!IsAllowedLoad(L[u - 1], pmin_[u - 1], pmax_[u - 1], RestrictionOf(restrictions_, u)))
+        return false;
       const auto [first, end] = ColumnsAt(L[u - 1]);
-      for (const int* c = first; c != end; ++c) {
-        if (loaded != 1) {
-          if (!FlowRead(u, *c)) return false;
-          Q[u - 1] = FlowAt(u, *c);
-          continue;
-        }
-        // Once the load is 0 no later column changes anything.
-        if (L[u - 1] == 0) break;
-        for (int w = 1; w <= N; ++w) {
-          if (!FlowRead(w, *c)) return false;
-          const double v = FlowAt(w, *c);
-          if (v <= Qmin) {
-            Qmin = v;
-            chosen = w;
-          }
-        }
-        if (chosen == 0) continue;
-        const double load = L[u - 1];
-        std::fill(L, L + N, 0.0);
-        std::fill(Q, Q + N, 0.0);
-        Q[chosen - 1] = Qmin;
-        L[chosen - 1] = load;
+      bool found = false;
+      for (const int* c = first; c != end && !found; ++c) {
+        if (flowEmpty_[Index(u, *c)]) continue;
+        if (!FlowRead(u, *c)) return false;
+        Q[u - 1] = FlowAt(u, *c);
+        found = true;
       }
+      if (!found) return false;
     }
 
     flowSum = 0;
@@ -294,6 +285,8 @@ class FastBackwardPass {
   std::unordered_map<double, std::pair<std::size_t, std::size_t>> columnsOf_;
   std::vector<double> flows_;
   std::vector<bool> flowRead_;
+  std::vector<bool> flowEmpty_;
+  std::vector<UnitRestriction> restrictions_;
 };
 
 // Each unit's head as the forward pass reads it; nothing when one is missing.
@@ -374,7 +367,11 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
   OperatingChart chart;
   const int N = std::max(settings.N, 0);
   chart.units = N;
-  const std::size_t levels = static_cast<std::size_t>(std::max(tables.SG_2.RowCount() - 2, 0));
+  // A level no allowed loads reach has no distribution: the chart leaves it out.
+  std::vector<int> rows;
+  for (int row = 2; row < tables.SG_2.RowCount(); ++row)
+    if (tables.SG_2.Cell(1, row) != kUnreachable) rows.push_back(row);
+  const std::size_t levels = rows.size();
 
   FastBackwardPass fast;
   const bool ready = fast.Prepare(settings, backward);
@@ -397,7 +394,7 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
     if (control && i % kLevelsPerReport == 0 &&
         !control->Continue(1, 1, static_cast<long long>(i), static_cast<long long>(levels)))
       throw PassCancelled();
-    const std::string_view text = tables.SG_2.Cell(0, static_cast<int>(i) + 2);
+    const std::string_view text = tables.SG_2.Cell(0, rows[i]);
     chart.powerText.emplace_back(text);
     double* L = chart.load.data() + i * N;
     double* Q = chart.flow.data() + i * N;

@@ -19,9 +19,10 @@ struct OperatingChartTables {
   const TextTable& SG_Nap;
 };
 
-// For every level of the last stage (rows 2 ... of SG_2), what the backward
-// pass gives when that level's text is the power to distribute, and the
-// figures that go with it.
+// For every reached level of the last stage (rows 2 ... of SG_2; a level no
+// allowed loads reach has no distribution and is left out), what the
+// backward pass gives when that level's text is the power to distribute, and
+// the figures that go with it.
 struct OperatingChart {
   int units = 0;
   std::vector<std::string> powerText;  // the level as SG_2 shows it

@@ -34,7 +34,6 @@ PassWork EstimatePassWork(const ForwardPassSettings& settings, const UnitLimits&
     const auto r = static_cast<std::int64_t>(levels);
     const long double pmax = limits.Pmax[n - 1];
     if (!(pmax / h <= kMaxStageLevels)) break;
-    const std::int64_t slots = r / 2 + r % 2;
     const std::int64_t loads = pmax >= 0 ? static_cast<std::int64_t>(pmax / h) + 1 : 0;
     const long double spare = std::floor((sum - pmax) / h);
     const bool exact = IsWholeBelow(sum, kExactWhole) && IsWholeBelow(pmax, kExactWhole);
@@ -48,7 +47,7 @@ PassWork EstimatePassWork(const ForwardPassSettings& settings, const UnitLimits&
           spare >= 0 ? std::max<std::int64_t>(
                            1, i - static_cast<std::int64_t>(std::min<long double>(spare, r)))
                      : i + 1;
-      const std::int64_t count = std::min(slots, std::min(i, loads) - first + 1);
+      const std::int64_t count = std::min(i, loads) - first + 1;
       if (count <= 0) continue;
       double search = 0;
       if (!exact) {

@@ -15,7 +15,8 @@ constexpr int kSummedRun = 2 * RunBounds::kShortestRun;
 // it at most the exact value.
 constexpr double kSlack = 0x1p-45;
 
-// A lower bound of the exact sums b[m] + a[m] over the slots lo..hi, from
+// A lower bound of the exact sums b[m] + a[m] over the slots lo..hi (of the
+// bridged sequences, which are at most the real ones), from
 // three facts about the run: its least b and least a; its steps, summed from
 // the first slot (the totals can fall by no more than the least steps allow);
 // and its steps summed back from the last slot.
@@ -26,8 +27,8 @@ double LowerBound(const LevelSlots& s, int lo, int hi) {
   const double leastSum = static_cast<double>(b.least) + a.least;
   const double leastStep = static_cast<double>(b.leastStep) + a.leastStep;
   const double greatestStep = static_cast<double>(b.greatestStep) + a.greatestStep;
-  const double first = s.b[lo] + s.a[lo];
-  const double last = s.b[hi] + s.a[hi];
+  const double first = s.bBound[lo] + s.aBound[lo];
+  const double last = s.bBound[hi] + s.aBound[hi];
   const double fall = length * std::min(0.0, leastStep);
   const double rise = length * std::max(0.0, greatestStep);
   const double byLeast = leastSum - std::fabs(leastSum) * kSlack;

@@ -7,12 +7,15 @@
 
 namespace hydro {
 
-// The slots 0..count-1 of one level: slot m sums b[m] and a[m], which are
-// entries bFirst + m of the sequence that `bRuns` bounds and aFirst + m of
-// the one `aRuns` bounds.
+// The slots 0..count-1 of one level: slot m sums b[m] and a[m]. The runs are
+// bounded over bBound and aBound, entries bFirst + m of the sequence that
+// `bRuns` bounds and aFirst + m of the one `aRuns` bounds: finite sequences at
+// most b and a (an entry +infinity, a split that cannot be, is bridged there).
 struct LevelSlots {
   const double* b = nullptr;
   const double* a = nullptr;
+  const double* bBound = nullptr;
+  const double* aBound = nullptr;
   const RunBounds* bRuns = nullptr;
   std::int64_t bFirst = 0;
   const RunBounds* aRuns = nullptr;

@@ -73,17 +73,19 @@ class StageLookup {
   // The memory held for the next stage.
   std::size_t Bytes() const;
 
+  // What a lookup finds: the flow; no column of that power (the level is
+  // unreachable, the load not allowed); or a column only the scan through the
+  // texts answers (its flow text reads beyond the double range, or a power
+  // cell on the way does not parse).
+  enum class Found { kFlow, kNone, kUnsure };
+
   // Row 0: the flow of units 1..n-1 at power D; row 1: the flow of unit n at
-  // power C (0 when no column holds the power). False when the scan through
-  // the texts could stop with an error on the way: then only the scan knows.
-  bool Flow(int row, double power, double& flow) const {
+  // power C.
+  Found Find(int row, double power, double& flow) const {
     const int c = index_[row].Find(power);
-    if (c < 0) {
-      flow = 0;
-      return firstBad_ == columns_;
-    }
+    if (c < 0) return firstBad_ == columns_ ? Found::kNone : Found::kUnsure;
     flow = flows_[row][c];
-    return flowParsed_[row][c] != 0;
+    return flowParsed_[row][c] != 0 ? Found::kFlow : Found::kUnsure;
   }
 
  private:

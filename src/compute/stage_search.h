@@ -24,19 +24,16 @@ struct LevelOutcome {
   // ParseNumber(NumberText(best)) stored as a double, and whether that text
   // parses: the flow the next stage's lookups read at this level's power.
   double flowRead = 0;
-  std::int64_t firstStep = 0;  // t of slot 1, for stages searched by formula
-  int splits = 0;              // slots evaluated
   bool flowParsed = false;
   bool needsStepwiseSearch = false;  // only the step-by-step search gives this level exactly
-  bool acceptedBest = false;         // some split was accepted as best
+  bool acceptedBest = false;         // the level is reached: best and load hold its split
 };
 
 // The split search of one stage over parsed lookup tables. A level's outcome
 // is what the step-by-step search leaves once the level is done. A level where
 // that search could stop with an error, or where only it knows the answer, is
 // marked needsStepwiseSearch instead: a lookup that only the scan through the
-// texts answers, a total that could overflow, an efficiency that could fail for the
-// last best or for an earlier one.
+// texts answers, a total that could overflow, an efficiency that could fail.
 class StageSearch {
  public:
   // What the search of one level tells the next one searched on the same
@@ -53,6 +50,8 @@ class StageSearch {
     std::vector<double> A;
     std::vector<double> fallingA;
     std::vector<double> B;
+    std::vector<double> boundA;  // fallingA and B with every gap bridged (see Bridge)
+    std::vector<double> boundB;
     std::vector<int> unsureA;
     std::vector<int> unsureB;
     RunBounds bRuns;
@@ -75,17 +74,13 @@ class StageSearch {
     missed_ += hint.missed;
   }
 
-  // Evaluates level i. A level that accepts a best without the step-by-step
-  // search shows in its row of SG_2 and the stage table NumberText of T, best
-  // and load and FixedText of kpd; `out.flowRead` is what that flow text
-  // parses to. (The stage table's flow is the SG_2 text parsed and written again,
-  // which gives the same text: a 15-digit text parses to within 2^-64 of its
-  // value, far closer than the half unit of an 18th digit that would change it.)
+  // Evaluates level i. A level reached without the step-by-step search shows
+  // in its row of SG_2 and the stage table NumberText of T, best and load and
+  // FixedText of kpd; `out.flowRead` is what that flow text parses to. (The
+  // stage table's flow is the SG_2 text parsed and written again, which gives
+  // the same text: a 15-digit text parses to within 2^-64 of its value, far
+  // closer than the half unit of an 18th digit that would change it.)
   void Evaluate(int i, LevelOutcome& out, Hint& hint) const;
-
-  // SplitFlow entries of slots from..to (1-based) as level i writes them; the
-  // level must have been evaluated without being marked needsStepwiseSearch.
-  void WriteSplitFlows(int i, const LevelOutcome& out, int from, int to, massiv& SplitFlow) const;
 
   // A rough cost of one level, in nanoseconds, for sharing the work out.
   double LevelCost() const;
@@ -93,14 +88,16 @@ class StageSearch {
  private:
   void SearchByFormula(int i, LevelOutcome& out, Hint& hint) const;
   void SearchByWalk(LevelOutcome& out) const;
-  void Finish(double C, bool tied, LevelOutcome& out) const;
-  double TotalAt(std::int64_t t, std::int64_t e) const { return SplitTotal(B_[t], A_[e]); }
+  void Finish(double C, LevelOutcome& out) const;
 
   const LevelSearch& search_;
   const StageLookup& lookup_;
 
-  // Exact powers: D = (SumPmax - Pmax_n) - e * h with e = i - t, so the flows
+  // Exact powers, and every allowed load of unit n on its grid Pmax_n - (t - 1)
+  // * h down to 0: D = (SumPmax - Pmax_n) - e * h with e = i - t, so the flows
   // of units 1..n-1 come from a table by e and those of unit n from one by t.
+  // A load that is not allowed, and a power units 1..n-1 cannot take, has
+  // the flow +infinity there, so that no split holding it is ever least.
   bool byFormula_ = false;
   bool pruning_ = false;           // levels long enough to pass over runs of splits
   std::int64_t spareSteps_ = -1;   // floor((SumPmax - Pmax_n) / h), -1 when negative
@@ -108,7 +105,9 @@ class StageSearch {
   std::vector<double>& A_;         // by e
   std::vector<double>& fallingA_;  // by e from the last: runs with t
   std::vector<double>& B_;         // by t (entry 0 unused)
-  std::vector<int>& unsureA_;      // running count of lookups only the scan answers
+  std::vector<double>& boundA_;
+  std::vector<double>& boundB_;
+  std::vector<int>& unsureA_;  // running count of lookups only the scan answers
   std::vector<int>& unsureB_;
   RunBounds& bRuns_;  // over B_ by t
   RunBounds& aRuns_;  // over fallingA_

@@ -1,5 +1,6 @@
 #include "compute/stage_tables.h"
 
+#include "compute/allowed_loads.h"
 #include "compute/forward_arrays.h"
 #include "compute/forward_level.h"
 #include "tables/errors.h"
@@ -97,12 +98,21 @@ void WriteStageTableHeadings(TextTable& table, int n) {
 
 void WriteStageRow(TextTable& table, int i, const ForwardArrays& arrays, const TextTable& SG_2) {
   table.SetCell(0, i + 1, NumberCell(arrays.StagePower[i - 1]));
+  if (SG_2.Cell(1, i + 1) == kUnreachable) {
+    for (int col = 1; col < kStageColumns; ++col) table.SetCell(col, i + 1, kUnreachable);
+    return;
+  }
   table.SetCell(1, i + 1, NumberCell(ParseNumber(SG_2.Cell(1, i + 1))));
   table.SetCell(2, i + 1, NumberCell(arrays.StageLoad[i - 1]));
   table.SetCell(3, i + 1, FixedCell(arrays.StageKPD[i - 1]));
 }
 
 void MakeStageRow(int i, const ForwardArrays& arrays, const TextTable& SG_2, CellText* texts) {
+  if (SG_2.Cell(1, i + 1) == kUnreachable) {
+    WriteNumberText(arrays.StagePower[i - 1], texts[0]);
+    for (int col = 1; col < kStageColumns; ++col) texts[col] = CellText(kUnreachable);
+    return;
+  }
   const long double flow = ParseNumber(SG_2.Cell(1, i + 1));
   WriteNumberText(arrays.StagePower[i - 1], texts[0]);
   texts[1] = NumberCell(flow);

@@ -52,6 +52,19 @@ EPowerNotALevel PowerNotALevel(double power, const LevelsRead& levels) {
   return EPowerNotALevel(message);
 }
 
+EPowerNotALevel PowerUnreachable(double power, const double* below, const double* above) {
+  std::string message = "Мощность " + NumberText(power) +
+                        " недостижима: ни одно сочетание допустимых нагрузок агрегатов её не дает";
+  if (below && above) {
+    message += "; ближайшие достижимые уровни: " + NumberText(*below) + " и " + NumberText(*above);
+  } else if (below || above) {
+    message += "; ближайший достижимый уровень: " + NumberText(below ? *below : *above);
+  } else {
+    message += "; достижимых уровней нет";
+  }
+  return EPowerNotALevel(message);
+}
+
 EFCreateError CannotCreateFile(std::string_view fullName, std::string_view reason) {
   std::string message = "Cannot create file \"";
   message += fullName;

@@ -58,6 +58,9 @@ HYDRO_ERROR_KIND(ECancelled);
 HYDRO_ERROR_KIND(EPowerNotALevel);
 // A forbidden zone that cannot be honoured: the message names its row and why.
 HYDRO_ERROR_KIND(EZoneError);
+// An input the passes refuse before they change anything (a flow, a limit),
+// or stage tables that no longer fit the inputs.
+HYDRO_ERROR_KIND(EInvalidInput);
 
 #undef HYDRO_ERROR_KIND
 
@@ -97,6 +100,9 @@ struct LevelsRead {
 // "Мощность <P> не найдена среди уровней эквивалентной характеристики: введите
 // значение от <least> до <greatest> с шагом <step>", numbers as number text.
 EPowerNotALevel PowerNotALevel(double power, const LevelsRead& levels);
+// "Мощность <P> недостижима: ни одно сочетание допустимых нагрузок агрегатов её
+// не дает; ближайшие достижимые уровни: <below> и <above>" (those there are).
+EPowerNotALevel PowerUnreachable(double power, const double* below, const double* above);
 // "Cannot create file "<full name>". <reason>"
 EFCreateError CannotCreateFile(std::string_view fullName, std::string_view reason);
 

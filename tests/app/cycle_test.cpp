@@ -24,7 +24,7 @@ TEST(WholeCycle, ForwardBackwardAndClearing) {
   EXPECT_EQ(w.Enabled(), (std::set<int>{2, 3, 4}));
   EXPECT_TRUE(
       CellsAre(f.SG_2, 0, 2,
-               {{"40", "36", "20"}, {"30", "26", "20"}, {"20", "21", "20"}, {"10", "15", "0"}}));
+               {{"40", "36", "20"}, {"30", "26", "20"}, {"20", "16", "20"}, {"10", "10", "0"}}));
   const TextTable* STG1 = f.owner.FindComponent("STG1");
   ASSERT_NE(STG1, nullptr);
   EXPECT_EQ(ColumnTexts(*STG1, 2, 2, 5), ColumnTexts(f.SG_2, 2, 2, 5));
@@ -37,9 +37,9 @@ TEST(WholeCycle, ForwardBackwardAndClearing) {
   const Distribution runs[] = {
       // Both units loaded: flows at their own points; the sum is the level's least flow.
       {"30", {{"10", "10"}, {"20", "16"}, {"", "26"}}},
-      // Only unit 2 loaded: the load stays with the least flow at 20 (unit 2).
+      // Only unit 2 loaded, unit 1 stopped at no flow.
       {"20", {{"0", "0"}, {"20", "16"}, {"", "16"}}},
-      // Only unit 1 loaded (unit 2's load at 10 is 0): unit 1 has the least flow.
+      // Only unit 1 loaded (unit 2 stopped at the level 10).
       {"10", {{"10", "10"}, {"0", "0"}, {"", "10"}}},
   };
   for (const Distribution& run : runs) {

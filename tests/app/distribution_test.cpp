@@ -139,10 +139,11 @@ TEST_F(SecondPage, AFailureWritesNothing) {
   }
 }
 
-TEST_F(SecondPage, ZeroPowerLeavesEveryUnitIdleAtThePointZero) {
+// Every unit stops: no water, though the point 0 holds no-load flows.
+TEST_F(SecondPage, ZeroPowerStopsEveryUnitAtNoFlow) {
   f.SetPowerText("0");
   EXPECT_FALSE(w.Run([&] { f.Click(Button::Button5); }));
-  EXPECT_TRUE(CellsAre(f.SG_3, 1, 1, {{"0", "1"}, {"0", "2"}, {"", "3"}}));
+  EXPECT_TRUE(CellsAre(f.SG_3, 1, 1, {{"0", "0"}, {"0", "0"}, {"", "0"}}));
   EXPECT_EQ(w.Enabled(), (std::set<int>{1, 5, 6, 7}));
 }
 

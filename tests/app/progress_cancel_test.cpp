@@ -67,8 +67,8 @@ TEST(PassProgress, NoStagesNoReports) {
 }
 
 // "Отмена" at the start of stage k leaves what an error at the start of stage
-// k leaves: here a limit of unit k that makes the stage's level count
-// negative. The same inputs before, the same state after, and the buttons as
+// k leaves: here a limit of unit k that gives the stage more levels than a
+// stage may have. The same inputs before, the same state after, and the buttons as
 // they were.
 TEST(PassCancel, AtAStageLeavesWhatAnErrorThereLeaves) {
   for (int stage : {2, 3, kUnits}) {
@@ -90,11 +90,11 @@ TEST(PassCancel, AtAStageLeavesWhatAnErrorThereLeaves) {
 
     TestWindow failed;
     PassOnceAndLeaveLimits(failed);
-    failed.form.EditCell(InputTable::SG_O, 2, stage, "-100000");
+    failed.form.EditCell(InputTable::SG_O, 2, stage, "1E9");
     failed.form.LeaveTable(InputTable::SG_O);
     const std::optional<HandlerError> error = failed.Click(Button::Button1);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->kind, "ERangeError");
+    EXPECT_EQ(error->kind, "ETooManyLevels");
 
     EXPECT_TRUE(testing::SamePassState(failed.form, cancelled.form));
   }

@@ -139,11 +139,12 @@ TEST_F(BatchTool, GivesTheWindowsDistributionAndResultsWorkbookOnTheSampleStatio
     // The results workbook holds the same cells.
     EXPECT_EQ(Cells(Path("batch.xlsx")), Cells(Path("window.xlsx")));
   }
-  // The walkthrough's figures.
+  // The walkthrough's figures: unit 3 stopped, at no water.
   const json& d = out["distributions"][0];
   for (int u = 0; u < 4; ++u)
     EXPECT_EQ(d["units"][u]["loadText"],
-              (std::vector<std::string>{"110000", "110000", "90000", "90000"})[u]);
+              (std::vector<std::string>{"140000", "140000", "0", "120000"})[u]);
+  EXPECT_EQ(d["sumText"], "551,83");
 }
 
 TEST_F(BatchTool, PrintsTheDistributionAsTheWindowShowsItWithTheWaterSaved) {
@@ -195,6 +196,42 @@ TEST_F(BatchTool, PrintsTheDistributionAsTheWindowShowsItWithTheWaterSaved) {
   const std::size_t from = run.out.find(fewestLabel, last) + fewestLabel.size();
   const std::string fewestShown = run.out.substr(from, run.out.find('\n', from) - from);
   EXPECT_NEAR(static_cast<double>(ParseNumber(fewestShown)), at125, 0.0005 + 1e-9);
+}
+
+// The reproducers of the least flow, and a step finer than the power points:
+// its unreachable levels are told on standard error, the run goes on.
+TEST_F(BatchTool, DistributesTheLeastFlowAndTellsOfUnreachableLevels) {
+  struct Case {
+    const char* csv;
+    std::vector<std::string> options;
+    const char* sum;
+  };
+  const Case cases[] = {
+      {"0;10;20\n1;5;8\n0;10;30\n", {"--step", "10", "--pmax", "20", "--distribute", "20"}, "8"},
+      {"0;10;20\n1;5;7\n0;6;9\n", {"--step", "10", "--pmax", "10,20", "--distribute", "20"}, "9"},
+      {"0;10;20;30\n1;5;9;14\n1;2;9;14\n",
+       {"--step", "10", "--pmin", "20", "--pmax", "30", "--distribute", "40"},
+       "18"},
+      {"0;10\n3;6\n3;6\n3;9\n3;8\n", {"--step", "10", "--pmax", "10", "--distribute", "20"}, "12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    std::ofstream(Path("station.csv")) << c.csv;
+    std::vector<std::string> args = {"--characteristics", Path("station.csv"), "--head", "50"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome run = Batch(args);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find(std::string("Сумма:\t\t") + c.sum + "\n"), std::string::npos) << run.out;
+  }
+  std::ofstream(Path("coarse.csv")) << "0;10000;20000\n5;20;41\n6;22;40\n";
+  const Outcome coarse = Batch({"--characteristics", Path("coarse.csv"), "--step", "5000", "--pmax",
+                                "20000", "--head", "85", "--distribute", "30000"});
+  ASSERT_EQ(coarse.code, 0) << coarse.err;
+  EXPECT_EQ(coarse.err,
+            "hydroload-batch: прямой ход: Недостижимых уровней: 4 из 8 — их мощность не дает ни "
+            "одно сочетание допустимых нагрузок агрегатов (точки мощности, шаг, ограничения, "
+            "запретные зоны)\n");
+  EXPECT_NE(coarse.out.find("Сумма:\t\t60\n"), std::string::npos) << coarse.out;
 }
 
 TEST_F(BatchTool, ReadsTheCharacteristicsFromCsvAsFromTheWorkbook) {
@@ -427,7 +464,9 @@ TEST_F(BatchTool, ZonesAndUnitsInRepairAreCheckedAgainstTheStationBeforeAnything
   const Outcome good = BatchOnStation({"--zones", "1:20000-40000,1:40000-60000,3:0-5000",
                                        "--out-of-service", "4", "--distribute", "200000"});
   EXPECT_EQ(good.code, 0) << good.err;
-  EXPECT_EQ(good.err, "");
+  // Unit 4 in repair: the 12 levels above what units 1 ... 3 carry are unreachable.
+  EXPECT_TRUE(good.err.starts_with("hydroload-batch: прямой ход: Недостижимых уровней: 12 из 54"))
+      << good.err;
   EXPECT_TRUE(good.out.starts_with("Распределяемая мощность:\t200000\n")) << good.out;
 }
 

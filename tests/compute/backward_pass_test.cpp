@@ -124,55 +124,78 @@ TEST_F(ThreeUnits, APowerThatIsNoLevelIsRefused) {
                                "характеристики: введите значение 150");
 }
 
-struct SingleUnitCase {
-  std::vector<std::string> flowsAt20;  // units 1, 2, 3 at the point 20
-  std::vector<double> load;
-  std::vector<double> flow;
-};
-
-class SingleLoadedUnit : public ThreeUnits, public ::testing::WithParamInterface<SingleUnitCase> {};
-
 // P = 20 is found at row 15 of SG_2, where unit 3 takes all of it; nothing is
-// left for unit 2 (no level 0) and unit 1 gets 0: only unit 3 is loaded.
-TEST_P(SingleLoadedUnit, LoadGoesToTheLeastFlowHighestNumberOnTies) {
-  TextTable& STG2 = *owner.FindComponent("STG2");
-  STG2.SetCell(2, 15, "20");
-  WriteColumn(SG_1, 2, 1, GetParam().flowsAt20);
-  const Distribution d = Run("20");
-  EXPECT_EQ(Values(d.load), GetParam().load);
-  EXPECT_EQ(Values(d.flow), GetParam().flow);
-  EXPECT_EQ(d.flowSum, GetParam().flow[0] + GetParam().flow[1] + GetParam().flow[2]);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Examples, SingleLoadedUnit,
-    ::testing::Values(SingleUnitCase{{"22", "24", "26"}, {20, 0, 0}, {22, 0, 0}},
-                      SingleUnitCase{{"25", "24", "24"}, {0, 0, 20}, {0, 0, 24}},
-                      SingleUnitCase{{"21", "21", "21"}, {0, 0, 20}, {0, 0, 21}}));
-
-TEST_F(ThreeUnits, ZeroPowerPointTakesNoPartInTheSingleUnitRule) {
-  // Units 1 and 2 have load 0 and match the point 0, yet keep the flow 0.
+// left for unit 2 and unit 1 (they stop, at no flow, though the point 0 has
+// flows). The single loaded unit keeps its load and its own flow.
+TEST_F(ThreeUnits, ASingleLoadedUnitKeepsItsLoad) {
   SG_1.SetCell(1, 0, "0");
   owner.FindComponent("STG2")->SetCell(2, 15, "20");
   WriteColumn(SG_1, 2, 1, {"22", "24", "26"});
   const Distribution d = Run("20");
-  EXPECT_EQ(Values(d.load), (std::vector<double>{20, 0, 0}));
-  EXPECT_EQ(Values(d.flow), (std::vector<double>{22, 0, 0}));
+  EXPECT_EQ(Values(d.load), (std::vector<double>{0, 0, 20}));
+  EXPECT_EQ(Values(d.flow), (std::vector<double>{0, 0, 26}));
+  EXPECT_EQ(d.flowSum, 26);
 }
 
-TEST_F(ThreeUnits, TheLastOfDuplicatePowerPointsGivesTheFlow) {
+TEST_F(ThreeUnits, TheFirstOfDuplicatePowerPointsWithAFlowGivesTheFlow) {
   WriteRow(SG_1, 0, 1, {"10", "30", "20", "30", "40", "60"});
-  const Distribution d = Run("100");
-  EXPECT_EQ(Values(d.flow), (std::vector<double>{104, 204, 305}));
+  EXPECT_EQ(Values(Run("100").flow), (std::vector<double>{102, 202, 305}));
+  SG_1.SetCell(2, 1, "");  // unit 1 has no flow in the first column of 30
+  EXPECT_EQ(Values(Run("100").flow), (std::vector<double>{104, 202, 305}));
 }
 
-TEST_F(ThreeUnits, LoadsOffThePowerPointsOrNoPointsGiveFlowZero) {
+// A load that is no allowed load of its unit (no power point, no flow there,
+// outside the limits or inside a zone) means the stage tables are not those
+// of the present inputs.
+TEST_F(ThreeUnits, LoadsTheUnitMayNotTakeAreRefused) {
+  const std::string unit1 =
+      "Нагрузка 30 агрегата 1 не входит в его допустимые нагрузки: таблицы этапов не "
+      "соответствуют исходным данным, выполните прямой ход заново";
   WriteRow(SG_1, 0, 1, {"10", "20", "35", "40", "50", "60"});
-  EXPECT_EQ(Values(Run("100").flow), (std::vector<double>{0, 0, 304}));
-  const Distribution none = Run("100", 1, 0);
-  EXPECT_EQ(Values(none.load), (std::vector<double>{30, 30, 40}));
-  EXPECT_EQ(Values(none.flow), (std::vector<double>{0, 0, 0}));
-  EXPECT_EQ(none.flowSum, 0);
+  ExpectError<EInvalidInput>([&] { Run("100"); }, unit1);
+  WriteRow(SG_1, 0, 1, {"10", "20", "30", "40", "50", "60"});
+  ExpectError<EInvalidInput>([&] { Run("100", 1, 0); }, unit1);
+  SG_1.SetCell(3, 1, "");
+  ExpectError<EInvalidInput>([&] { Run("100"); }, unit1);
+  SG_1.SetCell(3, 1, "103");
+  WriteRow(SG_O, 1, 1, {"35", "50"});
+  ExpectError<EInvalidInput>([&] { Run("100"); }, unit1);
+  WriteRow(SG_O, 1, 1, {"0", "50"});
+  ExpectError<EInvalidInput>(
+      [&] {
+        DistributeLoad({N, 6, 10, 1, "100", {{{{25, 35}}, false}}}, {owner, SG_O, SG_1, SG_2});
+      },
+      unit1);
+  ExpectError<EInvalidInput>(
+      [&] {
+        DistributeLoad({N, 6, 10, 1, "100", {{}, {{}, true}}}, {owner, SG_O, SG_1, SG_2});
+      },
+      "Нагрузка 30 агрегата 2 не входит в его допустимые нагрузки: таблицы этапов не "
+      "соответствуют исходным данным, выполните прямой ход заново");
+  EXPECT_EQ(Run("100").flowSum, 610);  // a zone's end is allowed: 30 of (30, 40)
+  EXPECT_EQ(DistributeLoad({N, 6, 10, 1, "100", {{{{30, 40}}, false}}}, {owner, SG_O, SG_1, SG_2})
+                .flowSum,
+            610);
+}
+
+// A level no allowed loads reach is refused, naming the reached levels
+// around it.
+TEST_F(ThreeUnits, AnUnreachableLevelIsRefusedNamingTheNearestReachedOnes) {
+  TextTable& STG2 = *owner.FindComponent("STG2");
+  for (int row : {6, 7, 8}) {  // the levels 110, 100 and 90
+    STG2.SetCell(2, row, "—");
+    SG_2.SetCell(1, row, "—");
+  }
+  ExpectError<EPowerNotALevel>([&] { Run("100"); },
+                               "Мощность 100 недостижима: ни одно сочетание допустимых нагрузок "
+                               "агрегатов её не дает; ближайшие достижимые уровни: 80 и 120");
+  for (int row = 2; row <= 5; ++row) {
+    STG2.SetCell(2, row, "—");
+    SG_2.SetCell(1, row, "—");
+  }
+  ExpectError<EPowerNotALevel>([&] { Run("110"); },
+                               "Мощность 110 недостижима: ни одно сочетание допустимых нагрузок "
+                               "агрегатов её не дает; ближайший достижимый уровень: 80");
 }
 
 TEST_F(ThreeUnits, ModeZeroReadsRowOneForEveryUnit) {
@@ -183,9 +206,10 @@ TEST_F(ThreeUnits, ModeZeroReadsRowOneForEveryUnit) {
   TextTable& STG1 = *owner.FindComponent("STG1");
   WriteColumn(STG1, 0, 2, Descending(100, 10, 10));
   WriteColumn(STG1, 2, 2, std::vector<std::string>(10, "10"));
-  STG1.SetCell(2, 6, "25");
-  const Distribution d = Run("100", 0, 0);
-  EXPECT_EQ(Values(d.load), (std::vector<double>{35, 25, 40}));
+  STG1.SetCell(2, 6, "20");
+  const Distribution d = Run("100", 0);
+  EXPECT_EQ(Values(d.load), (std::vector<double>{40, 20, 40}));
+  EXPECT_EQ(Values(d.flow), (std::vector<double>{104, 202, 304}));
 }
 
 // Only texts that spell a double exactly can equal the power.
@@ -203,8 +227,11 @@ TEST(BackwardPassEquality, TwelveAndAHalfMatchesTwelvePointThreeNever) {
   loads[7] = "6";
   loads[8] = "7,5";
   HandStageTable(owner, 1, {}, loads);
+  WriteRow(SG_1, 0, 1, {"5", "7,5"});
+  WriteRow(SG_1, 1, 1, {"1", "2"});
+  WriteRow(SG_1, 2, 1, {"3", "4"});
   auto run = [&](std::string_view P) {
-    return Values(DistributeLoad({2, 0, 1, 0, P}, {owner, SG_O, SG_1, SG_2}).load);
+    return Values(DistributeLoad({2, 2, 1, 0, P}, {owner, SG_O, SG_1, SG_2}).load);
   };
   EXPECT_EQ(run("12,5"), (std::vector<double>{5, 7.5}));
   ExpectError<EPowerNotALevel>([&] { run("12,3"); },

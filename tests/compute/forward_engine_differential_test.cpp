@@ -170,13 +170,27 @@ class RandomStations {
     for (int u = 0; u < std::max(limitRows, 1); ++u) {
       const int steps = manyLoads ? Int(33, 70) : Int(0, 6);
       largest = std::max(largest, steps * h);
-      in.pmin.push_back(Chance(0.01) ? "x" : "0");
+      in.pmin.push_back(Chance(0.01) ? "x"
+                                     : (Chance(0.3) ? std::to_string(Int(0, steps) * h) : "0"));
       in.pmax.push_back(Limit(steps, h));
       in.heads.push_back(Head());
     }
+    // Forbidden zones and repair marks; a zone's ends on the grid or off it.
+    for (int u = 0; u < N && Chance(0.4); ++u) {
+      UnitRestriction r;
+      r.inRepair = Chance(0.1);
+      for (int z = Int(0, 3); z > 0; --z) {
+        const double from = Int(0, std::max(largest, 1)) + (Chance(0.2) ? 0.5 : 0.0);
+        r.zones.push_back({from, from + Int(1, std::max(2 * h, 2))});
+      }
+      in.restrictions.push_back(r);
+    }
 
+    // Points on the grid of the step, or every few steps (levels between
+    // them unreachable).
     std::vector<std::string> points;
-    for (int p = 0; p <= largest; p += h) points.push_back(std::to_string(p));
+    const int spacing = Chance(0.1) ? h * Int(2, 3) : h;
+    for (int p = 0; p <= largest; p += spacing) points.push_back(std::to_string(p));
     if (Chance(0.1)) {  // more points than levels
       const int extra = Int(1, 30);
       for (int k = 1; k <= extra; ++k) points.push_back(std::to_string(largest + k * h));
@@ -217,7 +231,7 @@ class RandomStations {
   std::string Limit(int steps, int h) {
     if (Chance(0.04)) return std::to_string(steps * h + Int(1, std::max(1, h - 1)));
     if (Chance(0.04)) return std::to_string(steps * h) + Pick<std::string>({",5", ",25", ",3"});
-    if (Chance(0.03)) return "-" + std::to_string(steps * h);
+    if (Chance(0.01)) return "-" + std::to_string(steps * h);
     if (Chance(0.005)) return "1E9";  // more levels than a pass may have
     if (Chance(0.01)) return Pick<std::string>({"abc", "-0", "1E-5"});
     return std::to_string(steps * h);
@@ -235,11 +249,11 @@ class RandomStations {
     if (Chance(0.01)) return "";
     if (Chance(0.0005)) return "  ";
     if (dear) return NumberText(1e14 * (1 + Int(0, 100)));
-    if (Chance(0.003))
+    if (Chance(0.0015))
       return Pick<std::string>(
           {"1E400", "1E-300", "1,79769313486232E308", "1E308", "-1E-300", "0",
            "1,7976931348623157E308"});  // the largest double: its 15-digit text reads beyond
-    if (Chance(0.015)) return "-" + std::to_string(Int(1, 50));
+    if (Chance(0.0015)) return "-" + std::to_string(Int(1, 50));
     switch (style) {
       case 0:  // small whole numbers: many equal totals
         return std::to_string(Int(1, 6));
@@ -270,10 +284,16 @@ std::string Describe(const StationInput& in) {
   std::ostringstream out;
   out << "h=" << in.h << " mode=" << in.mode << " points:";
   for (const auto& p : in.points) out << " [" << p << "]";
+  out << "\npmin:";
+  for (const auto& p : in.pmin) out << " [" << p << "]";
   out << "\npmax:";
   for (const auto& p : in.pmax) out << " [" << p << "]";
   out << " heads:";
   for (const auto& p : in.heads) out << " [" << p << "]";
+  for (const auto& r : in.restrictions) {
+    out << "\nrestriction:" << (r.inRepair ? " в ремонте" : "");
+    for (const auto& z : r.zones) out << " (" << z.from << ", " << z.to << ")";
+  }
   for (const auto& row : in.flows) {
     out << "\nflows:";
     for (const auto& q : row) out << " [" << q << "]";
@@ -285,6 +305,8 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
   const std::uint64_t count = EnvNumber("HYDRO_DIFF_STATIONS", 1000);
   const std::uint64_t firstSeed = EnvNumber("HYDRO_DIFF_SEED", 1);
   std::map<std::string, int> endings;
+  long long unreachable = 0;  // levels of completed passes' last stages
+  long long levels = 0;
   for (std::uint64_t k = 0; k < count; ++k) {
     const std::uint64_t seed = firstSeed + k;
     RandomStations random(seed);
@@ -302,18 +324,28 @@ TEST(ForwardEngines, AgreeOnRandomStations) {
       const auto same = twin.Pass(in, &seen);
       ++endings[seen.kind.empty() ? "completed" : seen.kind];
       ASSERT_TRUE(same) << "seed " << seed << ", pass " << pass << "\n" << Describe(in);
+      if (seen.kind.empty()) {
+        const ForwardPassResult counted = CountUnreachable(in.flows.size(), twin.fast.arrays);
+        unreachable += counted.unreachableLevels;
+        levels += counted.levels;
+      }
     }
   }
   // The stations must reach every way a pass can end, or the comparison
   // proves little.
   for (const char* kind :
-       {"completed", "EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow", "ERangeError",
+       {"completed", "EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow", "EInvalidInput",
         "EInvalidGridOperation", "ETooManyLevels", "ECancelled"}) {
     if (count >= 1000) {
       EXPECT_GT(endings[kind], 0) << kind;
     }
   }
+  if (count >= 1000) {
+    EXPECT_GT(unreachable, 100);
+    EXPECT_GT(levels - unreachable, unreachable);
+  }
   std::ostringstream summary;
+  summary << unreachable << " of " << levels << " levels unreachable; ";
   for (const auto& [kind, n] : endings) summary << kind << " " << n << "  ";
   std::cout << "[ stations ] " << count << " stations; passes ending: " << summary.str() << "\n";
 }

@@ -1,5 +1,6 @@
 // Works out the optimal distribution of a small station independently, by
-// plain enumeration of the splits on the grid, and checks the stage tables.
+// plain enumeration of the splits on the grid (every level reached), and
+// checks the stage tables: the least total, the later of equal splits.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +10,6 @@
 
 #include "compute/forward_pass.h"
 #include "compute/stage_tables.h"
-#include "compute/starting_best.h"
 #include "support/station.h"
 #include "tables/number_text.h"
 
@@ -64,28 +64,25 @@ TEST(ForwardPass, StageTablesHoldTheEnumeratedOptimum) {
     sum += pmax[unit];
     const int dmax = sum - pmax[unit];
     const int r = sum / h;
-    const int slots = (r + 1) / 2;
     std::map<int, Level> stage;
     for (int T = sum; T > 0; T -= h) {
-      std::vector<double> totals;
-      Level best{kStartingBest, 0};
+      bool found = false;
+      Level best;
+      // Unit n takes every load from Pmax down to 0 (stopped, no flow); units
+      // 1..n-1 take the rest, at no flow when it is 0.
       for (int C = pmax[unit]; C >= 0 && (T - C) <= dmax; C -= h) {
         const int D = T - C;
         if (D < 0) continue;
-        if (static_cast<int>(totals.size()) == slots) break;
-        const double B = ThroughText(curve(unit, C));
+        const double B = C == 0 ? 0 : ThroughText(curve(unit, C));
         double A = 0;
-        if (n == 2) {
+        if (D > 0 && n == 2) {
           A = ThroughText(curve(0, D));
-        } else if (D > 0 && previous.count(D)) {
+        } else if (D > 0) {
           A = ThroughText(previous[D].flow);
         }
         const double total = static_cast<double>(static_cast<long double>(B) + A);
-        totals.push_back(total);
-        if (total <= best.flow) {
-          const bool tie = totals.size() >= 2 && total == totals[totals.size() - 2] && C != 0;
-          best = {total, static_cast<double>(tie ? C + h : C)};
-        }
+        if (!found || total <= best.flow) best = {total, static_cast<double>(C)};
+        found = true;
       }
       stage[T] = best;
     }

@@ -66,7 +66,7 @@ StationInput TwoUnits() {
   return in;
 }
 
-TEST(ForwardPass, TwoUnitsLevelsAndTheHalfSlotLimit) {
+TEST(ForwardPass, TwoUnitsLevelsAndEveryAllowedSplit) {
   StationTables s;
   s.Fill(TwoUnits());
   RunPass(s);
@@ -77,16 +77,13 @@ TEST(ForwardPass, TwoUnitsLevelsAndTheHalfSlotLimit) {
 
   // Level 200 has the one split C = 100, D = 100.
   EXPECT_TRUE(CellsAre(s.SG_2, 0, 2, {{"200", "411", "100"}}));
-  // Level 100 (row 12): the eleven splits C = 100 ... 0 are valid but only
-  // ten slots exist, so C = 0, D = 100 (flow 100 + 11 = 111) is never tried;
-  // the best tried is C = 10, D = 90 (130 + 10 = 140).
-  EXPECT_TRUE(CellsAre(s.SG_2, 0, 12, {{"100", "140", "10"}}));
-  // Level 10 (the last): C = 10, D = 0 in slot 1 and C = 0, D = 10 in slot 2.
-  EXPECT_EQ(s.arrays.SplitFlow[0], 130 + 1);
-  EXPECT_EQ(s.arrays.SplitFlow[1], 100 + 2);
-  EXPECT_TRUE(CellsAre(s.SG_2, 0, 21, {{"10", "102", "0"}}));
-  // Efficiency of that level: 10 / (9.81 * 50 * 102) * 100.
-  EXPECT_EQ(std::string(s.SG_2.Cell(3, 21)), FixedText(10.0L / (9.81L * 50 * 102) * 100));
+  // Level 100 (row 12): all eleven splits C = 100 ... 0 are tried; with unit
+  // 2 stopped (C = 0, no flow) unit 1 carries it all: 11.
+  EXPECT_TRUE(CellsAre(s.SG_2, 0, 12, {{"100", "11", "0"}}));
+  // Level 10 (the last): C = 10 with unit 1 stopped (130) or C = 0, D = 10 (2).
+  EXPECT_TRUE(CellsAre(s.SG_2, 0, 21, {{"10", "2", "0"}}));
+  // Efficiency of that level: 10 / (9.81 * 50 * 2) * 100.
+  EXPECT_EQ(std::string(s.SG_2.Cell(3, 21)), FixedText(10.0L / (9.81L * 50 * 2) * 100));
 
   const TextTable* stg1 = FindStageTable(s.owner, 1);
   ASSERT_NE(stg1, nullptr);
@@ -99,10 +96,12 @@ TEST(ForwardPass, LevelCountRoundsHalvesToEven) {
     StationInput in = TwoUnits();
     in.pmax = {pmax, pmax};  // sums 25 and 35 with h = 10: r = 2 and r = 4
     s.Fill(in);
-    // No power point is 12,5 or 17,5, so the pass stops later at a zero flow;
-    // the level count is fixed before that.
-    RunExpectingError(s);
+    // No level lies on the grid of the power points: every one is unreachable.
+    auto tables = s.Tables();
+    const ForwardPassResult result = ForwardPassLiteral(s.Settings(), tables, s.arrays);
     EXPECT_EQ(s.SG_2.RowCount(), rows) << pmax;
+    EXPECT_EQ(result.unreachableLevels, rows - 2) << pmax;
+    EXPECT_EQ(result.levels, rows - 2) << pmax;
   }
 }
 
@@ -177,10 +176,18 @@ TEST(ForwardPass, FailuresStopWhereTheyOccur) {
        [](StationInput& in) {
          in.pmax = {"-100", "-100"};
        },
-       "ERangeError", "Range check error"},
+       "EInvalidInput", "Ограничения мощности, строка 1: Pmax «-100» меньше нуля"},
+      {"negative Pmin", [](StationInput& in) { in.pmin[1] = "-5"; }, "EInvalidInput",
+       "Ограничения мощности, строка 2: Pmin «-5» меньше нуля"},
+      {"Pmin above Pmax",
+       [](StationInput& in) {
+         in.pmin[1] = "60";
+         in.pmax[1] = "50";
+       },
+       "EInvalidInput", "Ограничения мощности, строка 2: Pmin «60» больше Pmax «50»"},
       {"limits sum to zero",
        [](StationInput& in) {
-         in.pmax = {"-4", "4"};
+         in.pmax = {"0", "0"};
        },
        "EInvalidGridOperation", "Fixed row count must be less than row count"},
       {"huge limits, small step",
@@ -189,7 +196,21 @@ TEST(ForwardPass, FailuresStopWhereTheyOccur) {
        },
        "ETooManyLevels", nullptr},
       {"a flow beyond the double range", [](StationInput& in) { in.flows[0][2] = "1E400"; },
-       "EOverflow", "Floating point overflow"},
+       "EInvalidInput",
+       "Агрегат 1, мощность 20 (строка 1, столбец 3): расход «1E400» не является конечным "
+       "числом"},
+      {"a negative flow", [](StationInput& in) { in.flows[1][4] = "-3"; }, "EInvalidInput",
+       "Агрегат 2, мощность 40 (строка 2, столбец 5): расход «-3» отрицателен"},
+      {"no water at a power above 0", [](StationInput& in) { in.flows[1][1] = "0"; },
+       "EInvalidInput",
+       "Агрегат 2, мощность 10 (строка 2, столбец 2): расход «0» равен нулю: при мощности выше "
+       "нуля агрегат расходует воду"},
+      {"a number error comes before a refused flow",
+       [](StationInput& in) {
+         in.flows[0][1] = "-3";
+         in.heads[1] = "H";
+       },
+       "EConvertError", "'H' is not a valid floating point value"},
   };
   for (const Case& c : cases) {
     StationTables s;
@@ -204,31 +225,65 @@ TEST(ForwardPass, FailuresStopWhereTheyOccur) {
   }
 }
 
-TEST(ForwardPass, EmptyFlowOfUnitOneBecomesZeroThenStopsTheEfficiencyRow) {
+// An empty flow cell is a point where the unit cannot run: the cell stays
+// empty, its efficiency too, and the load is not one the unit may take.
+TEST(ForwardPass, EmptyFlowCellsStayEmptyAndAreNoLoads) {
   StationTables s;
   StationInput in = TwoUnits();
-  in.flows[0][3] = "";  // P = 30
-  in.flows[1][5] = "";
+  in.flows[0][3] = "";  // unit 1 at P = 30
+  in.flows[1][5] = "";  // unit 2 at P = 50
   s.Fill(in);
-  const ErrorSeen e = RunExpectingError(s);
-  EXPECT_EQ(e.kind, "EZeroDivide");
-  EXPECT_EQ(s.SG_1.Cell(4, 1), "0");
-  EXPECT_EQ(s.SG_1.Cell(6, 2), "0");
-  // The row was appended and filled up to the bad point.
-  EXPECT_EQ(s.SG_1.RowCount(), 4);
-  EXPECT_TRUE(CellsAre(s.SG_1, 0, 3, {{"КПД", "0,000", "1,019", "1,359", ""}}));
+  RunPass(s);
+  EXPECT_EQ(s.SG_1.Cell(4, 1), "");
+  EXPECT_EQ(s.SG_1.Cell(6, 2), "");
+  EXPECT_TRUE(CellsAre(s.SG_1, 0, 3, {{"КПД", "0,000", "1,019", "1,359", "", "1,631"}}));
+  // Level 30: unit 1 cannot carry it alone (4 before), so unit 2 takes 10
+  // and unit 1 20: 130 + 3.
+  EXPECT_TRUE(CellsAre(s.SG_2, 0, 19, {{"30", "133", "10"}}));
 }
 
-TEST(ForwardPass, NoPointsWithTwoUnitsFailsAtTheFirstEfficiency) {
+// Points every 10 000 with a step of 5 000: the levels between the points are
+// unreachable, counted, and the pass goes on (no division by zero).
+TEST(ForwardPass, AStepFinerThanThePointsLeavesLevelsUnreachable) {
+  StationTables s;
+  StationInput in;
+  in.h = 5000;
+  in.points = {"0", "10000", "20000"};
+  in.flows = {{"5", "20", "41"}, {"6", "22", "40"}};
+  in.pmin = {"0", "0"};
+  in.pmax = {"20000", "20000"};
+  in.heads = {"85", "85"};
+  s.Fill(in);
+  auto tables = s.Tables();
+  const ForwardPassResult result = ForwardPass(s.Settings(), tables, s.arrays);
+  EXPECT_EQ(result.levels, 8);
+  EXPECT_EQ(result.unreachableLevels, 4);
+  EXPECT_EQ(ColumnTexts(s.SG_2, 1, 2, 9),
+            (std::vector<std::string>{"81", "—", "60", "—", "40", "—", "20", "—"}));
+  EXPECT_EQ(UnreachableNote(result),
+            "Недостижимых уровней: 4 из 8 — их мощность не дает ни одно сочетание допустимых "
+            "нагрузок агрегатов (точки мощности, шаг, ограничения, запретные зоны)");
+  EXPECT_EQ(UnreachableNote(ForwardPassResult{0, 8}), "");
+  EXPECT_EQ(UnreachableStatus(result), "Уровней без сочетания нагрузок: 4 из 8");
+}
+
+// No power points: no unit may take any load, every level is unreachable.
+TEST(ForwardPass, NoPointsLeaveEveryLevelUnreachable) {
   StationTables s;
   StationInput in = TwoUnits();
   in.points.clear();
   in.flows = {{}, {}};
   s.Fill(in);
-  const ErrorSeen e = RunExpectingError(s);
-  EXPECT_EQ(e.kind, "EZeroDivide");
-  EXPECT_EQ(FindStageTable(s.owner, 1), nullptr);
-  EXPECT_EQ(s.SG_2.RowCount(), 22);  // the stage had begun
+  auto tables = s.Tables();
+  const ForwardPassResult result = ForwardPassLiteral(s.Settings(), tables, s.arrays);
+  EXPECT_EQ(result.unreachableLevels, 20);
+  EXPECT_EQ(result.levels, 20);
+  EXPECT_EQ(s.SG_2.RowCount(), 22);
+  EXPECT_TRUE(CellsAre(s.SG_2, 0, 2, {{"200", "—", "—", "—"}}));
+  const TextTable* stg1 = FindStageTable(s.owner, 1);
+  ASSERT_NE(stg1, nullptr);
+  EXPECT_TRUE(CellsAre(*stg1, 0, 21, {{"10", "—", "—", "—"}}));
+  EXPECT_NE(UnreachableNote(result).find("20 из 20"), std::string::npos);
 }
 
 TEST(ForwardPass, StageTablesOfThreeUnits) {
@@ -289,40 +344,47 @@ TEST(ForwardPass, DuplicatePowerPointsTakeTheFirstColumn) {
   in.heads = {"40", "40"};
   s.Fill(in);
   RunPass(s);
-  // Level 20: C = 20, D = 0 (8 + 1 = 9); C = 10, D = 10 uses the first
-  // column of power 10 for both units (6 + 5 = 11); so 9 wins.
-  EXPECT_TRUE(CellsAre(s.SG_2, 0, 4, {{"20", "9", "20"}}));
+  // Level 20: C = 20 with unit 1 stopped (8); C = 10, D = 10 uses the first
+  // column of power 10 for both units (6 + 5 = 11); C = 0, D = 20 (9); so 8 wins.
+  EXPECT_TRUE(CellsAre(s.SG_2, 0, 4, {{"20", "8", "20"}}));
   EXPECT_EQ(s.SG_2.RowCount(), 6);
 }
 
 // Power points every 1 MW with a step of 10: more points than levels. The
-// lookup tables take every point, so the result is that of the points on the
-// step's grid alone, on a fresh window and after a larger station alike.
-TEST(ForwardPass, PointsDenserThanTheStepGiveTheResultOfTheGridPoints) {
+// lookup tables take every point, so the units may take loads between the
+// grid points (15 + 5 at the level 20): never more water than the grid points
+// alone, and the same on a fresh window and after a larger station.
+TEST(ForwardPass, PointsDenserThanTheStepAddLoads) {
   StationTables coarse;
   coarse.Fill(testing::SmoothStation(3, 100, 10, 10));
   RunPass(coarse);
-  for (bool afterLargerStation : {false, true}) {
-    StationTables dense;
-    if (afterLargerStation) {
-      dense.Fill(testing::SmoothStation(4, 300, 10, 10));
-      RunPass(dense);
-    }
-    dense.Fill(testing::SmoothStation(3, 100, 1, 10));
-    ASSERT_EQ(dense.Settings().M, 101);
-    RunPass(dense);
-    for (int k = 1; k <= 2; ++k) {
-      const TextTable* expected = FindStageTable(coarse.owner, k);
-      const TextTable* actual = FindStageTable(dense.owner, k);
-      ASSERT_TRUE(expected && actual);
-      ASSERT_EQ(actual->RowCount(), expected->RowCount());
-      for (int col = 0; col < 4; ++col)
-        EXPECT_EQ(ColumnTexts(*actual, col, 2, actual->RowCount() - 1),
-                  ColumnTexts(*expected, col, 2, expected->RowCount() - 1))
-            << "STG" << k << " column " << col
-            << (afterLargerStation ? " after a larger station" : "");
+  StationTables fresh;
+  fresh.Fill(testing::SmoothStation(3, 100, 1, 10));
+  ASSERT_EQ(fresh.Settings().M, 101);
+  RunPass(fresh);
+  StationTables reused;
+  reused.Fill(testing::SmoothStation(4, 300, 10, 10));
+  RunPass(reused);
+  reused.Fill(testing::SmoothStation(3, 100, 1, 10));
+  RunPass(reused);
+  int less = 0;
+  for (int k = 1; k <= 2; ++k) {
+    const TextTable* grid = FindStageTable(coarse.owner, k);
+    const TextTable* dense = FindStageTable(fresh.owner, k);
+    const TextTable* again = FindStageTable(reused.owner, k);
+    ASSERT_TRUE(grid && dense && again);
+    ASSERT_EQ(dense->RowCount(), grid->RowCount());
+    for (int col = 0; col < 4; ++col)
+      EXPECT_EQ(ColumnTexts(*again, col, 2, again->RowCount() - 1),
+                ColumnTexts(*dense, col, 2, dense->RowCount() - 1))
+          << "STG" << k << " column " << col;
+    for (int row = 2; row < dense->RowCount(); ++row) {
+      const long double flow = ParseNumber(dense->Cell(1, row));
+      EXPECT_LE(flow, ParseNumber(grid->Cell(1, row))) << "STG" << k << " row " << row;
+      if (flow < ParseNumber(grid->Cell(1, row))) ++less;
     }
   }
+  EXPECT_GT(less, 0);
 }
 
 TEST(ForwardPass, AStageErrorKeepsWhatWasDone) {
@@ -330,10 +392,10 @@ TEST(ForwardPass, AStageErrorKeepsWhatWasDone) {
   s.Fill(testing::SmoothStation(3, 40, 10, 10));
   RunPass(s);
   StationInput in = testing::SmoothStation(3, 40, 10, 10);
-  in.pmax[2] = "-200";  // stage 3 gets r < 0
+  in.heads[2] = "0";  // stage 3's efficiency divides by zero
   s.Fill(in);
   const ErrorSeen e = RunExpectingError(s);
-  EXPECT_EQ(e.kind, "ERangeError");
+  EXPECT_EQ(e.kind, "EZeroDivide");
   EXPECT_NE(FindStageTable(s.owner, 1), nullptr);  // stage 2 was finished anew
   EXPECT_EQ(FindStageTable(s.owner, 2), nullptr);  // removed, not made again
   EXPECT_EQ(s.SG_1.RowCount(), 5);

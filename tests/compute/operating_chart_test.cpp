@@ -46,6 +46,7 @@ struct Failure {
   }
   std::vector<Distribution> levels;
   for (int row = 2; row < s.SG_2.RowCount() && !expected; ++row) {
+    if (s.SG_2.Cell(1, row) == "—") continue;  // unreachable: no distribution, not charted
     try {
       levels.push_back(Backward(s, s.SG_2.Cell(0, row)));
     } catch (const Exception& e) {
@@ -248,7 +249,7 @@ TEST(OperatingChart, AgreesWithTheBackwardPassOnRandomStations) {
     if (chance(0.05)) s.SG_1.SetCell(1, 1, "x");
     if (chance(0.05)) s.SG_1.SetCell(1, 0, "y");
     if (chance(0.05)) s.owner.Free(s.owner.FindComponent("STG1"));
-    const bool same = AgreesWithBackwardPass(s);
+    const auto same = AgreesWithBackwardPass(s);
     ASSERT_TRUE(same) << "station " << k;
     try {
       Chart(s);

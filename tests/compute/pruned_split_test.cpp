@@ -93,8 +93,15 @@ TEST(FindLeastSplitPruned, GivesTheSlotAndTotalOfTheFullSearch) {
 
     const double ceiling = round % 5 == 0 ? 700.0 : 1e14;
     const LeastSplit expected = FindLeastSplit(level.b.data(), level.a.data(), count, ceiling);
-    const LevelSlots slots{
-        bAll.data() + bFirst, aAll.data() + aFirst, &bRuns, bFirst, &aRuns, aFirst, count};
+    const LevelSlots slots{bAll.data() + bFirst,
+                           aAll.data() + aFirst,
+                           bAll.data() + bFirst,
+                           aAll.data() + aFirst,
+                           &bRuns,
+                           bFirst,
+                           &aRuns,
+                           aFirst,
+                           count};
     const int near = static_cast<int>(random() % count);
     const PrunedSplit actual = FindLeastSplitPruned(slots, ceiling, near);
     ASSERT_EQ(actual.least.slot, expected.slot) << "round " << round;

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -18,7 +19,7 @@ TEST_F(CycleOnScreen, TypedStationThroughBothPassesAndClearing) {
   EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 0), "P2э\nМВт");
   EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 2), "P2(P2э)\nМВт");
   const std::vector<std::vector<std::string>> levels = {
-      {"40", "36", "20"}, {"30", "26", "20"}, {"20", "21", "20"}, {"10", "15", "0"}};
+      {"40", "36", "20"}, {"30", "26", "20"}, {"20", "16", "20"}, {"10", "10", "0"}};
   ASSERT_EQ(ShownRows("SG_2"), 4);
   for (int i = 0; i < 4; ++i)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(Shown("SG_2", c, i + 2), levels[i][c]) << i << c;
@@ -70,6 +71,24 @@ TEST_F(CycleOnScreen, TypedStationThroughBothPassesAndClearing) {
   EXPECT_EQ(EnabledButtons(), (std::set<int>{1}));
   EXPECT_EQ(window.findChild<GridView*>(QStringLiteral("STG1")), nullptr);
   EXPECT_EQ(Shown("SG_2", 1, 2), "");
+}
+
+// A step finer than the power points: the levels between them are shown as
+// unreachable, and the status bar says how many, within its panel.
+TEST_F(CycleOnScreen, UnreachableLevelsAreShownAndCounted) {
+  TypeSmallStation();
+  TypeInto("seSHVC", QStringLiteral("5"));
+  FocusElsewhere();
+  ClickButton(Button::Button1);
+  ASSERT_TRUE(dialogs.errorReports.empty()) << dialogs.errorReports[0];
+  EXPECT_EQ(Shown("SG_2", 0, 3), "35");
+  EXPECT_EQ(Shown("SG_2", 1, 3), "—");
+  EXPECT_EQ(Shown("SG_2", 1, 4), "26");
+  EXPECT_EQ(StatusPanel(2), "Уровней без сочетания нагрузок: 4 из 8");
+  auto* panel = window.findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LE(panel->sizeHint().width(), panel->width());
+  Snapshot("unreachable_levels");
 }
 
 TEST_F(CycleOnScreen, AFailedPassIsReportedAndTheWindowGoesOn) {

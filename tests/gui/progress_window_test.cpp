@@ -105,9 +105,9 @@ TEST_F(ProgressWindow, PassCancelledFromTheWindowLeavesWhatAnErrorThereLeaves) {
   TestWindow failed;  // the same passes, the second stopped by an error at stage 3
   EnterStation(failed.form, Station());
   ASSERT_EQ(failed.Click(Button::Button1), std::nullopt);
-  failed.form.EditCell(InputTable::SG_O, 2, 3, "-100000");
+  failed.form.EditCell(InputTable::SG_O, 2, 3, "1E9");
   failed.form.LeaveTable(InputTable::SG_O);
-  ASSERT_EQ(failed.Click(Button::Button1)->kind, "ERangeError");
+  ASSERT_EQ(failed.Click(Button::Button1)->kind, "ETooManyLevels");
   EXPECT_TRUE(SamePassState(failed.form, form));
 }
 

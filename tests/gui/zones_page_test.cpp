@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QValueAxis>
 
 #include "charts/gui/chart_widget.h"
 #include "main_window_fixture.h"
@@ -118,9 +119,12 @@ TEST_F(ZonesPageOnScreen, UnitOnesZonesAreShadedOnBothChartsWithinThePlot) {
     const QRectF plot = chart.chart()->mapRectToScene(chart.chart()->plotArea());
     const std::vector<QRectF> bands = ShownBands(chart);
     ASSERT_EQ(bands.size(), 2u) << name;
-    // The bottom axis runs 0 ... 40: the zone 2 ... 8 is 6/40 of the plot wide.
-    EXPECT_NEAR(bands[0].left(), plot.left() + plot.width() * 2 / 40, 1) << name;
-    EXPECT_NEAR(bands[0].width(), plot.width() * 6 / 40, 1) << name;
+    // The zone 2 ... 8 where the bottom axis puts those powers.
+    const auto* axis = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Horizontal).front());
+    ASSERT_NE(axis, nullptr) << name;
+    const double span = axis->max() - axis->min();
+    EXPECT_NEAR(bands[0].left(), plot.left() + plot.width() * (2 - axis->min()) / span, 1) << name;
+    EXPECT_NEAR(bands[0].width(), plot.width() * 6 / span, 1) << name;
     EXPECT_NEAR(bands[0].top(), plot.top(), 1) << name;
     EXPECT_NEAR(bands[0].height(), plot.height(), 1) << name;
     // The second is cut at the plot's right edge.

@@ -16,7 +16,7 @@ StationTables::StationTables()
 void StationTables::Fill(const StationInput& input) {
   const int N = static_cast<int>(input.flows.size());
   const int M = static_cast<int>(input.points.size());
-  settings = {N, M, input.h, input.mode};
+  settings = {N, M, input.h, input.mode, input.restrictions};
   SG_1.SetRowCount(N + 1);
   SG_1.SetColCount(M + 1);
   if (M > 0) SG_1.SetFixedCols(1);

@@ -19,6 +19,7 @@ struct StationInput {
   std::vector<std::string> heads;               // SG_Nap column 1, rows 1..
   int h = 1;
   int mode = 1;
+  std::vector<UnitRestriction> restrictions;  // forbidden zones and repair marks
 };
 
 // The tables the forward pass works on, shaped as the window has them, with

@@ -39,8 +39,10 @@ TEST(SampleStation, LoadsComputesAndDistributes) {
   ASSERT_FALSE(w.Run([&] { f.Click(Button::Button5); }));
   long double total = 0;
   for (int u = 1; u <= 4; ++u) {
-    total += ParseNumber(f.SG_3.Cell(1, u));
-    EXPECT_GT(ParseNumber(f.SG_3.Cell(2, u)), 0) << "unit " << u;
+    const long double load = ParseNumber(f.SG_3.Cell(1, u));
+    total += load;
+    // A stopped unit passes no water, a loaded one some.
+    EXPECT_EQ(ParseNumber(f.SG_3.Cell(2, u)) > 0, load > 0) << "unit " << u;
   }
   EXPECT_EQ(total, 400000);
   // The efficiency of the last stage at 540 000 kW reads in per cent.

@@ -14,6 +14,7 @@
 #include "batch_dialogs.h"
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/operating_chart_picture.h"
+#include "compute/forward_pass.h"
 #include "compute/operating_chart.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
@@ -343,7 +344,12 @@ class Session {
     }
   }
 
-  void Compute() { Click("прямой ход («Вычислить»)", Button::Button1); }
+  void Compute() {
+    Click("прямой ход («Вычислить»)", Button::Button1);
+    // Levels no allowed loads reach are no failure, but are told of.
+    const std::string note = UnreachableNote(CountUnreachable(N_, form_.arrays));
+    if (!note.empty()) err_ << "hydroload-batch: прямой ход: " << note << '\n';
+  }
 
   void SaveResults() {
     dialogs_.SetFile(FileDialog::SDlg, {options_.results, IsXlsName(options_.results) ? 2 : 1});
