@@ -15,12 +15,15 @@ build_and_run=(
   liborcus-dev libixion-dev libboost-dev
   libfreexl-dev libgsf-1-dev libglib2.0-dev
   fonts-liberation2 fontconfig
+  qt6-translations-l10n
 )
 
-# What the tests, the benchmarks and the fuzzer add.
+# What the tests, the benchmarks and the fuzzer add; xvfb runs the windows on
+# a virtual display for screenshots (xvfb-run -a).
 develop=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
+  xvfb xauth
 )
 
 # What building and checking the Debian package add (scripts/package.sh,

@@ -1,16 +1,30 @@
 #include "app/form1.h"
+#include "app/pass_progress.h"
 #include "charts/characteristic_drawing.h"
 
 namespace hydro {
 
+std::string ChartsDrawnText(int done, int total) {
+  return "Агрегатов на графиках: " + std::to_string(done) + " из " + std::to_string(total);
+}
+
 void TForm1::Button4Click() {
-  DrawMainCharts(Chart1, Chart2, colorDraw, seNA.Value(), SG_1, owner);
+  RequireCurrentResults();
+  {
+    // A large station takes seconds: the progress window shows, with "Отмена".
+    ProgressScope scope(progress, kChartsTitle);
+    DrawMainCharts(
+        Chart1, Chart2, colorDraw, seNA.Value(), SG_1, owner, [this](int done, int total) {
+          return progress.Report(ChartsDrawnText(done, total), static_cast<double>(done) / total);
+        });
+  }
   buttons.ChartsDrawn();
   ShowPage(TabSheet4);
   buttons.ChartsShown();
 }
 
 void TForm1::Button9Click() {
+  RequireCurrentResults();
   SaveMainChartImages(dialogs, pictures, Chart1, Chart2);
 }
 
@@ -20,10 +34,12 @@ void TForm1::Button10Click() {
 }
 
 void TForm1::Button11Click() {
+  RequireCurrentResults();
   FORM2.Open(seNA.Value(), seSHVC.Value(), SG_1, owner);
 }
 
 void TForm1::Button12Click() {
+  RequireCurrentResults();
   FORM3.Open(seNA.Value(), seSHVC.Value(), SG_1, owner);
 }
 

@@ -6,15 +6,23 @@
 namespace hydro {
 
 void TForm1::Button3Click() {
+  RequireCurrentResults();
   SaveProgress control(progress);
-  SaveForwardResults(dialogs, StaticText1, SG_1, owner, seNA.Value(), &control);
-  buttons.ForwardResultsSaveEnded();
+  const SaveOutcome outcome =
+      SaveForwardResults(dialogs, StaticText1, SG_1, owner, seNA.Value(), seSHVC.Value(), &control);
+  // A save that failed may be tried again.
+  if (outcome != SaveOutcome::NotSaved) buttons.ForwardResultsSaveEnded();
 }
 
 void TForm1::Button7Click() {
+  RequireCurrentResults();
+  // The split in SG_3 belongs to the pass it read and to the power it split.
+  if (distributed && distributed->pass != freshness.Pass())
+    throw EResultsOutOfDate(kInputsChangedText);
   SaveProgress control(progress);
-  SaveDistribution(dialogs, eRM, SG_3, &control);
-  buttons.DistributionSaveEnded();
+  const SaveOutcome outcome =
+      SaveDistribution(dialogs, distributed ? distributed->power : eRM, SG_3, &control);
+  if (outcome != SaveOutcome::NotSaved) buttons.DistributionSaveEnded();
 }
 
 void TForm1::Button8Click() {

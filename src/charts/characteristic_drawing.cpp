@@ -2,8 +2,13 @@
 
 namespace hydro {
 
+ECancelled ChartsCancelled() {
+  return ECancelled("Построение графиков прервано пользователем");
+}
+
 void DrawMainCharts(Chart& flowChart, Chart& workingChart, SeriesColorDraw& colorDraw,
-                    int unitCount, const TextTable& SG_1, const Owner& owner) {
+                    int unitCount, const TextTable& SG_1, const Owner& owner,
+                    const DrawingProgress& proceed) {
   flowChart.ClearSeries();
   workingChart.ClearSeries();
   for (int j = 1; j <= unitCount; ++j) {
@@ -15,6 +20,7 @@ void DrawMainCharts(Chart& flowChart, Chart& workingChart, SeriesColorDraw& colo
       series.SetTitle(SeriesTitle(j));
       series.SetSeriesColor(color);
     }
+    if (proceed && !proceed(j, unitCount)) throw ChartsCancelled();
   }
   flowChart.Repaint();
   workingChart.Repaint();

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <optional>
@@ -97,6 +101,9 @@ GridView* Form1View::AddInputTable(InputTable which, QWidget* parent) {
   const bool userSizing = which == InputTable::SG_1;
   auto* view = new GridView(model_.TableOf(which), edit, parent, NumericKeyPress, userSizing);
   view->setObjectName(QString::fromStdString(model_.TableOf(which).Name()));
+  // The power points stay in view above the flows, as the unit numbers do
+  // beside them.
+  if (which == InputTable::SG_1) view->FreezeFirstRow();
   inputTables_[which] = view;
   return view;
 }
@@ -165,6 +172,8 @@ void Form1View::Refresh() {
   checkBox_->setChecked(model_.CheckBox);
   SetWrappedCaption(*checkBox_, Text(model_.CheckBoxCaption));
   if (pages_->currentIndex() != model_.ActivePage) pages_->setCurrentIndex(model_.ActivePage);
+  model_.ShowResultsState();
+  sg2Group_->setTitle(Text(model_.ResultsCaption));
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setText(Text(model_.StatusBar[i]));
   SyncStageTables();
   refreshing_ = false;
@@ -192,7 +201,27 @@ void Form1View::SyncStageTables() {
     right = std::max(right, place.right() + 1);
     bottom = std::max(bottom, place.bottom() + 1);
   }
-  stageHolder_->resize(right, bottom);
+  // The last table keeps its margin, as the first has one.
+  if (right > 0)
+    stageHolder_->resize(right + 8, bottom + 8);
+  else
+    stageHolder_->resize(0, 0);
+  int stages = 1;
+  for (const auto& [table, view] : stageViews_)
+    stages = std::max(stages, StageTableNumber(table->Name()).value_or(0) + 1);
+  stageChoice_->setRange(2, std::max(2, stages));
+}
+
+bool Form1View::ShowStage(int n) {
+  for (const auto& [table, view] : stageViews_) {
+    if (StageTableNumber(table->Name()) != n - 1) continue;
+    pages_->setCurrentIndex(TabSheet3);
+    // The table's left edge at the left of the box, so that it shows whole.
+    scrollBox_->horizontalScrollBar()->setValue(view->x() - 8);
+    scrollBox_->ensureWidgetVisible(view, 8, 8);
+    return true;
+  }
+  return false;
 }
 
 void Form1View::TableFreeing(TextTable& table) {

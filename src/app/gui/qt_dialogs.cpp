@@ -1,6 +1,8 @@
 #include "app/gui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace hydro {
@@ -21,8 +23,16 @@ QStringList NameFilters(const char* filter) {
   return entries;
 }
 
-QtDialogs::QtDialogs(QString applicationTitle, std::function<void()> beforeModal)
-    : title_(std::move(applicationTitle)), beforeModal_(std::move(beforeModal)) {}
+std::string FolderKey(FileDialog dialog) {
+  return dialog == FileDialog::SDlg || dialog == FileDialog::ODlg ? "folders/workbooks"
+                                                                  : "folders/pictures";
+}
+
+QtDialogs::QtDialogs(QString applicationTitle, std::function<void()> beforeModal,
+                     SettingsStore& settings)
+    : settings_(settings),
+      title_(std::move(applicationTitle)),
+      beforeModal_(std::move(beforeModal)) {}
 
 bool QtDialogs::Confirm(const std::string& text) {
   if (beforeModal_) beforeModal_();
@@ -60,6 +70,8 @@ QFileDialog& QtDialogs::DialogFor(FileDialog dialog) {
     d->setFileMode(QFileDialog::AnyFile);
     d->setNameFilters(NameFilters(settings.filter));
     d->setSizeGripEnabled(true);
+    const QString folder = QString::fromStdString(settings_.Value(FolderKey(dialog)));
+    if (!folder.isEmpty() && QDir(folder).exists()) d->setDirectory(folder);
   }
   return *d;
 }
@@ -73,8 +85,12 @@ std::optional<FileChoice> QtDialogs::ChooseFile(FileDialog dialog) {
   choice.fileName = files.isEmpty() ? std::string() : files.front().toStdString();
   choice.filterIndex = static_cast<int>(d.nameFilters().indexOf(d.selectedNameFilter())) + 1;
   if (choice.filterIndex < 1) choice.filterIndex = 1;
-  // Offered again at the next opening, with the entry chosen now.
-  if (!files.isEmpty()) d.selectFile(files.front());
+  // Offered again at the next opening, with the entry chosen now; the
+  // folder also at the next session.
+  if (!files.isEmpty()) {
+    d.selectFile(files.front());
+    settings_.SetValue(FolderKey(dialog), QFileInfo(files.front()).absolutePath().toStdString());
+  }
   return choice;
 }
 
