@@ -89,7 +89,8 @@ TEST_F(ChartPicture, TheFormatIsTheOneTheExtensionNames) {
     ASSERT_TRUE(read.load(path, c.format)) << c.name;
     EXPECT_EQ(read.size(), c.size) << c.name;
     // The series colours are drawn, the panel is silver.
-    const int tolerance = QByteArray(c.format) == "JPEG" ? 40 : 0;
+    // JPEG keeps colour at half resolution: thin red lines come out pinkish.
+    const int tolerance = QByteArray(c.format) == "JPEG" ? 100 : 0;
     EXPECT_GT(CountNear(read, QColor(255, 0, 0), tolerance), 20) << c.name;
     EXPECT_GT(CountNear(read, QColor(0, 128, 0), tolerance), 20) << c.name;
     EXPECT_EQ(CountNear(read.copy(c.size.width() / 2, c.size.height() / 3, 1, 1),

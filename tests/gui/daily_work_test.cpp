@@ -12,7 +12,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -54,16 +56,23 @@ void ScreenShot(QWidget* widget, const char* name) {
   EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"))) << name;
 }
 
-// Runs `inside` once a modal dialog is open, with that dialog.
-void WhenModalOpens(std::function<void(QWidget*)> inside) {
+// Runs `inside` once a modal dialog is open, with that dialog; unless told
+// that it stays open until its command ends, the dialog must be closed by then.
+void WhenModalOpens(std::function<void(QWidget*)> inside, bool closes = true) {
   auto* timer = new QTimer;
   timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, inside] {
+  QObject::connect(timer, &QTimer::timeout, [timer, inside, closes] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
       timer->stop();
       timer->deleteLater();
       QTest::qWait(50);
+      QPointer<QWidget> open(modal);
       inside(modal);
+      // A failed check must not leave the test waiting on the dialog.
+      if (closes && open && open->isVisible()) {
+        ADD_FAILURE() << "the dialog stayed open: " << open->metaObject()->className();
+        if (auto* dialog = qobject_cast<QDialog*>(open.data())) dialog->reject();
+      }
     }
   });
   timer->start();
@@ -128,8 +137,11 @@ TEST(FileDialogFolders, StartWhereTheUserWasLastAndAreKeptForTheNextSession) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     startedIn = dialog->directory().absolutePath();
-    dialog->selectFile(QDir(chosen.path()).filePath(QStringLiteral("results.xlsx")));
-    static_cast<QDialog*>(dialog)->accept();
+    // The user types a name in another folder and presses Enter.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QDir(chosen.path()).filePath(QStringLiteral("results.xlsx")));
+    QTest::keyClick(name, Qt::Key_Return);
   });
   const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SDlg);
   ASSERT_TRUE(choice.has_value());
@@ -150,6 +162,7 @@ struct WindowWithProgress : ::testing::Test {
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
+  ~WindowWithProgress() override { window.hide(); }
   // `units` units of 0 … 10 with one level a unit, computed.
   void Compute(int units) {
     window.Dispatch([&] { EnterStation(form, SmoothStation(units, 10, 10, 10)); });
@@ -199,7 +212,7 @@ TEST_F(WindowWithProgress, ChartsOfAHundredUnitsShowProgressWithCancel) {
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("Отмена"));
     cancel->click();
-  });
+  }, /*closes=*/false);
   window.Dispatch([&] { form.Click(Button::Button4); });
   EXPECT_EQ(title, QString::fromUtf8(kChartsTitle));
   ASSERT_EQ(dialogs.errorReports.size(), 1u);
@@ -244,45 +257,6 @@ TEST_F(WindowWithProgress, EveryStageTableOfAHundredUnitsCanBeReached) {
     EXPECT_TRUE(wholeInView(table)) << n;
   }
   ScreenShot(&window, "last_stage_table_of_99");
-}
-
-TEST_F(WindowWithProgress, ThePowerRowAndTheUnitColumnStayInView) {
-  window.Dispatch([&] {
-    form.SetSpinText(Spin::seNA, "100");
-    form.SetSpinText(Spin::seKRV, "1001");
-    for (int c = 1; c <= 1001; ++c) form.EditCell(InputTable::SG_1, c, 0, std::to_string(c - 1));
-    for (int u = 1; u <= 100; ++u) form.EditCell(InputTable::SG_1, 1000, u, std::to_string(u));
-  });
-  auto* grid = window.findChild<GridView*>(QStringLiteral("SG_1"));
-  ASSERT_NE(grid, nullptr);
-  QTableView* frozen = grid->FrozenRow();
-  ASSERT_NE(frozen, nullptr);
-  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-  grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
-  QCoreApplication::processEvents();
-
-  // The unit column: the heading of the last unit row beside its cells.
-  const QModelIndex lastFlow = grid->model()->index(100, 998);  // unit 100, point 999
-  EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(lastFlow)));
-  EXPECT_TRUE(grid->verticalHeader()->isVisible());
-  // The power row: above the cells, scrolled with them, showing point 999's power.
-  EXPECT_TRUE(frozen->isVisible());
-  EXPECT_LE(frozen->geometry().bottom(), grid->viewport()->geometry().top());
-  const QModelIndex power = frozen->model()->index(0, 998);
-  const QRect shown = frozen->visualRect(power);
-  EXPECT_TRUE(frozen->viewport()->rect().contains(shown));
-  EXPECT_EQ(shown.x(), grid->visualRect(lastFlow).x());
-  EXPECT_EQ(frozen->model()->data(power).toString(), QStringLiteral("998"));
-  // The first flow row is no longer hidden under it.
-  grid->verticalScrollBar()->setValue(0);
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(1, 998))));
-  EXPECT_TRUE(grid->isRowHidden(0));
-
-  // The power typed into the frozen row goes into SG_1's row 0.
-  frozen->model()->setData(frozen->model()->index(0, 0), QStringLiteral("5"));
-  EXPECT_EQ(form.SG_1.Cell(1, 0), "5");
-  ScreenShot(&window, "sg1_100_units_1001_points_scrolled");
 }
 
 }  // namespace

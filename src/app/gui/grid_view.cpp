@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
@@ -66,89 +65,6 @@ void GridView::Refresh() {
   ApplySettings();
 }
 
-void GridView::FreezeFirstRow() {
-  if (frozen_ != nullptr) return;
-  frozen_ = new QTableView(this);
-  frozen_->setObjectName(objectName() + QStringLiteral("_FrozenRow"));
-  frozen_->setModel(model_);
-  frozen_->setSelectionModel(selectionModel());
-  frozen_->setItemDelegate(itemDelegate());
-  frozen_->setFrameShape(QFrame::NoFrame);
-  frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  frozen_->horizontalHeader()->hide();
-  frozen_->setWordWrap(false);
-  frozen_->setTabKeyNavigation(tabKeyNavigation());
-  frozen_->setEditTriggers(editTriggers());
-  frozen_->setSelectionMode(selectionMode());
-  for (QHeaderView* header : {frozen_->horizontalHeader(), frozen_->verticalHeader()}) {
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setMinimumSectionSize(8);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  }
-  // Columns as wide as below, scrolled with them; the row never scrolls away.
-  connect(horizontalHeader(), &QHeaderView::sectionResized, frozen_,
-          [this](int section, int, int size) { frozen_->setColumnWidth(section, size); });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(),
-          &QScrollBar::setValue);
-  connect(frozen_->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(),
-          &QScrollBar::setValue);
-  connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_, [this](int value) {
-    if (value != 0) frozen_->verticalScrollBar()->setValue(0);
-  });
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] { PlaceFrozenRow(); });
-  frozen_->show();
-  PlaceFrozenRow();
-}
-
-// The frozen row stands in a margin above the cells, which start at the
-// second row; the first row of the cells is hidden below it.
-void GridView::PlaceFrozenRow() {
-  if (frozen_ == nullptr || placingFrozen_) return;
-  placingFrozen_ = true;
-  const bool rows = model_->rowCount() > 0;
-  setRowHidden(0, rows);
-  if (rows) {
-    // Hidden rows have no height: take the table's row height.
-    frozen_->verticalHeader()->setDefaultSectionSize(Table().display.DefaultRowHeight);
-    frozen_->horizontalHeader()->setDefaultSectionSize(Table().display.DefaultColWidth);
-    for (int c = 0; c < model_->columnCount(); ++c)
-      if (columnWidth(c) != frozen_->columnWidth(c)) frozen_->setColumnWidth(c, columnWidth(c));
-  }
-  const int rowHeightNow = rows ? Table().display.DefaultRowHeight : 0;
-  const QMargins m = viewportMargins();
-  const int headerTop = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
-  if (m.top() != headerTop + rowHeightNow)
-    setViewportMargins(m.left(), headerTop + rowHeightNow, m.right(), m.bottom());
-  const int frame = frameWidth();
-  if (verticalHeader()->isVisible()) {
-    frozen_->verticalHeader()->show();
-    frozen_->verticalHeader()->setFixedWidth(verticalHeader()->width());
-    // The heading column of the cells starts below the frozen row.
-    verticalHeader()->setGeometry(frame, viewport()->y(), verticalHeader()->width(),
-                                  viewport()->height());
-  } else {
-    frozen_->verticalHeader()->hide();
-  }
-  const int left = frame;
-  frozen_->setGeometry(left, frame + headerTop, viewport()->x() + viewport()->width() - left,
-                       rowHeightNow);
-  frozen_->setVisible(rows);
-  frozen_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
-  placingFrozen_ = false;
-}
-
-void GridView::updateGeometries() {
-  QTableView::updateGeometries();
-  PlaceFrozenRow();
-}
-
-void GridView::resizeEvent(QResizeEvent* event) {
-  QTableView::resizeEvent(event);
-  PlaceFrozenRow();
-}
-
 void GridView::ApplySettings() {
   const TableDisplay& d = Table().display;
   const int fixedRows = model_->FixedRows();
@@ -172,7 +88,6 @@ void GridView::ApplySettings() {
                                QAbstractItemView::EditKeyPressed)
                             : QAbstractItemView::NoEditTriggers;
   if (editTriggers() != triggers) setEditTriggers(triggers);
-  if (frozen_ != nullptr && frozen_->editTriggers() != triggers) frozen_->setEditTriggers(triggers);
 }
 
 void GridView::SetSectionSizes(const TableDisplay& display) {

@@ -23,26 +23,15 @@ class GridView : public QTableView {
   // Follows the table's counts, cells and settings.
   void Refresh();
 
-  // Keeps the first row of the cells (a data row, such as the power points of
-  // SG_1) in view above the others while they scroll; it stays editable.
-  void FreezeFirstRow();
-  // The view that shows the frozen first row; null when none is frozen.
-  QTableView* FrozenRow() const { return frozen_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void updateGeometries() override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ApplySettings();
   void SetSectionSizes(const TableDisplay& display);
-  void PlaceFrozenRow();
 
   TextTableModel* model_;
   QWidget* corner_ = nullptr;  // the button above the heading column
-  QTableView* frozen_ = nullptr;
-  bool placingFrozen_ = false;
   int appliedColWidth_ = -1;
   int appliedRowHeight_ = -1;
   int appliedFixedRows_ = -1;
