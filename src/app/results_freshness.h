@@ -24,8 +24,7 @@ inline constexpr const char* kPassUnfinishedText =
     "Последний прямой ход не завершён (прерван или остановлен ошибкой): результаты в таблицах "
     "неполны. Исправьте исходные данные, если нужно, и нажмите «Вычислить»";
 // The short forms of the status bar.
-inline constexpr const char* kInputsChangedNote =
-    "Результаты устарели: данные изменены, нажмите «Вычислить»";
+inline constexpr const char* kInputsChangedNote = "Результаты устарели: нажмите «Вычислить»";
 inline constexpr const char* kPassUnfinishedNote = "Прямой ход не завершён: нажмите «Вычислить»";
 
 // Whether the results on the window belong to the inputs as they stand.

@@ -205,14 +205,16 @@ TEST_F(WindowWithProgress, ChangedInputsAreShownAndTheChartsRefused) {
 TEST_F(WindowWithProgress, ChartsOfAHundredUnitsShowProgressWithCancel) {
   Compute(100);
   QString title;
-  WhenModalOpens([&](QWidget* modal) {
-    title = modal->windowTitle();
-    ScreenShot(modal, "charts_of_100_units_progress");
-    auto* cancel = modal->findChild<QPushButton*>(QStringLiteral("progressCancel"));
-    ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->text(), QStringLiteral("Отмена"));
-    cancel->click();
-  }, /*closes=*/false);
+  WhenModalOpens(
+      [&](QWidget* modal) {
+        title = modal->windowTitle();
+        ScreenShot(modal, "charts_of_100_units_progress");
+        auto* cancel = modal->findChild<QPushButton*>(QStringLiteral("progressCancel"));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QStringLiteral("Отмена"));
+        cancel->click();
+      },
+      /*closes=*/false);
   window.Dispatch([&] { form.Click(Button::Button4); });
   EXPECT_EQ(title, QString::fromUtf8(kChartsTitle));
   ASSERT_EQ(dialogs.errorReports.size(), 1u);
