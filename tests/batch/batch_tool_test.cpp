@@ -276,7 +276,8 @@ TEST_F(BatchTool, ErrorsAreRussianOnStandardErrorWithANonZeroExit) {
       // The window's own error: a head of 0 leaves unit 1's efficiency undefined.
       {{"--characteristics", kStation, "--step", "10000", "--pmax", "150000", "--head", "0"},
        1,
-       "hydroload-batch: прямой ход («Вычислить»): Invalid floating point operation.\n"},
+       "hydroload-batch: прямой ход («Вычислить»): Invalid floating point operation. "
+       "Таблица «Максимальный напор», строка агрегата 1, столбец «H (м)»: напор равен 0"},
       {{"--characteristics", kStation, "--step", "10000", "--pmax", "150000", "--head", "85",
         "--results", Path("no/such/folder/r.xlsx")},
        1,
