@@ -21,11 +21,12 @@ set -euo pipefail
 run=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
-  zlib1g-dev qt6-translations-l10n
+  zlib1g-dev
   nlohmann-json3-dev
   liborcus-dev libixion-dev libboost-dev
   libfreexl-dev libgsf-1-dev libglib2.0-dev
   fonts-liberation2
+  qt6-translations-l10n
 )
 
 # What the tests, the benchmarks, the fuzzer and the checks of CI add.

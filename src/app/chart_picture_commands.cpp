@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "app/save_names.h"
+
 namespace hydro {
 namespace {
 
@@ -19,6 +21,7 @@ void SaveMainChartImages(Dialogs& dialogs, ChartPictures& pictures, const Chart&
   if (!choice) return;
   const std::string name1 = ChartImageName(choice->fileName, "_1", choice->filterIndex);
   const std::string name2 = ChartImageName(choice->fileName, "_2", choice->filterIndex);
+  if (!MayReplace(dialogs, {name1, name2})) return;
   pictures.SaveChartBitmap(flowChart, name1);
   pictures.SaveChartBitmap(workingChart, name2);
 }
@@ -27,7 +30,9 @@ void SaveWindowChartImage(Dialogs& dialogs, FileDialog dialog, ChartPictures& pi
                           const Chart& chart) {
   const auto choice = ChooseImageFile(dialogs, dialog);
   if (!choice) return;
-  pictures.SaveChartBitmap(chart, ChartImageName(choice->fileName, "", choice->filterIndex));
+  const std::string name = ChartImageName(choice->fileName, "", choice->filterIndex);
+  if (!MayReplace(dialogs, {name})) return;
+  pictures.SaveChartBitmap(chart, name);
 }
 
 FileDialog SaveDialogOf(const TChartWindow& window) {

@@ -8,9 +8,10 @@
 namespace hydro {
 
 // The main window's picture command: after the dialog SPDlg, flowChart goes to
-// the chosen name with "_1" and workingChart with "_2". Nothing is written when
-// the dialog is cancelled or the name is empty; when the first file fails the
-// second is not written.
+// the chosen name with "_1" and workingChart with "_2" before the extension
+// (ChartImageName). Nothing is written when the dialog is cancelled, the name
+// is empty or the user declines to replace existing files; when the first file
+// fails the second is not written.
 void SaveMainChartImages(Dialogs& dialogs, ChartPictures& pictures, const Chart& flowChart,
                          const Chart& workingChart);
 

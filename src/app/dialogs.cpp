@@ -5,9 +5,11 @@ namespace {
 
 constexpr const char* kWorkbookFilter =
     "Книга EXCEL (*.xlsx)|*.xlsx|Книга EXCEL 97-2003 (*.xls)|*.xls";
+// A name typed without an extension gets the chosen entry's (PictureExtension):
+// PNG for "All", whose patterns list it first.
 constexpr const char* kPictureFilter =
-    "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
-    "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+    "All (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
+    "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|PNG Image File (*.png)|*.png";
 constexpr const char* kStationSaveFilter = "Файл станции (*.xlsx)|*.xlsx";
 constexpr const char* kStationOpenFilter =
     "Файл станции (*.xlsx;*.xls;*.ods)|*.xlsx;*.xls;*.ods|Книга EXCEL (*.xlsx)|*.xlsx|"

@@ -193,6 +193,44 @@ bool TForm1::Click(Button button) {
   return true;
 }
 
+PassInputs TForm1::Inputs() const {
+  return {seNA.Value(), seKRV.Value(), seSHVC.Value(), rbKO,        SG_1,
+          SG_O,         SG_Nap,        &SG_Z,          &RepairMarks};
+}
+
+std::uint64_t TForm1::InputPrintNow() {
+  const PassInputs in = Inputs();
+  const std::array<std::uint64_t, 4> revisions{SG_1.Revision(), SG_O.Revision(), SG_Nap.Revision(),
+                                               SG_Z.Revision()};
+  const std::array<int, 4> settings{in.N, in.M, in.h, in.mode};
+  if (!printCache_.valid || printCache_.revisions != revisions ||
+      printCache_.settings != settings || printCache_.repairMarks != RepairMarks) {
+    printCache_.print = InputPrint(in);
+    printCache_.revisions = revisions;
+    printCache_.settings = settings;
+    printCache_.repairMarks = RepairMarks;
+    printCache_.valid = true;
+  }
+  return printCache_.print;
+}
+
+ResultsState TForm1::ResultsNow() {
+  return freshness.State(InputPrintNow());
+}
+
+void TForm1::RequireCurrentResults() {
+  RefuseUnlessCurrent(ResultsNow());
+}
+
+void TForm1::ShowResultsState() {
+  const ResultsState state = ResultsNow();
+  const std::string note = ResultsNote(state);
+  StatusBar[2] = note.empty() && state == ResultsState::Current ? unreachableNote : note;
+  ResultsCaption = state == ResultsState::Changed      ? "Результаты: устарели"
+                   : state == ResultsState::Unfinished ? "Результаты: не завершены"
+                                                       : "Результаты";
+}
+
 void TForm1::TimerTimer() {
   StatusBar[0] = clock.ShortDate();
   StatusBar[1] = clock.LongTime();

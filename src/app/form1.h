@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "app/dialogs.h"
 #include "app/operating_chart_page.h"
 #include "app/progress.h"
+#include "app/results_freshness.h"
 #include "app/spin_edit.h"
 #include "charts/characteristic_family.h"
 #include "charts/chart.h"
@@ -183,9 +186,40 @@ class TForm1 {
   // The operating chart of the last forward pass, on its own page.
   OperatingChartPage operatingChart;
 
+  // --- results that belong to their inputs (app/results_freshness.h) ------
+  // The state of the forward results against the inputs as they stand.
+  ResultsState ResultsNow();
+  // The one check of every command that reads the forward results (the
+  // backward pass, both saves, the charts): throws EResultsOutOfDate with
+  // kInputsChangedText when an input the last forward pass read has changed
+  // since, or with kPassUnfinishedText when that pass did not end.
+  void RequireCurrentResults();
+  // Shows the state: status-bar panel 2 and ResultsCaption.
+  void ShowResultsState();
+  std::string ResultsCaption = "Результаты";  // of SG_2's group
+  // How many levels of the last pass no allowed loads reach, for panel 2 while
+  // the results are current; empty when every level is reached.
+  std::string unreachableNote;
+  ResultsFreshness freshness;
+  int resultTableStage = 0;  // the stage whose levels SG_2 holds
+  struct Distributed {
+    std::string power;  // the text of eRM that was distributed
+    int pass = 0;       // the forward pass whose stage tables were read
+  };
+  std::optional<Distributed> distributed;  // what SG_3 holds the split of
+
  private:
   void RunSpinChange(Spin spin);
   bool SaveStation();
+  PassInputs Inputs() const;
+  std::uint64_t InputPrintNow();
+  struct {
+    std::array<std::uint64_t, 4> revisions{};
+    std::vector<bool> repairMarks;
+    std::array<int, 4> settings{};
+    std::uint64_t print = 0;
+    bool valid = false;
+  } printCache_;
 };
 
 }  // namespace hydro

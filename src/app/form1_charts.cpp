@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/pass_progress.h"
 #include "charts/characteristic_drawing.h"
 
 namespace hydro {
@@ -11,14 +12,28 @@ UnitRestriction FirstUnit(const std::vector<UnitRestriction>& restrictions) {
 
 }  // namespace
 
+std::string ChartsDrawnText(int done, int total) {
+  return "Агрегатов на графиках: " + std::to_string(done) + " из " + std::to_string(total);
+}
+
 void TForm1::Button4Click() {
-  DrawMainCharts(Chart1, Chart2, colorDraw, seNA.Value(), SG_1, owner, FirstUnit(Restrictions()));
+  RequireCurrentResults();
+  {
+    // A large station takes seconds: the progress window shows, with "Отмена".
+    ProgressScope scope(progress, kChartsTitle);
+    DrawMainCharts(Chart1, Chart2, colorDraw, seNA.Value(), SG_1, owner, FirstUnit(Restrictions()),
+                   [this](int done, int total) {
+                     return progress.Report(ChartsDrawnText(done, total),
+                                            static_cast<double>(done) / total);
+                   });
+  }
   buttons.ChartsDrawn();
   ShowPage(TabSheet4);
   buttons.ChartsShown();
 }
 
 void TForm1::Button9Click() {
+  RequireCurrentResults();
   SaveMainChartImages(dialogs, pictures, Chart1, Chart2);
 }
 
@@ -28,10 +43,12 @@ void TForm1::Button10Click() {
 }
 
 void TForm1::Button11Click() {
+  RequireCurrentResults();
   FORM2.Open(seNA.Value(), seSHVC.Value(), SG_1, owner, FirstUnit(Restrictions()));
 }
 
 void TForm1::Button12Click() {
+  RequireCurrentResults();
   FORM3.Open(seNA.Value(), seSHVC.Value(), SG_1, owner, FirstUnit(Restrictions()));
 }
 

@@ -1,5 +1,6 @@
 // The second page: the result table's layout, the power to distribute, the
 // backward pass.
+#include "app/error_detail.h"
 #include "app/form1.h"
 #include "compute/backward_pass.h"
 
@@ -22,9 +23,16 @@ void TForm1::eRMChange() {
 }
 
 void TForm1::Button5Click() {
+  RequireCurrentResults();
   const BackwardPassSettings settings = BackwardSettings();
-  const Distribution distribution = DistributeLoad(settings, {owner, SG_O, SG_1, SG_2});
-  WriteDistribution(distribution, SG_3);
+  std::optional<Distribution> distribution;
+  try {
+    distribution = DistributeLoad(settings, {owner, SG_O, SG_1, SG_2});
+  } catch (const Exception& e) {
+    RethrowWithDetail(e, BackwardPassErrorDetail(e, Inputs(), eRM, ResultsNow()));
+  }
+  WriteDistribution(*distribution, SG_3);
+  distributed = Distributed{eRM, freshness.Pass()};
   buttons.BackwardPassDone();
 }
 

@@ -8,6 +8,7 @@
 namespace hydro {
 
 void TForm1::Button3Click() {
+  RequireCurrentResults();
   SaveProgress control(progress);
   // The station that gave the results goes into the book after them; inputs
   // edited since into something that is no station leave it out.
@@ -17,15 +18,22 @@ void TForm1::Button3Click() {
   } catch (const EConvertError&) {
     station.reset();
   }
-  SaveForwardResults(dialogs, StaticText1, SG_1, owner, seNA.Value(), &control,
-                     station ? &*station : nullptr);
-  buttons.ForwardResultsSaveEnded();
+  const SaveOutcome outcome =
+      SaveForwardResults(dialogs, StaticText1, SG_1, owner, seNA.Value(), seSHVC.Value(), &control,
+                         station ? &*station : nullptr);
+  // A save that failed may be tried again.
+  if (outcome != SaveOutcome::NotSaved) buttons.ForwardResultsSaveEnded();
 }
 
 void TForm1::Button7Click() {
+  RequireCurrentResults();
+  // The split in SG_3 belongs to the pass it read and to the power it split.
+  if (distributed && distributed->pass != freshness.Pass())
+    throw EResultsOutOfDate(kInputsChangedText);
   SaveProgress control(progress);
-  SaveDistribution(dialogs, eRM, SG_3, &control);
-  buttons.DistributionSaveEnded();
+  const SaveOutcome outcome =
+      SaveDistribution(dialogs, distributed ? distributed->power : eRM, SG_3, &control);
+  if (outcome != SaveOutcome::NotSaved) buttons.DistributionSaveEnded();
 }
 
 void TForm1::Button8Click() {

@@ -6,6 +6,7 @@
 #include "app/gui/form1_view.h"
 #include "app/gui/qt_dialogs.h"
 #include "app/gui/qt_progress.h"
+#include "app/gui/qt_settings.h"
 #include "app/gui/system_clock.h"
 #include "charts/gui/chart_bitmap.h"
 
@@ -19,11 +20,17 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("hydroload"));
   // The chart windows only hide when closed; the main window ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Standard buttons and file dialogs in Russian, as the rest of the window.
+  hydro::InstallQtTranslations();
+  hydro::QtSettingsStore settings;
 
   hydro::Form1View* view = nullptr;
-  hydro::QtDialogs dialogs(QString::fromUtf8(hydro::kApplicationTitle), [&view] {
-    if (view != nullptr) view->Refresh();
-  });
+  hydro::QtDialogs dialogs(
+      QString::fromUtf8(hydro::kApplicationTitle),
+      [&view] {
+        if (view != nullptr) view->Refresh();
+      },
+      settings);
   hydro::SystemClock clock;
   hydro::ChartPictureWriter pictures;  // the main window adds its charts
   hydro::QtProgress progress([&view](bool running) {

@@ -13,12 +13,20 @@ bool PassProgress::Continue(int stage, int stages, long long levelsDone, long lo
   if (stage != stage_) {
     stage_ = stage;
     stageText_ = StageText(stage, stages);
+    levelsBegun_ = false;
   }
+  if (levels > 0) levelsBegun_ = true;
   // Stages run from 2 to N; the bar counts whole stages and the levels of the
   // running one.
   const double inStage = levels > 0 ? static_cast<double>(levelsDone) / levels : 0.0;
   const double done = stages > 1 ? (stage - 2 + inStage) / (stages - 1) : 0.0;
   return progress_.Report(stageText_, done);
+}
+
+int PassProgress::StageInResultTable(int before) const {
+  if (stage_ < 2) return before;
+  if (levelsBegun_) return stage_;
+  return stage_ == 2 ? before : stage_ - 1;
 }
 
 }  // namespace hydro

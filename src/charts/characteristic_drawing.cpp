@@ -13,9 +13,13 @@ std::vector<ChartBand> FirstUnitBands(const Series& series, const UnitRestrictio
   return bands;
 }
 
+ECancelled ChartsCancelled() {
+  return ECancelled("Построение графиков прервано пользователем");
+}
+
 void DrawMainCharts(Chart& flowChart, Chart& workingChart, SeriesColorDraw& colorDraw,
                     int unitCount, const TextTable& SG_1, const Owner& owner,
-                    const UnitRestriction& firstUnit) {
+                    const UnitRestriction& firstUnit, const DrawingProgress& proceed) {
   flowChart.ClearSeries();
   workingChart.ClearSeries();
   for (int j = 1; j <= unitCount; ++j) {
@@ -28,6 +32,7 @@ void DrawMainCharts(Chart& flowChart, Chart& workingChart, SeriesColorDraw& colo
       series.SetSeriesColor(color);
       if (j == 1) chart->SetBands(FirstUnitBands(series, firstUnit));
     }
+    if (proceed && !proceed(j, unitCount)) throw ChartsCancelled();
   }
   flowChart.Repaint();
   workingChart.Repaint();

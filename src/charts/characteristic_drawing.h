@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "charts/characteristic_family.h"
 #include "charts/chart.h"
 #include "charts/series_color_draw.h"
 #include "compute/station.h"
+#include "tables/errors.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -21,10 +24,16 @@ std::vector<ChartBand> FirstUnitBands(const Series& series, const UnitRestrictio
 // then onto workingChart, titled and coloured alike, series 1 with the bands
 // of `firstUnit`; both charts are repainted at the end. A bad cell or a
 // missing stage table stops it there: the series being read is not attached,
-// those attached before stay, nothing is repainted.
+// those attached before stay, nothing is repainted. `proceed`, when given, is
+// told after each position how many of unitCount are drawn; when it answers
+// false the drawing stops the same way with ChartsCancelled().
+using DrawingProgress = std::function<bool(int done, int total)>;
 void DrawMainCharts(Chart& flowChart, Chart& workingChart, SeriesColorDraw& colorDraw,
                     int unitCount, const TextTable& SG_1, const Owner& owner,
-                    const UnitRestriction& firstUnit = {});
+                    const UnitRestriction& firstUnit = {}, const DrawingProgress& proceed = {});
+
+// "Построение графиков прервано пользователем"
+ECancelled ChartsCancelled();
 
 // A chart window's drawing: the chart is cleared and gets series 1 ... unitCount
 // of the family in their default colours, series 1 with the bands of

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,7 +21,13 @@ class ScriptedDialogs : public Dialogs {
   std::optional<FileChoice> answer;
   std::vector<FileDialog> asked;
 
-  bool Confirm(const std::string&) override { return false; }
+  std::vector<std::string> questions;
+  bool replace = false;  // the answer to "… уже существует. Заменить?"
+
+  bool Confirm(const std::string& text) override {
+    questions.push_back(text);
+    return replace;
+  }
   Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
   void Information(const std::string&, const std::string&) override {}
   void ErrorReport(const std::string&, const std::string&) override {}
@@ -67,8 +75,27 @@ TEST(ChartImages, AWindowSavesItsChartThroughItsOwnDialog) {
   SpeedButton1Click(form3, dialogs, pictures);
   ASSERT_EQ(pictures.saved.size(), 1u);
   EXPECT_EQ(pictures.saved[0].first, &form3.Chart1);
-  EXPECT_EQ(pictures.saved[0].second, "/data/w.bmp.bmp");
+  EXPECT_EQ(pictures.saved[0].second, "/data/w.bmp");  // the typed extension stays
   EXPECT_EQ(dialogs.asked, (std::vector<FileDialog>{FileDialog::SD_3, FileDialog::SD_3}));
+}
+
+TEST(ChartImages, ReplacingExistingPicturesAsksFirst) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hydro_pictures_ask";
+  std::filesystem::create_directories(dir);
+  const std::string base = (dir / "chart").string();
+  std::ofstream(base + "_2.png") << "a colleague's picture";
+  ScriptedDialogs dialogs;
+  RecordedPictures pictures;
+  Chart flow, working;
+  dialogs.answer = FileChoice{base + ".png", 1};
+  SaveMainChartImages(dialogs, pictures, flow, working);  // No
+  EXPECT_TRUE(pictures.saved.empty());
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0], "Файл «" + base + "_2.png» уже существует. Заменить его?");
+  dialogs.replace = true;
+  SaveMainChartImages(dialogs, pictures, flow, working);  // Yes
+  EXPECT_EQ(pictures.saved.size(), 2u);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ChartImages, EachChartWindowHasItsOwnSaveDialog) {

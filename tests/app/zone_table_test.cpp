@@ -212,11 +212,16 @@ TEST_F(ZonesPage, ABadZoneStopsEveryCommandThatReadsThemBeforeItChangesAnything)
   const std::set<int> enabled = w.Enabled();
   const std::uint64_t chart = f.Chart1.Revision();
   const int page = f.ActivePage;
-  for (Button b : {Button::Button1, Button::Button5, Button::Button4, Button::Button11}) {
-    const auto error = w.Click(b);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind, "EZoneError");
-    EXPECT_EQ(error->message, "Запретные зоны, строка 1: агрегата 3 нет: агрегатов 2");
+  const auto error = w.Click(Button::Button1);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, "EZoneError");
+  EXPECT_EQ(error->message, "Запретные зоны, строка 1: агрегата 3 нет: агрегатов 2");
+  // The zones are inputs of the pass: what reads its results says they are out of date.
+  for (Button b : {Button::Button5, Button::Button4, Button::Button11}) {
+    const auto stale = w.Click(b);
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->kind, "EResultsOutOfDate");
+    EXPECT_EQ(stale->message, "Исходные данные изменены после расчёта: нажмите «Вычислить»");
   }
   EXPECT_EQ(std::tuple(f.SG_1.Revision(), f.SG_2.Revision(), f.owner.Revision()), revisions);
   EXPECT_TRUE(CellsAre(f.SG_3, 1, 1, {{""}, {""}}));

@@ -104,12 +104,53 @@ TEST(InformationOptions, MisspeltOptionBesideThemIsRefused) {
   const ProgramRun english = RunProgram({"--version", "--verbose"}, kEnglish);
   EXPECT_EQ(english.exitCode, 1);
   EXPECT_EQ(english.out, "");
-  EXPECT_EQ(english.err, "Unknown option 'verbose'.\n");
+  EXPECT_EQ(english.err, "Unknown option 'verbose'.\nRun 'hydroload --help' for the options.\n");
 
   const ProgramRun russian = RunProgram({"--help=all"}, kRussian);
   EXPECT_EQ(russian.exitCode, 1);
   EXPECT_EQ(russian.out, "");
-  EXPECT_EQ(russian.err, "Лишнее значение после «--help».\n");
+  EXPECT_EQ(russian.err,
+            "Лишнее значение после «--help».\nПараметры программы: hydroload --help.\n");
+}
+
+TEST(InformationOptions, AnUnknownOptionOrAnArgumentAloneIsRefusedWithoutAWindow) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> env;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--verbose"},
+       kEnglish,
+       "Unknown option 'verbose'.\nRun 'hydroload --help' for the options.\n"},
+      {{"-x"}, kRussian, "Неизвестный параметр «x».\nПараметры программы: hydroload --help.\n"},
+      {{"station.xlsx"},
+       kRussian,
+       "Лишний аргумент «station.xlsx»: программа не принимает имён файлов.\n"
+       "Параметры программы: hydroload --help.\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunProgram(c.arguments, c.env);  // no display: a window would fail
+    EXPECT_EQ(run.exitCode, 1) << c.arguments[0];
+    EXPECT_EQ(run.out, "") << c.arguments[0];
+    EXPECT_EQ(run.err, c.err) << c.arguments[0];
+  }
+}
+
+TEST(InformationOptions, TheToolkitsOwnOptionsPass) {
+  const ProgramRun run =
+      RunProgram({"-platform", "offscreen", "-style", "Fusion", "--version"}, kEnglish);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, std::string("hydroload ") + kProgramVersion + "\n");
+}
+
+TEST(InformationOptions, HelpSaysWhatIsReadAndWrittenAndWhereToReadMore) {
+  for (const auto& env : {kEnglish, kRussian}) {
+    const ProgramRun run = RunProgram({"--help"}, env);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const char* part : {".xlsx", ".xls", ".ods", ".png", "hydroload-batch", "man hydroload"})
+      EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+  }
 }
 
 }  // namespace

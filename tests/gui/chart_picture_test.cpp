@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -45,30 +46,56 @@ struct ChartPicture : ::testing::Test {
   QString PathOf(const char* name) { return dir.filePath(QString::fromUtf8(name)); }
 };
 
-TEST_F(ChartPicture, BitmapOfTheWidgetSizeWhateverTheExtension) {
+// Near a colour, for pictures stored with loss (JPEG).
+int CountNear(const QImage& image, QColor color, int tolerance) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - color.red()) <= tolerance &&
+          std::abs(c.green() - color.green()) <= tolerance &&
+          std::abs(c.blue() - color.blue()) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+TEST_F(ChartPicture, TheFormatIsTheOneTheExtensionNames) {
   chart.Attach(Line({{10, 5}, {20, 9}, {30, 14}}, "Агрегат_1"));
   chart.Attach(Line({{20, 10}, {40, 18}, {60, 28}}, "Агрегат_2"));
   chart.Repaint();
   struct Case {
     QSize size;
     const char* name;
+    QByteArray firstBytes;
+    const char* format;
   };
-  for (const Case& c : {Case{{638, 539}, "main_1.jpg"}, Case{{987, 654}, "window.bmp"}}) {
+  const Case cases[] = {
+      {{638, 539}, "main_1.jpg", QByteArray("\xFF\xD8\xFF", 3), "JPEG"},
+      {{638, 539}, "main_2.JPEG", QByteArray("\xFF\xD8\xFF", 3), "JPEG"},
+      {{987, 654}, "window.bmp", QByteArray("BM"), "BMP"},
+      {{987, 654}, "window.png", QByteArray("\x89PNG\r\n\x1A\n", 8), "PNG"},
+  };
+  for (const Case& c : cases) {
     ChartWidget widget(chart, ChartLook{});
     widget.resize(c.size);
     const QString path = PathOf(c.name);
     SaveChartBitmap(widget, path.toStdString());
     const QByteArray head = Head(path, 30);
     ASSERT_EQ(head.size(), 30) << c.name;
-    EXPECT_EQ(head.left(2), QByteArray("BM")) << c.name;
-    EXPECT_EQ(head[28], 24) << c.name;  // bits a pixel, no colour table
+    EXPECT_EQ(head.left(c.firstBytes.size()), c.firstBytes) << c.name;
+    if (QByteArray(c.format) == "BMP") EXPECT_EQ(head[28], 24) << c.name;  // no colour table
     QImage read;
-    ASSERT_TRUE(read.load(path, "BMP")) << c.name;
+    ASSERT_TRUE(read.load(path, c.format)) << c.name;
     EXPECT_EQ(read.size(), c.size) << c.name;
     // The series colours are drawn, the panel is silver.
-    EXPECT_GT(CountPixels(read, QColor(255, 0, 0)), 20) << c.name;
-    EXPECT_GT(CountPixels(read, QColor(0, 128, 0)), 20) << c.name;
-    EXPECT_EQ(read.pixelColor(c.size.width() / 2, c.size.height() / 3), QColor(192, 192, 192))
+    // JPEG keeps colour at half resolution: thin red lines come out pinkish.
+    const int tolerance = QByteArray(c.format) == "JPEG" ? 100 : 0;
+    EXPECT_GT(CountNear(read, QColor(255, 0, 0), tolerance), 20) << c.name;
+    EXPECT_GT(CountNear(read, QColor(0, 128, 0), tolerance), 20) << c.name;
+    EXPECT_EQ(CountNear(read.copy(c.size.width() / 2, c.size.height() / 3, 1, 1),
+                        QColor(192, 192, 192), tolerance / 8),
+              1)
         << c.name;
   }
 }

@@ -74,7 +74,7 @@ TEST_F(ChartWindowOnScreen, ThePictureButtonSavesTheWindowChartOrReportsTheError
   dialogs.answer = FileChoice{base.toStdString(), 3};
   window.SpeedButton1().click();
   QImage picture;
-  ASSERT_TRUE(picture.load(base + ".jpeg", "BMP"));
+  ASSERT_TRUE(picture.load(base + ".jpeg", "JPEG"));  // the format its name says
   EXPECT_EQ(picture.size(), QSize(987, 654));
 
   dialogs.answer = FileChoice{dir.filePath(QStringLiteral("missing/flow")).toStdString(), 4};

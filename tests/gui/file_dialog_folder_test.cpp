@@ -4,13 +4,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
 #include "app/gui/qt_dialogs.h"
+#include "app/settings_store.h"
 
 namespace hydro {
 namespace {
@@ -25,12 +24,11 @@ void WhenShown(const std::function<void(QFileDialog&)>& answer) {
 }
 
 TEST(FileDialogFolders, TheNextSessionStartsInTheFolderUsedLast) {
-  QStandardPaths::setTestModeEnabled(true);  // settings of tests, not the user's
-  QSettings(QStringLiteral("hydroload"), QStringLiteral("hydroload")).clear();
+  MemorySettings kept;  // what the next session finds; never the user's own settings
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   {
-    QtDialogs session(QStringLiteral("t"), {});
+    QtDialogs session(QStringLiteral("t"), {}, kept);
     WhenShown([&](QFileDialog& d) {
       d.selectFile(folder.filePath(QStringLiteral("станция.xlsx")));
       static_cast<QDialog&>(d).accept();
@@ -53,7 +51,7 @@ TEST(FileDialogFolders, TheNextSessionStartsInTheFolderUsedLast) {
   }
   QString shown;
   {
-    QtDialogs next(QStringLiteral("t"), {});
+    QtDialogs next(QStringLiteral("t"), {}, kept);
     WhenShown([&](QFileDialog& d) {
       shown = d.directory().absolutePath();
       d.reject();
@@ -61,7 +59,6 @@ TEST(FileDialogFolders, TheNextSessionStartsInTheFolderUsedLast) {
     EXPECT_FALSE(next.ChooseFile(FileDialog::SSDlg));
   }
   EXPECT_EQ(shown, folder.path());
-  QSettings(QStringLiteral("hydroload"), QStringLiteral("hydroload")).clear();
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ TEST_F(ZonesPageOnScreen, UnitOnesZonesAreShadedOnBothChartsWithinThePlot) {
   ClickTab(TabSheet5);
   QTest::mouseClick(&Mark(1), Qt::LeftButton);
   ClickTab(TabSheet1);
+  ClickButton(Button::Button1);  // the mark is an input of the pass
   ClickButton(Button::Button4);
   auto& flow = dynamic_cast<ChartWidget&>(Control("Chart1"));
   ASSERT_EQ(ShownBands(flow).size(), 3u);

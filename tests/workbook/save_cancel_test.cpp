@@ -84,7 +84,8 @@ TEST(SaveProgress, TellsTheRowsTakenTheCellsWrittenThenThePackingAside) {
 // "Отмена" while the rows are taken, while the cells are written, before the
 // packing and after it (the last moment before the new file would replace the
 // old one): the old file stays byte for byte, nothing else is left in the
-// folder, the message says so, and the command ends as after a failed store.
+// folder, the message says so, and the command stays available, as after a
+// failed store.
 TEST(SaveCancel, LeavesTheOldFileAsItWasAndNoOtherFile) {
   struct Stop {
     const char* step;
@@ -104,6 +105,7 @@ TEST(SaveCancel, LeavesTheOldFileAsItWasAndNoOtherFile) {
       w.progress.stopWhen = StopAt(stop.step, stop.count);
       w.dialogs.AnswerConfirm(true);
       w.dialogs.ChooseFileName(path);
+      if (oldFile) w.dialogs.AnswerConfirm(true);  // replace it
       ASSERT_EQ(w.Click(Button::Button3), std::nullopt);
 
       ASSERT_TRUE(w.progress.stopped);
@@ -120,7 +122,7 @@ TEST(SaveCancel, LeavesTheOldFileAsItWasAndNoOtherFile) {
                 "Сохранение прервано пользователем: файл «" + path + "» " +
                     (oldFile ? "остался прежним." : "не создан."));
       EXPECT_TRUE(w.dialogs.errorReports.empty());
-      EXPECT_FALSE(w.form.buttons.IsEnabled(Button::Button3));
+      EXPECT_TRUE(w.form.buttons.IsEnabled(Button::Button3));  // may be tried again
     }
   }
 }
@@ -135,13 +137,14 @@ TEST(SaveCancel, TheDistributionSaveStopsTheSameWay) {
   w.progress.stopWhen = [](const ScriptedProgress::Shown&) { return true; };
   w.dialogs.AnswerConfirm(true);
   w.dialogs.ChooseFileName(path, 2);
+  w.dialogs.AnswerConfirm(true);  // replace it
   ASSERT_EQ(w.Click(Button::Button7), std::nullopt);
   EXPECT_EQ(w.progress.titles, std::vector<std::string>{kSaveTitle});
   EXPECT_EQ(testing::ReadFile(path), "old contents");
   EXPECT_EQ(FilesIn(dir), std::set<std::string>{"distribution.xls"});
   ASSERT_EQ(w.dialogs.informations.size(), 1u);
   EXPECT_EQ(w.dialogs.informations[0].text, kNotSaved);
-  EXPECT_FALSE(w.form.buttons.IsEnabled(Button::Button7));
+  EXPECT_TRUE(w.form.buttons.IsEnabled(Button::Button7));  // may be tried again
 }
 
 }  // namespace

@@ -133,10 +133,10 @@ const WayOut kWaysOut[] = {
        d.AnswerConfirm(true);
        d.ChooseFileName(dir.Path("missing/out.xlsx"));
      },
-     "Ваши результаты не сохранены!", false, false},
+     "Ваши результаты не сохранены!", false, true},  // may be tried again
 };
 
-TEST(ForwardSave, EveryWayOutButAFailureWhileWritingMakesTheCommandUnavailable) {
+TEST(ForwardSave, EveryWayOutButAFailureMakesTheCommandUnavailable) {
   for (const WayOut& way : kWaysOut) {
     ScratchDir dir;
     TestWindow w;
@@ -164,13 +164,16 @@ TEST(ForwardSave, AFailedStoreTellsTheReasonAndKeepsTheOldFile) {
   w.form.SG_1.SetRowCount(70000);  // more rows than an .xls sheet has
   w.dialogs.AnswerConfirm(true);
   w.dialogs.ChooseFileName(path, 2);
+  w.dialogs.AnswerConfirm(true);  // replace the existing file
   w.Run([&] { w.form.Click(Button::Button3); });
   ASSERT_EQ(w.dialogs.informations.size(), 1u);
   EXPECT_EQ(w.dialogs.informations[0].text, "Ваши результаты не сохранены!");
-  EXPECT_NE(w.dialogs.informations[0].detail.find("kept.xls"), std::string::npos)
+  // Refused before anything is filled, with the figures and what to do.
+  EXPECT_NE(w.dialogs.informations[0].detail.find("вмещает не более 65536 строк"),
+            std::string::npos)
       << w.dialogs.informations[0].detail;
   EXPECT_EQ(testing::ReadFile(path), "old contents");
-  EXPECT_FALSE(w.form.buttons.IsEnabled(Button::Button3));
+  EXPECT_TRUE(w.form.buttons.IsEnabled(Button::Button3));  // may be tried again
 }
 
 TEST(ForwardSave, AReadOnlyFileIsRefusedWithItsReasonAndKept) {
@@ -182,6 +185,7 @@ TEST(ForwardSave, AReadOnlyFileIsRefusedWithItsReasonAndKept) {
   ThreeUnitsComputed(w.form);
   w.dialogs.AnswerConfirm(true);
   w.dialogs.ChooseFileName(path);
+  w.dialogs.AnswerConfirm(true);  // replace the existing file
   w.Run([&] { w.form.Click(Button::Button3); });
   ASSERT_EQ(w.dialogs.informations.size(), 1u);
   EXPECT_EQ(w.dialogs.informations[0].text, "Ваши результаты не сохранены!");
@@ -263,7 +267,7 @@ TEST(DistributionSave, WritesThePowerThenSG3) {
   EXPECT_EQ(w.Enabled(), (std::set<int>{1, 5, 6}));
 }
 
-TEST(DistributionSave, EveryWayOutMakesTheCommandUnavailable) {
+TEST(DistributionSave, EveryWayOutButAFailureMakesTheCommandUnavailable) {
   for (const WayOut& way : kWaysOut) {
     ScratchDir dir;
     TestWindow w;
@@ -271,7 +275,7 @@ TEST(DistributionSave, EveryWayOutMakesTheCommandUnavailable) {
     way.answer(w.dialogs, dir);
     w.Run([&] { w.form.Click(Button::Button7); });
     EXPECT_EQ(std::filesystem::exists(dir.Path("out.xlsx")), way.fileWritten) << way.what;
-    EXPECT_FALSE(w.form.buttons.IsEnabled(Button::Button7)) << way.what;
+    EXPECT_EQ(w.form.buttons.IsEnabled(Button::Button7), way.stillAvailable) << way.what;
     EXPECT_TRUE(w.form.buttons.IsEnabled(Button::Button6)) << way.what;
     EXPECT_EQ(w.dialogs.informations.size(), way.information ? 1u : 0u) << way.what;
   }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <initializer_list>
 #include <set>
-#include <fstream>
 #include <sstream>
 
 #include "tables/errors.h"
@@ -201,8 +201,7 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       // in repair add up over their repeats.
       const bool repeats =
           name == "--distribute" || name == "--zones" || name == "--out-of-service";
-      if (!repeats && !given.insert(name).second)
-        Fail(name + ": параметр указан дважды");
+      if (!repeats && !given.insert(name).second) Fail(name + ": параметр указан дважды");
       if (inlineValue) return *inlineValue;
       if (i + 1 >= args.size()) Fail(name + ": не указано значение");
       return args[++i];

@@ -29,12 +29,22 @@ struct OptionTexts {
 
 constexpr OptionTexts kEnglishTexts{
     "Distributes the active load between the units of a hydroelectric power station\n"
-    "so that the total water flow is least. Without options it opens the window.",
+    "so that the total water flow is least. Without options it opens the window.\n"
+    "\n"
+    "It reads the units' flow characteristics from a workbook (.xlsx, .xls, .ods)\n"
+    "or as typed, and writes the results into new workbooks (.xlsx, .xls) and the\n"
+    "charts into pictures (.png, .jpg, .bmp). The same work without a window, from\n"
+    "a script: hydroload-batch --help. The manual: man hydroload.",
     "Displays this help.", "Displays the version of the program."};
 
 constexpr OptionTexts kRussianTexts{
     "Распределяет активную нагрузку между агрегатами ГЭС так, чтобы суммарный\n"
-    "расход воды был наименьшим. Без параметров открывает окно программы.",
+    "расход воды был наименьшим. Без параметров открывает окно программы.\n"
+    "\n"
+    "Читает расходные характеристики агрегатов из книги (.xlsx, .xls, .ods) или\n"
+    "с клавиатуры, записывает результаты в новые книги (.xlsx, .xls), а графики —\n"
+    "в рисунки (.png, .jpg, .bmp). То же без окна, из сценария: hydroload-batch\n"
+    "--help. Руководство: man hydroload.",
     "Показать эту справку.", "Показать версию программы."};
 
 // The parser's own English texts and their Russian wording.
@@ -52,6 +62,21 @@ constexpr ParserText kParserTexts[] = {
     {"Missing value after '%1'.", "Нет значения после «%1»."},
     {"Unexpected value after '%1'.", "Лишнее значение после «%1»."},
 };
+
+// What is said after a refused command line.
+constexpr const char* kEnglishSeeHelp = "Run 'hydroload --help' for the options.";
+constexpr const char* kRussianSeeHelp = "Параметры программы: hydroload --help.";
+constexpr const char* kEnglishNoArguments = "Unexpected argument '%1': the program takes no files.";
+constexpr const char* kRussianNoArguments =
+    "Лишний аргумент «%1»: программа не принимает имён файлов.";
+
+// The toolkit's own options, which QApplication takes: known, so that they
+// are not refused, and not shown in the help. Those with a value first.
+constexpr const char* kToolkitOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "title",         "name",   "qmljsdebugger"};
+constexpr const char* kToolkitOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 class RussianParserTranslator : public QTranslator {
  public:
@@ -76,6 +101,19 @@ struct InformationParser {
     parser.setApplicationDescription(QString::fromUtf8(texts.description));
     parser.addOption(help);
     parser.addOption(version);
+    // Qt's own options are spelt with one dash.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : kToolkitOptionsWithValue) {
+      QCommandLineOption option(QString::fromLatin1(name));
+      option.setValueName(QStringLiteral("value"));
+      option.setFlags(QCommandLineOption::HiddenFromHelp);
+      parser.addOption(option);
+    }
+    for (const char* name : kToolkitOptions) {
+      QCommandLineOption option(QString::fromLatin1(name));
+      option.setFlags(QCommandLineOption::HiddenFromHelp);
+      parser.addOption(option);
+    }
   }
 
   QCommandLineParser parser;
@@ -97,8 +135,9 @@ std::optional<int> AnswerInformationOptions(int argc, char* argv[]) {
   const OptionTexts& texts = russian ? kRussianTexts : kEnglishTexts;
   {
     InformationParser probe(texts);
-    probe.parser.parse(arguments);
-    if (!probe.parser.isSet(probe.help) && !probe.parser.isSet(probe.version)) {
+    const bool parsed = probe.parser.parse(arguments);
+    if (parsed && probe.parser.positionalArguments().isEmpty() && !probe.parser.isSet(probe.help) &&
+        !probe.parser.isSet(probe.version)) {
       return std::nullopt;
     }
   }
@@ -110,8 +149,15 @@ std::optional<int> AnswerInformationOptions(int argc, char* argv[]) {
   if (russian) QCoreApplication::installTranslator(&translator);
 
   InformationParser information(texts);
+  const QString seeHelp = QString::fromUtf8(russian ? kRussianSeeHelp : kEnglishSeeHelp);
   if (!information.parser.parse(arguments)) {
-    Print(stderr, information.parser.errorText() + QLatin1Char('\n'));
+    Print(stderr, information.parser.errorText() + QLatin1Char('\n') + seeHelp + QLatin1Char('\n'));
+    return kExitUsageError;
+  }
+  if (!information.parser.positionalArguments().isEmpty()) {
+    const QString text = QString::fromUtf8(russian ? kRussianNoArguments : kEnglishNoArguments)
+                             .arg(information.parser.positionalArguments().front());
+    Print(stderr, text + QLatin1Char('\n') + seeHelp + QLatin1Char('\n'));
     return kExitUsageError;
   }
   if (information.parser.isSet(information.help)) {

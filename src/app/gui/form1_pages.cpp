@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 
 #include "app/gui/form1_view.h"
 #include "app/gui/grid_view.h"
@@ -88,6 +90,7 @@ void Form1View::BuildForwardPage(QWidget* page) {
   KeepFilling(sgo, kInsideGroup);
 
   QGroupBox* results = Group(panel, "GroupBox4", "Результаты", {928, 8, 345, 569});
+  sg2Group_ = results;
   sg2_ = new GridView(model_.SG_2, {}, results);
   sg2_->setObjectName(QStringLiteral("SG_2"));
   KeepFilling(sg2_, kInsideGroup);
@@ -135,10 +138,30 @@ void Form1View::BuildResultsPage(QWidget* page) {
   QFrame* panel = LoweredPanel(page, "Panel3");
   panel->setFont(CourierNew(13));
   KeepFilling(panel);
+  // Above the tables: the way to the table of any stage.
+  constexpr int kBarHeight = 30;
+  auto* label = new QLabel(QStringLiteral("Перейти к этапу n ="), panel);
+  label->setObjectName(QStringLiteral("StageChoiceLabel"));
+  label->setGeometry(8, 4, 200, 22);
+  stageChoice_ = new QSpinBox(panel);
+  stageChoice_->setObjectName(QStringLiteral("StageChoice"));
+  stageChoice_->setGeometry(208, 3, 80, 24);
+  stageChoice_->setRange(2, 2);
+  auto* go = new QPushButton(QStringLiteral("Показать"), panel);
+  go->setObjectName(QStringLiteral("StageGo"));
+  go->setGeometry(296, 3, 110, 24);
+  connect(go, &QPushButton::clicked, this, [this] { ShowStage(stageChoice_->value()); });
+  connect(stageChoice_, &QSpinBox::editingFinished, this,
+          [this] { ShowStage(stageChoice_->value()); });
+
   scrollBox_ = new QScrollArea(panel);
   scrollBox_->setObjectName(QStringLiteral("ScrollBox"));
   scrollBox_->setFrameShape(QFrame::NoFrame);
-  KeepFilling(scrollBox_, kInsidePanel);
+  KeepPlaced(scrollBox_, [](const QRect& page) {
+    QRect inside = page.marginsRemoved(kInsidePanel);
+    inside.setTop(inside.top() + kBarHeight);
+    return inside;
+  });
   stageHolder_ = new QWidget;
   stageHolder_->resize(0, 0);
   scrollBox_->setWidget(stageHolder_);

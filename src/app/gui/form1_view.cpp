@@ -4,11 +4,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <optional>
@@ -47,8 +51,8 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   pages_->setDocumentMode(true);
   const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3",
                              "TabSheet4", "TabSheet5", "TabSheet6"};
-  const char* captions[] = {"Прямой ход", "Обратный ход", "Результаты расчетов", "Графики",
-                            "Зоны и ремонт", kOperatingChartTitle};
+  const char* captions[] = {"Прямой ход", "Обратный ход",  "Результаты расчетов",
+                            "Графики",    "Зоны и ремонт", kOperatingChartTitle};
   QWidget* page[6];
   for (int i = 0; i < 6; ++i) {
     page[i] = new QWidget;
@@ -176,6 +180,8 @@ void Form1View::Refresh() {
   if (pages_->currentIndex() != model_.ActivePage) pages_->setCurrentIndex(model_.ActivePage);
   stationBar_->setVisible(model_.ActivePage == TabSheet1);
   if (const QString title = Text(model_.Caption()); windowTitle() != title) setWindowTitle(title);
+  model_.ShowResultsState();
+  sg2Group_->setTitle(Text(model_.ResultsCaption));
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setText(Text(model_.StatusBar[i]));
   SyncStageTables();
   refreshing_ = false;
@@ -203,7 +209,27 @@ void Form1View::SyncStageTables() {
     right = std::max(right, place.right() + 1);
     bottom = std::max(bottom, place.bottom() + 1);
   }
-  stageHolder_->resize(right, bottom);
+  // The last table keeps its margin, as the first has one.
+  if (right > 0)
+    stageHolder_->resize(right + 8, bottom + 8);
+  else
+    stageHolder_->resize(0, 0);
+  int stages = 1;
+  for (const auto& [table, view] : stageViews_)
+    stages = std::max(stages, StageTableNumber(table->Name()).value_or(0) + 1);
+  stageChoice_->setRange(2, std::max(2, stages));
+}
+
+bool Form1View::ShowStage(int n) {
+  for (const auto& [table, view] : stageViews_) {
+    if (StageTableNumber(table->Name()) != n - 1) continue;
+    pages_->setCurrentIndex(TabSheet3);
+    // The table's left edge at the left of the box, so that it shows whole.
+    scrollBox_->horizontalScrollBar()->setValue(view->x() - 8);
+    scrollBox_->ensureWidgetVisible(view, 8, 8);
+    return true;
+  }
+  return false;
 }
 
 void Form1View::TableFreeing(TextTable& table) {

@@ -9,7 +9,9 @@
 #include "tables/owner.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
+class QSpinBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -46,6 +48,9 @@ class Form1View : public QWidget, private OwnerObserver {
   void SetLongCommandRunning(bool running) { longCommand_ = running; }
 
   QTabWidget* Pages() const { return pages_; }
+  // The page "Результаты расчетов" scrolled to the stage table of stage n
+  // (2 … N); false when there is none.
+  bool ShowStage(int n);
   QTimer* ClockTimer() const { return timer_; }
   QPushButton* ButtonWidget(Button b) const;
   OperatingChartView* OperatingChartPageView() const { return operatingChart_; }
@@ -87,9 +92,11 @@ class Form1View : public QWidget, private OwnerObserver {
   QRadioButton* limitsEach_ = nullptr;
   QCheckBox* checkBox_ = nullptr;
   QLineEdit* eRM_ = nullptr;
+  QGroupBox* sg2Group_ = nullptr;
   QScrollArea* scrollBox_ = nullptr;
   QWidget* stationBar_ = nullptr;
   QTableWidget* repairMarks_ = nullptr;
+  QSpinBox* stageChoice_ = nullptr;
   QWidget* stageHolder_ = nullptr;
   std::map<const TextTable*, GridView*> stageViews_;
   std::uint64_t ownerRevision_ = ~std::uint64_t{0};

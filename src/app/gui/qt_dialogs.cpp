@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -23,28 +24,16 @@ QStringList NameFilters(const char* filter) {
   return entries;
 }
 
-namespace {
-
-// The folder each file dialog showed last, kept between sessions in the
-// user's settings (~/.config/hydroload/hydroload.conf).
-QString FolderKey(FileDialog dialog) {
-  return QStringLiteral("folders/%1").arg(QString::fromUtf8(SettingsOf(dialog).title));
+std::string FolderKey(FileDialog dialog) {
+  return dialog == FileDialog::SDlg || dialog == FileDialog::ODlg ? "folders/workbooks"
+                                                                  : "folders/pictures";
 }
 
-QString SavedFolder(FileDialog dialog) {
-  const QSettings settings(QStringLiteral("hydroload"), QStringLiteral("hydroload"));
-  return settings.value(FolderKey(dialog)).toString();
-}
-
-void KeepFolder(FileDialog dialog, const QString& folder) {
-  QSettings settings(QStringLiteral("hydroload"), QStringLiteral("hydroload"));
-  settings.setValue(FolderKey(dialog), folder);
-}
-
-}  // namespace
-
-QtDialogs::QtDialogs(QString applicationTitle, std::function<void()> beforeModal)
-    : title_(std::move(applicationTitle)), beforeModal_(std::move(beforeModal)) {}
+QtDialogs::QtDialogs(QString applicationTitle, std::function<void()> beforeModal,
+                     SettingsStore& settings)
+    : settings_(settings),
+      title_(std::move(applicationTitle)),
+      beforeModal_(std::move(beforeModal)) {}
 
 bool QtDialogs::Confirm(const std::string& text) {
   if (beforeModal_) beforeModal_();
@@ -98,7 +87,7 @@ QFileDialog& QtDialogs::DialogFor(FileDialog dialog) {
     d->setFileMode(QFileDialog::AnyFile);
     d->setNameFilters(NameFilters(settings.filter));
     d->setSizeGripEnabled(true);
-    const QString folder = SavedFolder(dialog);
+    const QString folder = QString::fromStdString(settings_.Value(FolderKey(dialog)));
     if (!folder.isEmpty() && QDir(folder).exists()) d->setDirectory(folder);
   }
   return *d;
@@ -113,10 +102,12 @@ std::optional<FileChoice> QtDialogs::ChooseFile(FileDialog dialog) {
   choice.fileName = files.isEmpty() ? std::string() : files.front().toStdString();
   choice.filterIndex = static_cast<int>(d.nameFilters().indexOf(d.selectedNameFilter())) + 1;
   if (choice.filterIndex < 1) choice.filterIndex = 1;
-  // Offered again at the next opening, with the entry chosen now, and its
-  // folder at the first opening of the next session.
-  if (!files.isEmpty()) d.selectFile(files.front());
-  KeepFolder(dialog, d.directory().absolutePath());
+  // Offered again at the next opening, with the entry chosen now; the
+  // folder also at the next session.
+  if (!files.isEmpty()) {
+    d.selectFile(files.front());
+    settings_.SetValue(FolderKey(dialog), QFileInfo(files.front()).absolutePath().toStdString());
+  }
   return choice;
 }
 

@@ -17,7 +17,11 @@ void SaveChartBitmap(ChartWidget& widget, const std::string& fileName) {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw CannotCreateFile(fullName, file.errorString().toStdString());
   const QImage picture = widget.Picture().convertToFormat(QImage::Format_RGB888);
-  QImageWriter writer(&file, "BMP");
+  const PictureFormat format = PictureFormatOf(fileName);
+  QImageWriter writer(&file, format == PictureFormat::Jpeg  ? "JPEG"
+                             : format == PictureFormat::Bmp ? "BMP"
+                                                            : "PNG");
+  if (format == PictureFormat::Jpeg) writer.setQuality(95);
   if (!writer.write(picture)) {
     const std::string reason = file.error() != QFileDevice::NoError
                                    ? file.errorString().toStdString()

@@ -8,9 +8,9 @@
 
 namespace hydro {
 
-// Writes the chart as it shows, at the widget's size, as a Windows bitmap
-// (24 bits a pixel) under the name whatever its extension; an existing file
-// is replaced. Throws EFCreateError naming the file and the system's reason
+// Writes the chart as it shows, at the widget's size (24 bits a pixel), in
+// the format the name's extension asks for (PictureFormatOf: PNG, JPEG or
+// BMP); an existing file is replaced. Throws EFCreateError naming the file and the system's reason
 // when it cannot be created or written.
 void SaveChartBitmap(ChartWidget& widget, const std::string& fileName);
 

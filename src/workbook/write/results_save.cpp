@@ -1,5 +1,6 @@
 #include "workbook/write/results_save.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "compute/stage_tables.h"
@@ -57,6 +58,23 @@ WorkbookWriter ForwardResultsBook(const std::string& caption, const TextTable& S
     row += stage.RowCount() + 2;
   }
   return book;
+}
+
+ResultsExtent ForwardResultsExtent(const TextTable& SG_1, const Owner& owner, int unitCount) {
+  ResultsExtent extent;
+  // The caption's row, SG_1, then a title and an empty row around each stage.
+  long long row = SG_1.RowCount() + 2;
+  extent.cols = std::max(2, SG_1.ColCount());
+  for (int k = 1; k <= unitCount - 1; ++k) {
+    const TextTable* stage = owner.FindComponent(StageTableName(k));
+    if (stage == nullptr) continue;
+    row += stage->RowCount() + 2;
+    extent.levelRows += std::max(0, stage->RowCount() - stage->FixedRows());
+    extent.cols = std::max(extent.cols, stage->ColCount());
+    ++extent.stages;
+  }
+  extent.rows = row - 1;
+  return extent;
 }
 
 WorkbookWriter DistributionBook(const std::string& powerText, const TextTable& SG_3,

@@ -21,6 +21,16 @@ WorkbookWriter ForwardResultsBook(const std::string& caption, const TextTable& S
                                   const Owner& owner, int unitCount,
                                   StoreControl* control = nullptr);
 
+// The extent of the forward-results workbook before it is filled: its rows
+// and columns, and how many of the rows are the stage tables' levels.
+struct ResultsExtent {
+  long long rows = 0;
+  int cols = 0;
+  long long levelRows = 0;
+  int stages = 0;
+};
+ResultsExtent ForwardResultsExtent(const TextTable& SG_1, const Owner& owner, int unitCount);
+
 // The workbook of a distribution: the power to distribute in A1:B1, SG_3 from A3.
 WorkbookWriter DistributionBook(const std::string& powerText, const TextTable& SG_3,
                                 StoreControl* control = nullptr);

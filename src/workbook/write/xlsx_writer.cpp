@@ -254,8 +254,9 @@ std::string ContentTypes(std::size_t sheets) {
       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)";
   for (std::size_t i = 1; i <= sheets; ++i)
-    xml += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
-           R"(.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)";
+    xml +=
+        "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+        R"(.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)";
   xml +=
       R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>)";
   return xml;
@@ -270,13 +271,16 @@ std::string WorkbookRelations(std::size_t sheets) {
       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
   for (std::size_t i = 1; i <= sheets; ++i)
-    xml += "<Relationship Id=\"rId" + std::to_string(i) +
-           R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" +
-           std::to_string(i) + ".xml\"/>";
-  xml += "<Relationship Id=\"rId" + std::to_string(sheets + 1) +
-         R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
-  xml += "<Relationship Id=\"rId" + std::to_string(sheets + 2) +
-         R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+    xml +=
+        "<Relationship Id=\"rId" + std::to_string(i) +
+        R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" +
+        std::to_string(i) + ".xml\"/>";
+  xml +=
+      "<Relationship Id=\"rId" + std::to_string(sheets + 1) +
+      R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
+  xml +=
+      "<Relationship Id=\"rId" + std::to_string(sheets + 2) +
+      R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
   xml += "</Relationships>";
   return xml;
 }
@@ -320,7 +324,8 @@ void WriteXlsx(const std::vector<NamedSheetCells>& sheets, const std::string& pa
   std::size_t textCells = 0;
 
   std::int64_t total = 0;
-  for (const NamedSheetCells& named : sheets) total += static_cast<std::int64_t>(named.cells.Size());
+  for (const NamedSheetCells& named : sheets)
+    total += static_cast<std::int64_t>(named.cells.Size());
   std::int64_t written = 0;
   for (std::size_t s = 0; s < sheets.size(); ++s) {
     const SheetCells& cells = sheets[s].cells;
