@@ -39,8 +39,7 @@ std::string SheetReader::Text(int row, int col) const {
   return text.substr(start);
 }
 
-std::optional<double> SheetReader::OptionalNumber(int row, int col,
-                                                  const std::string& what) const {
+std::optional<double> SheetReader::OptionalNumber(int row, int col, const std::string& what) const {
   const CellValue v = At(row, col);
   if (v.kind == CellKind::kNumber) return v.number;
   std::string text = Text(row, col);
