@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "charts/chart_window.h"
 #include "charts/series_color_draw.h"
 #include "compute/forward_arrays.h"
+#include "compute/head_family.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 
@@ -126,6 +128,18 @@ class TForm1 {
   // save or open (Yes, No, Cancel); false when the user cancelled or the
   // station was not saved.
   bool SaveStationFirst();
+
+  // --- the family of characteristics at several heads -------------------------
+  // While a family is in use, SG_1 holds its flows at the heads of SG_Nap,
+  // derived again whenever the focus leaves SG_Nap; an edit of SG_1 or a load
+  // into it takes the family out of use. FamilyText says which (empty before
+  // any family was loaded).
+  std::optional<HeadFamily> family;
+  std::string familyFile;
+  std::string FamilyText;
+  void btFamilyClick();  // "Загрузить семейство…"
+  void DeriveFromFamily();
+  void DropFamily(const std::string& why);
 
   Dialogs& dialogs;
   Clock& clock;

@@ -97,6 +97,7 @@ void TForm1::SG_OExit() {
 }
 void TForm1::SG_NapExit() {
   buttons.InputChanged();
+  if (family) DeriveFromFamily();
 }
 
 }  // namespace hydro
