@@ -82,6 +82,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QLineEdit* eRM_ = nullptr;
   QScrollArea* scrollBox_ = nullptr;
   QWidget* stationBar_ = nullptr;
+  QLabel* familyText_ = nullptr;  // what the family of characteristics is doing
   QWidget* stageHolder_ = nullptr;
   std::map<const TextTable*, GridView*> stageViews_;
   std::uint64_t ownerRevision_ = ~std::uint64_t{0};
