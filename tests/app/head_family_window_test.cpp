@@ -146,6 +146,20 @@ TEST_F(FamilyWindow, TypingIntoSG_1TakesTheFamilyOutOfUse) {
   EXPECT_EQ(Row(1), (Texts{"20", "39", "57"}));
 }
 
+// The heads the passes read change with the limits mode, and so do the flows;
+// a new count of units or points leaves the family's flows behind.
+TEST_F(FamilyWindow, AnotherLimitsModeDerivesAgainAndAnotherCountDropsTheFamily) {
+  w.form.ChooseLimitsMode(1);
+  ASSERT_FALSE(Load());
+  ASSERT_FALSE(Heads("85", "78"));
+  ASSERT_FALSE(w.Run([&] { w.form.ChooseLimitsMode(0); }));  // unit 1's head for both
+  EXPECT_EQ(Row(2), (Texts{"21", "40", "60"}));
+  ASSERT_FALSE(w.Run([&] { w.form.SetSpinText(Spin::seNA, "3"); }));
+  EXPECT_FALSE(w.form.family);
+  EXPECT_EQ(w.form.FamilyText,
+            "Семейство «семейство.xlsx» не используется: изменено число агрегатов.");
+}
+
 TEST_F(FamilyWindow, AFileThatIsNoFamilyLeavesTheWindowAsItWas) {
   w.form.ChooseLimitsMode(1);
   ASSERT_FALSE(Load());
