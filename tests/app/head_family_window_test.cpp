@@ -158,6 +158,14 @@ TEST_F(FamilyWindow, AnotherLimitsModeDerivesAgainAndAnotherCountDropsTheFamily)
   EXPECT_FALSE(w.form.family);
   EXPECT_EQ(w.form.FamilyText,
             "Семейство «семейство.xlsx» не используется: изменено число агрегатов.");
+
+  ASSERT_FALSE(Load());
+  ASSERT_TRUE(w.form.family);
+  w.dialogs.AnswerYesNoCancel(Answer::No);  // the changed inputs are not kept
+  w.dialogs.ChooseFileName(std::string(HYDRO_SOURCE_DIR) + "/examples/sample_station.xlsx");
+  ASSERT_FALSE(w.Click(Button::Button14));
+  EXPECT_FALSE(w.form.family);
+  EXPECT_EQ(w.form.FamilyText, "Семейство «семейство.xlsx» не используется: открыта станция.");
 }
 
 TEST_F(FamilyWindow, AFileThatIsNoFamilyLeavesTheWindowAsItWas) {
