@@ -108,6 +108,7 @@ void TForm1::LeaveTable(InputTable table) {
 void TForm1::EditCell(InputTable table, int col, int row, std::string_view text) {
   TableOf(table).SetCell(col, row, text);
   inputsChanged = true;
+  if (table == InputTable::SG_1 && family) DropFamily("расходы изменены вручную");
 }
 
 void TForm1::SetPowerText(std::string_view text) {

@@ -23,6 +23,7 @@
 #include "compute/backward_pass.h"
 #include "compute/forward_arrays.h"
 #include "compute/forward_pass.h"
+#include "compute/head_family.h"
 #include "compute/station.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
@@ -168,6 +169,18 @@ class TForm1 {
   void OperatingChartBuildClick();
   void OperatingChartSaveClick();
   void OperatingChartPictureClick();
+
+  // --- the family of characteristics at several heads -------------------------
+  // While a family is in use, SG_1 holds its flows at the heads of SG_Nap,
+  // derived again whenever the focus leaves SG_Nap; an edit of SG_1 or a load
+  // into it takes the family out of use. FamilyText says which (empty before
+  // any family was loaded).
+  std::optional<HeadFamily> family;
+  std::string familyFile;
+  std::string FamilyText;
+  void btFamilyClick();  // "Загрузить семейство…"
+  void DeriveFromFamily();
+  void DropFamily(const std::string& why);
 
   Dialogs& dialogs;
   Clock& clock;

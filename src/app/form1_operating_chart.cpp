@@ -5,16 +5,18 @@ namespace hydro {
 
 void TForm1::OperatingChartBuildClick() {
   if (!operatingChart.CanBuild()) return;
-  // Forbidden zones and repair marks: none are entered in the window yet.
+  RequireCurrentResults();
   const BackwardPassSettings settings = BackwardSettings();
   operatingChart.Build(settings, {owner, SG_O, SG_1, SG_2, SG_Nap}, progress);
 }
 
 void TForm1::OperatingChartSaveClick() {
+  RequireCurrentResults();
   operatingChart.SaveWorkbook(dialogs, progress);
 }
 
 void TForm1::OperatingChartPictureClick() {
+  RequireCurrentResults();
   operatingChart.SavePicture(dialogs, pictures);
 }
 

@@ -54,6 +54,7 @@ void TForm1::Button14Click() {
   if (!choice || choice->fileName.empty()) return;
   // Read and checked whole before the window changes.
   const Station station = ReadStationWithBusyCursor(dialogs, choice->fileName);
+  if (family) DropFamily("открыта станция");
   StationToWindow(*this, station);
   stationFile = choice->fileName;
   inputsChanged = false;

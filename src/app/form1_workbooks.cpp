@@ -39,7 +39,10 @@ void TForm1::Button7Click() {
 void TForm1::Button8Click() {
   // Loading over an open station's changed inputs: save them first?
   if (!stationFile.empty() && !SaveStationFirst()) return;
-  if (LoadCharacteristics(dialogs, SG_1)) inputsChanged = true;
+  if (LoadCharacteristics(dialogs, SG_1)) {
+    inputsChanged = true;
+    if (family) DropFamily("загружены характеристики из файла");
+  }
   buttons.InputChanged();
 }
 

@@ -43,6 +43,7 @@ void TForm1::TabSheet1Show() {
 // Runs on every character typed into seNA, so a negative N can arrive here;
 // the fixed-row rule of SG_O then stops the handler before SG_Nap and the rows.
 void TForm1::seNAChange() {
+  if (family) DropFamily("изменено число агрегатов");
   const int N = seNA.Value();
   WriteStageHeadings(SG_2, N);
   if (N == 0) {
@@ -68,6 +69,7 @@ void TForm1::seNAChange() {
 }
 
 void TForm1::seKRVChange() {
+  if (family) DropFamily("изменено число точек");
   const int N = seNA.Value();
   const int M = seKRV.Value();
   if (N != 0) SG_1.SetColCount(M + 1);
@@ -80,6 +82,7 @@ void TForm1::seSHVCChange() {
 }
 
 // Only the row counts change; the count rule lowers the fixed rows if needed.
+// A family in use is derived again at the heads the mode now reads.
 void TForm1::rbKOClick() {
   if (rbKO == 0) {
     SG_O.SetRowCount(2);
@@ -89,6 +92,7 @@ void TForm1::rbKOClick() {
     SG_O.SetRowCount(N + 1);
     SG_Nap.SetRowCount(N + 1);
   }
+  if (family) DeriveFromFamily();
 }
 
 void TForm1::SG_1Exit() {
@@ -99,6 +103,7 @@ void TForm1::SG_OExit() {
 }
 void TForm1::SG_NapExit() {
   buttons.InputChanged();
+  if (family) DeriveFromFamily();
 }
 
 }  // namespace hydro

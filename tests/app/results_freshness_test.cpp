@@ -82,6 +82,9 @@ TEST_P(AnInputChanged, EveryCommandOnTheResultsRefusesUntilTheNextPass) {
   for (Button b : {Button::Button5, Button::Button3, Button::Button7, Button::Button4,
                    Button::Button9, Button::Button11, Button::Button12})
     ExpectRefused(b, kInputsChangedText);
+  const auto chart = w.Run([&] { f.OperatingChartBuildClick(); });  // "Режимная карта"
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->message, kInputsChangedText);
   EXPECT_TRUE(w.dialogs.questions.empty()) << "a save asked before it was refused";
   EXPECT_TRUE(w.pictures.saved.empty());
 }
@@ -96,6 +99,13 @@ const InputChange kChanges[] = {
     {"the points", [](TForm1& f) { f.SetSpinText(Spin::seKRV, "2"); }},
     {"the units", [](TForm1& f) { f.SetSpinText(Spin::seNA, "1"); }},
     {"the limits mode", [](TForm1& f) { f.ChooseLimitsMode(1); }},
+    {"a forbidden zone",
+     [](TForm1& f) {
+       f.EditCell(InputTable::SG_Z, 0, 1, "1");
+       f.EditCell(InputTable::SG_Z, 1, 1, "5");
+       f.EditCell(InputTable::SG_Z, 2, 1, "15");
+     }},
+    {"a repair mark", [](TForm1& f) { f.SetRepairMark(2, true); }},
 };
 INSTANTIATE_TEST_SUITE_P(Inputs, AnInputChanged, ::testing::ValuesIn(kChanges),
                          [](const auto& info) {

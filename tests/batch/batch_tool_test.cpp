@@ -472,3 +472,66 @@ TEST_F(BatchTool, ZonesAndUnitsInRepairAreCheckedAgainstTheStationBeforeAnything
 
 }  // namespace
 }  // namespace hydro
+
+namespace hydro {
+namespace {
+
+const std::string kFamily = std::string(HYDRO_SOURCE_DIR) + "/examples/sample_family.xlsx";
+
+// The total of "Сумма:" in the printed distribution.
+double TotalFlow(const std::string& out) {
+  const std::string label = "Сумма:";
+  const std::size_t at = out.find(label);
+  if (at == std::string::npos) return -1;
+  const std::size_t from = at + label.size();
+  std::string number = out.substr(from, out.find('\n', from) - from);
+  number.erase(0, number.find_first_not_of('\t'));
+  return static_cast<double>(ParseNumber(number));
+}
+
+// The sample family at its design head is the sample station; at a lower head
+// every flow is more, so the least total flow is more, and it stays between
+// the totals of the two sheets around it.
+TEST_F(BatchTool, AFamilyAtItsSheetsHeadIsThatSheetAndBetweenHeadsLiesBetween) {
+  const std::vector<std::string> station = {
+      "--step", "10000", "--pmax", "150000,150000,120000,120000", "--distribute", "400000"};
+  auto atHead = [&](const std::string& head) {
+    std::vector<std::string> args = {"--family", kFamily, "--head", head};
+    args.insert(args.end(), station.begin(), station.end());
+    return Batch(args);
+  };
+  const Outcome at85 = atHead("85");
+  ASSERT_EQ(at85.code, 0) << at85.err;
+  EXPECT_EQ(at85.out, BatchOnStation({"--distribute", "400000"}).out);
+
+  const Outcome at78 = atHead("78");
+  const Outcome at80 = atHead("80");
+  const Outcome at92 = atHead("92");
+  ASSERT_EQ(at80.code, 0) << at80.err;
+  EXPECT_LT(TotalFlow(at85.out), TotalFlow(at80.out));
+  EXPECT_LT(TotalFlow(at80.out), TotalFlow(at78.out));
+  EXPECT_LT(TotalFlow(at92.out), TotalFlow(at85.out));
+
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } refused[] = {
+      {{"--family", kFamily, "--head", "95", "--step", "10000", "--pmax", "150000"},
+       "hydroload-batch: напоры семейства: Напор агрегата 1 — 95 м, вне семейства "
+       "характеристик: от 78 до 92 м.\n"},
+      {{"--family", kFamily, "--head", "85", "--step", "10000", "--pmax", "160000"},
+       "hydroload-batch: --pmax: 160000 больше последней точки мощности 150000 в семействе «" +
+           kFamily + "»\n"},
+      {{"--family", kFamily, "--points", "3", "--head", "85", "--step", "1", "--pmax", "1"},
+       "hydroload-batch: --family и --points не указываются вместе: семейство уже содержит "
+       "характеристики и их размеры\n"},
+  };
+  for (const auto& c : refused) {
+    const Outcome run = Batch(c.args);
+    EXPECT_NE(run.code, 0);
+    EXPECT_EQ(run.err, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace hydro

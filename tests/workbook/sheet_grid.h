@@ -13,6 +13,10 @@ using Grid = std::vector<std::vector<std::string>>;
 std::string Describe(const CellValue& v);
 Grid Cells(const SheetValues& values);
 
+// A sheet from texts: a number text becomes a number, "" an empty cell.
+using Rows = std::vector<std::vector<std::string>>;
+NamedSheet Sheet(std::string name, const Rows& rows);
+
 // The message of the error that reading the file raises, or "" when none.
 std::string ReadError(const std::string& path);
 

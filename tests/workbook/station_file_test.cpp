@@ -9,6 +9,7 @@
 #include "tables/number_text.h"
 #include "workbook/fixture_files.h"
 #include "workbook/read/workbook_reader.h"
+#include "workbook/sheet_grid.h"
 #include "workbook/write/station_book.h"
 
 namespace hydro {
@@ -98,27 +99,8 @@ TEST(StationFile, SheetsHaveTheirNamesAndHeadings) {
 
 // --- refusals ---------------------------------------------------------------
 
-using Rows = std::vector<std::vector<std::string>>;
-
-// A sheet from texts: a number text becomes a number, "" an empty cell.
-NamedSheet Sheet(std::string name, const Rows& rows) {
-  int cols = 1;
-  for (const auto& row : rows) cols = std::max(cols, static_cast<int>(row.size()));
-  NamedSheet sheet{std::move(name), SheetValues(std::max<int>(1, rows.size()), cols)};
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
-      long double value = 0;
-      const std::string& text = rows[r][c];
-      if (text.empty()) continue;
-      if (TryParseNumber(text, value)) {
-        sheet.values.SetNumber(r, c, static_cast<double>(value));
-      } else {
-        sheet.values.SetText(r, c, CellKind::kText, text);
-      }
-    }
-  }
-  return sheet;
-}
+using testing::Rows;
+using testing::Sheet;
 
 struct Book {
   Rows characteristics = {{"0", "10", "20"}, {"5", "10", "20"}, {"5", "12", "16"}};

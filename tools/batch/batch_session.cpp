@@ -76,7 +76,9 @@ class Session {
 
   int Run() {
     try {
-      if (options_.station.empty()) {
+      if (!options_.family.empty()) {
+        EnterFamily();
+      } else if (options_.station.empty()) {
         Enter();
       } else {
         EnterStationFile();
@@ -192,6 +194,11 @@ class Session {
         }
       }
     }
+    CheckLimits(lastPoint, "в файле «" + file + "»");
+  }
+
+  // The limits of the options against the last power point of the flows.
+  void CheckLimits(double lastPoint, const std::string& where) {
     const int rows = SameLimits() ? 1 : N_;
     for (int u = 1; u <= rows; ++u) {
       const double pmin = static_cast<double>(ParseNumber(ValueFor(options_.pmin, u, "--pmin")));
@@ -202,7 +209,7 @@ class Session {
       if (pmax > lastPoint)
         Refuse("--pmax: " + NumberText(static_cast<long double>(pmax)) + unit +
                " больше последней точки мощности " +
-               NumberText(static_cast<long double>(lastPoint)) + " в файле «" + file + "»");
+               NumberText(static_cast<long double>(lastPoint)) + " " + where);
       if (pmin > pmax)
         Refuse("--pmin: " + NumberText(static_cast<long double>(pmin)) + unit + " больше --pmax " +
                NumberText(static_cast<long double>(pmax)));
@@ -246,6 +253,34 @@ class Session {
     dialogs_.SetFile(FileDialog::OSDlg, {options_.station, 1});
     Click("открытие станции", Button::Button14);
     Event("ввод", [&] { restrictions_ = form_.Restrictions(); });
+  }
+
+  // "Загрузить семейство…", then the limits and the heads as a user types
+  // them: leaving SG_Nap derives SG_1 from the family at those heads.
+  void EnterFamily() {
+    Event("запуск", [&] { form_.Start(); });
+    TypeSpin(Spin::seSHVC, std::stoi(options_.step));
+    dialogs_.SetFile(FileDialog::ODlg, {options_.family, 1});
+    Event("семейство характеристик", [&] { form_.btFamilyClick(); });
+    N_ = form_.seNA.Value();
+    const std::vector<double>& points = form_.family->PowerPoints();
+    const double lastPoint = *std::max_element(points.begin(), points.end());
+    CheckLimits(lastPoint, "в семействе «" + options_.family + "»");
+    const bool same = SameLimits();
+    const int rows = same ? 1 : N_;
+    Event("ввод", [&] {
+      form_.ChooseLimitsMode(same ? 0 : 1);
+      for (int u = 1; u <= rows; ++u) {
+        form_.EditCell(InputTable::SG_O, 1, u, ValueFor(options_.pmin, u, "--pmin"));
+        form_.EditCell(InputTable::SG_O, 2, u, ValueFor(options_.pmax, u, "--pmax"));
+      }
+      form_.LeaveTable(InputTable::SG_O);
+    });
+    Event("напоры семейства", [&] {
+      for (int u = 1; u <= rows; ++u)
+        form_.EditCell(InputTable::SG_Nap, 1, u, ValueFor(options_.head, u, "--head"));
+      form_.LeaveTable(InputTable::SG_Nap);
+    });
   }
 
   bool SameLimits() const {

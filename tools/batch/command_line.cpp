@@ -210,6 +210,8 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       options.station = value();
     } else if (name == "--characteristics") {
       options.characteristics = value();
+    } else if (name == "--family") {
+      options.family = value();
     } else if (name == "--step") {
       options.step = std::to_string(WholeNumber(name, value(), 1, kMaxStep));
     } else if (name == "--pmax") {
@@ -247,8 +249,8 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
   if (options.help) return options;
   if (!options.station.empty()) {
     // The station file holds the characteristics, the limits, the heads and the step.
-    for (const char* other :
-         {"--characteristics", "--step", "--pmax", "--pmin", "--head", "--units", "--points"})
+    for (const char* other : {"--characteristics", "--family", "--step", "--pmax", "--pmin",
+                              "--head", "--units", "--points"})
       if (given.count(other))
         Fail(std::string("--station и ") + other +
              " не указываются вместе: файл станции уже содержит " +
@@ -261,8 +263,17 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
            "ремонте");
     return options;
   }
-  if (options.characteristics.empty())
-    Fail("не указан файл характеристик (--characteristics) или станции (--station)");
+  if (!options.family.empty()) {
+    // The family gives the counts and the flows; the heads choose among them.
+    for (const char* other : {"--characteristics", "--units", "--points"})
+      if (given.count(other))
+        Fail(std::string("--family и ") + other +
+             " не указываются вместе: семейство уже содержит характеристики и их размеры");
+  } else if (options.characteristics.empty()) {
+    Fail(
+        "не указан файл характеристик (--characteristics), семейства (--family) или станции "
+        "(--station)");
+  }
   if (options.step.empty()) Fail("не указан шаг (--step)");
   if (options.pmax.empty()) Fail("не указана наибольшая мощность агрегатов (--pmax)");
   if (options.head.empty()) Fail("не указан напор (--head)");
@@ -277,6 +288,7 @@ std::string UsageText() {
                   [--out-of-service А[,А...]]
                   [--distribute P]... [--results КНИГА] [--operating-chart КНИГА]
                   [--picture РИСУНОК.png] [--json]
+  hydroload-batch --family ФАЙЛ --step ШАГ --pmax P[,P...] --head H[,H...] ...
   hydroload-batch --station ФАЙЛ [--distribute P]... [--results КНИГА]
                   [--operating-chart КНИГА] [--picture РИСУНОК.png] [--json]
 
@@ -287,6 +299,10 @@ std::string UsageText() {
                      --characteristics, --step, --pmin, --pmax и --head
   --characteristics  книга (.xlsx, .xls, .ods) или файл .csv: в первой строке
                      мощности, в строке u + 1 расходы агрегата u
+  --family           семейство характеристик при нескольких напорах: книга, лист
+                     на напор (имя листа — напор, м: «85» или «85,5»), каждый
+                     лист как у --characteristics; расходы агрегатов берутся при
+                     напорах --head (линейно между соседними листами)
   --step             дискретность шага (1 … 10000)
   --pmin, --pmax     ограничения по мощности; одно значение — для всех агрегатов
   --head             максимальный напор, м; одно значение — для всех агрегатов

@@ -27,6 +27,7 @@ struct ZoneOption {
 struct BatchOptions {
   std::string station;                 // a station file, in place of the next five
   std::string characteristics;         // a workbook, or a .csv file
+  std::string family;                  // a family at several heads, in place of the last
   std::string step;                    // seSHVC
   std::vector<std::string> pmin{"0"};  // one value for every unit, or one a unit
   std::vector<std::string> pmax;

@@ -4,15 +4,27 @@
 // kW so that КПД = P / (9.81 * H * Q) * 100 reads in per cent. With a second
 // name it also writes the whole station as a station file ("Открыть
 // станцию…"): the same characteristics, Pmin 0, Pmax 150 000, 150 000,
-// 120 000 and 120 000 kW, the limits per unit, step 10 000.
+// 120 000 and 120 000 kW, the limits per unit, step 10 000. With a third
+// name it writes the family of the same units at three heads, 78, 85 and
+// 92 m ("Загрузить семейство…"), on this head dependence: the power a unit
+// turns water into is P = 9.81 * Q * H * η, so at a lower head the same
+// power takes more water (Q ∝ P / (η · H)); the best-efficiency load grows
+// as H^1.5 (the flow through the turbine grows as √H, the power as Q · H);
+// the no-load flow grows as √H. Every sheet holds every point (the units are
+// taken as able to reach 150 MW at 78 m too), so that the forward pass runs
+// at any head of the range. The 85 m sheet is the station's own flows.
 //
-//   hydroload-sample-station examples/station4.xlsx examples/sample_station.xlsx
+//   hydroload-sample-station examples/station4.xlsx examples/sample_station.xlsx \
+//       examples/sample_family.xlsx
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "compute/station.h"
 #include "tables/number_text.h"
+#include "workbook/write/head_family_book.h"
 #include "workbook/write/station_book.h"
 #include "workbook/write/workbook_writer.h"
 
@@ -34,11 +46,20 @@ double Flow(const Unit& u, double P, double H) {
   return u.noLoadFlow + P * 1000.0 / (9.81 * H * efficiency);
 }
 
+// The same unit at head H, its characteristic measured at the design head.
+constexpr double kDesignHead = 85;
+double FlowAtHead(const Unit& u, double P, double H) {
+  const double r = H / kDesignHead;
+  const Unit at{u.noLoadFlow * std::sqrt(r), u.bestLoad * std::pow(r, 1.5), u.bestEfficiency,
+                u.drop};
+  return Flow(at, P, H);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s FILE.xlsx [STATION.xlsx]\n", argv[0]);
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: %s FILE.xlsx [STATION.xlsx [FAMILY.xlsx]]\n", argv[0]);
     return 2;
   }
   const double head = 85;
@@ -73,7 +94,30 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", stored.reason.c_str());
     return 1;
   }
-  if (argc == 3) {
+  if (argc == 4) {
+    std::vector<hydro::HeadSheet> sheets;
+    for (const double H : {78.0, 85.0, 92.0}) {
+      hydro::HeadSheet& sheet = sheets.emplace_back();
+      sheet.name = hydro::HeadText(H);
+      sheet.head = H;
+      sheet.powerPoints = station.powerPoints;
+      for (int u = 0; u < 4; ++u) {
+        std::vector<std::optional<double>>& flows = sheet.flows.emplace_back();
+        for (const double kW : station.powerPoints) {
+          // At the design head the sheet is the station's own characteristic.
+          const double q = std::round(FlowAtHead(units[u], kW / 1000, H) * 100) / 100;
+          flows.push_back(static_cast<double>(hydro::ParseNumber(hydro::NumberText(q))));
+        }
+      }
+    }
+    const hydro::StoreResult family =
+        hydro::HeadFamilyBook(hydro::HeadFamily(std::move(sheets))).Store(argv[3]);
+    if (!family.ok) {
+      std::fprintf(stderr, "%s\n", family.reason.c_str());
+      return 1;
+    }
+  }
+  if (argc >= 3) {
     const hydro::StoreResult file = hydro::StationBook(station).Store(argv[2]);
     if (!file.ok) {
       std::fprintf(stderr, "%s\n", file.reason.c_str());

@@ -55,6 +55,14 @@ void Form1View::BuildForwardPage(QWidget* page) {
   caption->setGeometry(2, top, 913 - 4, 20);
   GridView* sg1 = AddInputTable(InputTable::SG_1, flows);
   sg1->setGeometry(2, top + 20, 913 - 4, 329 - top - 20 - 2);
+  // The family of characteristics, when one was loaded, on the group's
+  // caption line to the right of the caption.
+  familyText_ = new QLabel(flows);
+  familyText_->setObjectName(QStringLiteral("FamilyText"));
+  familyText_->setGeometry(330, 0, 913 - 330 - 6, 17);
+  familyText_->setFont(CourierNew(11));
+  familyText_->setStyleSheet(QStringLiteral("color: #004080; background: palette(window);"));
+  familyText_->hide();
 
   QGroupBox* input = Group(panel, "GroupBox5", "Входные данные", {136, 8, 785, 233});
   auto* label = new QLabel(QStringLiteral("Дискретность шага"), input);
@@ -103,9 +111,14 @@ void Form1View::BuildStationBar() {
   stationBar_ = new QWidget(this);
   stationBar_->setObjectName(QStringLiteral("StationBar"));
   stationBar_->setFont(CourierNew(13));
-  AddButton(Button::Button14, "Открыть станцию…", stationBar_, {0, 0, 190, 24});
-  AddButton(Button::Button13, "Сохранить станцию…", stationBar_, {198, 0, 200, 24});
-  stationBar_->setGeometry(1288 - 398 - 8, 5, 398, 24);
+  auto* family = new QPushButton(QStringLiteral("Загрузить семейство…"), stationBar_);
+  family->setObjectName(QStringLiteral("btFamily"));
+  family->setGeometry(0, 0, 210, 24);
+  connect(family, &QPushButton::clicked, this,
+          [this] { Dispatch([this] { model_.btFamilyClick(); }); });
+  AddButton(Button::Button14, "Открыть станцию…", stationBar_, {218, 0, 190, 24});
+  AddButton(Button::Button13, "Сохранить станцию…", stationBar_, {416, 0, 200, 24});
+  stationBar_->setGeometry(1288 - 616 - 8, 5, 616, 24);
   stationBar_->raise();
 }
 

@@ -179,6 +179,12 @@ void Form1View::Refresh() {
   SetWrappedCaption(*checkBox_, Text(model_.CheckBoxCaption));
   if (pages_->currentIndex() != model_.ActivePage) pages_->setCurrentIndex(model_.ActivePage);
   stationBar_->setVisible(model_.ActivePage == TabSheet1);
+  if (const QString family = Text(model_.FamilyText); familyText_->toolTip() != family) {
+    familyText_->setToolTip(family);
+    familyText_->setText(
+        familyText_->fontMetrics().elidedText(family, Qt::ElideRight, familyText_->width()));
+    familyText_->setVisible(!family.isEmpty());
+  }
   if (const QString title = Text(model_.Caption()); windowTitle() != title) setWindowTitle(title);
   model_.ShowResultsState();
   sg2Group_->setTitle(Text(model_.ResultsCaption));

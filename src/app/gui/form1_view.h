@@ -97,6 +97,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QWidget* stationBar_ = nullptr;
   QTableWidget* repairMarks_ = nullptr;
   QSpinBox* stageChoice_ = nullptr;
+  QLabel* familyText_ = nullptr;  // what the family of characteristics is doing
   QWidget* stageHolder_ = nullptr;
   std::map<const TextTable*, GridView*> stageViews_;
   std::uint64_t ownerRevision_ = ~std::uint64_t{0};

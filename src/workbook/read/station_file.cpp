@@ -7,6 +7,7 @@
 #include "tables/errors.h"
 #include "tables/number_text.h"
 #include "workbook/cell_address.h"
+#include "workbook/read/sheet_reader.h"
 
 namespace hydro {
 namespace {
@@ -20,87 +21,6 @@ std::string Number(double value) {
 }
 
 // --- reading ----------------------------------------------------------------
-
-// Names the file, the sheet and the cell of every refusal.
-class SheetReader {
- public:
-  SheetReader(const std::string& fileName, const NamedSheet& sheet)
-      : fileName_(fileName), sheet_(sheet) {}
-
-  [[noreturn]] void Refuse(int row, int col, const std::string& why) const {
-    throw EWorkbookError("Файл станции «" + fileName_ + "» не подходит: лист «" + sheet_.name +
-                         "», ячейка " + CellName(row, col) + ": " + why);
-  }
-  [[noreturn]] void RefuseSheet(const std::string& why) const {
-    throw EWorkbookError("Файл станции «" + fileName_ + "» не подходит: лист «" + sheet_.name +
-                         "»: " + why);
-  }
-
-  int Rows() const { return sheet_.values.RowCount(); }
-  int Cols() const { return sheet_.values.ColCount(); }
-
-  CellValue At(int row, int col) const {
-    if (row >= Rows() || col >= Cols()) return {};
-    return sheet_.values.At(row, col);
-  }
-
-  // The cell's text without the blanks around it; empty for an empty cell.
-  std::string Text(int row, int col) const {
-    const CellValue v = At(row, col);
-    if (v.kind == CellKind::kEmpty) return {};
-    if (v.kind == CellKind::kError)
-      Refuse(row, col, "значение ошибки " + std::string(v.text) + " вместо " + "данных");
-    std::string text = ValueText(v);
-    const auto blank = [](unsigned char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.back())) text.pop_back();
-    std::size_t start = 0;
-    while (start < text.size() && blank(text[start])) ++start;
-    return text.substr(start);
-  }
-
-  bool Empty(int row, int col) const { return Text(row, col).empty(); }
-
-  // A number, written as one or as a text with a decimal comma or point.
-  std::optional<double> OptionalNumber(int row, int col, const std::string& what) const {
-    const CellValue v = At(row, col);
-    if (v.kind == CellKind::kNumber) return v.number;
-    std::string text = Text(row, col);
-    if (text.empty()) return std::nullopt;
-    std::replace(text.begin(), text.end(), '.', ',');
-    long double value = 0;
-    if (v.kind != CellKind::kText || !TryParseNumber(text, value) || !std::isfinite(value) ||
-        std::fabs(value) > 1.0e300L)
-      Refuse(row, col, what + " — не число («" + Text(row, col) + "»)");
-    return static_cast<double>(value);
-  }
-
-  double RequiredNumber(int row, int col, const std::string& what) const {
-    const std::optional<double> value = OptionalNumber(row, col, what);
-    if (!value) Refuse(row, col, "не указано: " + what);
-    return *value;
-  }
-
-  int WholeNumber(int row, int col, const std::string& what, int least, int greatest) const {
-    const double value = RequiredNumber(row, col, what);
-    if (value != std::floor(value) || value < least || value > greatest)
-      Refuse(row, col,
-             what + " — " + Number(value) + ", а нужно целое число от " + std::to_string(least) +
-                 " до " + std::to_string(greatest));
-    return static_cast<int>(value);
-  }
-
-  // Nothing at or beyond (row, col) in the rows from `row` on, nor in the
-  // columns from `col` on of the rows above it.
-  void NothingBeyond(int rows, int cols, const std::string& why) const {
-    for (int r = 0; r < Rows(); ++r)
-      for (int c = 0; c < Cols(); ++c)
-        if ((r >= rows || c >= cols) && !Empty(r, c)) Refuse(r, c, why);
-  }
-
- private:
-  const std::string& fileName_;
-  const NamedSheet& sheet_;
-};
 
 const NamedSheet& FindSheet(const std::vector<NamedSheet>& sheets, const char* name,
                             const std::string& fileName) {

@@ -14,16 +14,6 @@ std::string Number(double value) {
 
 // --- writing ----------------------------------------------------------------
 
-void PutCharacteristics(WorkbookWriter& book, int sheet, const Station& station) {
-  for (int j = 0; j < station.PointCount(); ++j)
-    book.Put(sheet, 0, j, Number(station.powerPoints[j]));
-  for (int u = 1; u <= station.UnitCount(); ++u) {
-    const StationUnit& unit = station.units[u - 1];
-    for (int j = 0; j < static_cast<int>(unit.flow.size()); ++j)
-      if (unit.flow[j]) book.Put(sheet, u, j, Number(*unit.flow[j]));
-  }
-}
-
 void PutUnits(WorkbookWriter& book, int sheet, const Station& station) {
   for (int c = 0; c < 5; ++c) book.Put(sheet, 0, c, kUnitHeadings[c]);
   for (int u = 1; u <= station.UnitCount(); ++u) {
@@ -67,6 +57,16 @@ void PutSettings(WorkbookWriter& book, int sheet, const Station& station) {
 }
 
 }  // namespace
+
+void PutCharacteristics(WorkbookWriter& book, int sheet, const Station& station) {
+  for (int j = 0; j < station.PointCount(); ++j)
+    book.Put(sheet, 0, j, Number(station.powerPoints[j]));
+  for (int u = 1; u <= station.UnitCount(); ++u) {
+    const StationUnit& unit = station.units[u - 1];
+    for (int j = 0; j < static_cast<int>(unit.flow.size()); ++j)
+      if (unit.flow[j]) book.Put(sheet, u, j, Number(*unit.flow[j]));
+  }
+}
 
 void AddStationSheets(WorkbookWriter& book, const Station& station) {
   PutCharacteristics(book, book.AddSheet(kCharacteristicsSheet), station);

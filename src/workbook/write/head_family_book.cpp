@@ -1,0 +1,20 @@
+#include "workbook/write/head_family_book.h"
+
+#include "workbook/write/station_book.h"
+
+namespace hydro {
+
+WorkbookWriter HeadFamilyBook(const HeadFamily& family) {
+  WorkbookWriter book;
+  for (const HeadSheet& sheet : family.Sheets()) {
+    Station station;
+    station.powerPoints = sheet.powerPoints;
+    for (const auto& flows : sheet.flows) station.units.push_back({flows});
+    const int index = &sheet == &family.Sheets().front() ? 0 : book.AddSheet(HeadText(sheet.head));
+    if (index == 0) book.NameFirstSheet(HeadText(sheet.head));
+    PutCharacteristics(book, index, station);
+  }
+  return book;
+}
+
+}  // namespace hydro

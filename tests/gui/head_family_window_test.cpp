@@ -1,0 +1,61 @@
+// The family of characteristics on screen: "Загрузить семейство…" beside the
+// station commands; SG_1 shows the family at the heads typed into SG_Nap once
+// the focus leaves it; the line above SG_1 says what the family is doing.
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "main_window_fixture.h"
+#include "tables/number_text.h"
+
+namespace hydro::testing {
+namespace {
+
+using FamilyOnScreen = MainWindowOnScreen;
+
+const std::string kFamily = std::string(HYDRO_SOURCE_DIR) + "/examples/sample_family.xlsx";
+
+TEST_F(FamilyOnScreen, DerivedAtTheTypedHeadsAndToldAboveTheFlows) {
+  auto* load = window.findChild<QPushButton*>(QStringLiteral("btFamily"));
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ(load->text().toStdString(), "Загрузить семейство…");
+  const QTabBar* tabs = window.Pages()->tabBar();
+  EXPECT_GT(load->mapTo(&window, QPoint(0, 0)).x(),
+            tabs->mapTo(&window, tabs->tabRect(TabSheet4).topRight()).x());
+  auto* told = window.findChild<QLabel*>(QStringLiteral("FamilyText"));
+  ASSERT_NE(told, nullptr);
+  EXPECT_FALSE(told->isVisible());
+
+  ClickRadio(QStringLiteral("разные"));
+  dialogs.ChooseFileName(kFamily);
+  load->click();
+  ASSERT_TRUE(dialogs.errorReports.empty()) << dialogs.errorReports.front();
+  EXPECT_EQ(Shown("SG_1", 16, 0), "150000");
+  EXPECT_EQ(Shown("SG_1", 12, 1), "");
+  EXPECT_TRUE(told->isVisible());
+  EXPECT_NE(told->toolTip().toStdString().find("Агрегат 1: напор не указан"), std::string::npos);
+
+  const char* heads[] = {"85", "78", "80", "92"};
+  for (int u = 1; u <= 4; ++u) TypeIntoCell("SG_Nap", 1, u, QString::fromUtf8(heads[u - 1]));
+  FocusElsewhere();
+  EXPECT_EQ(Shown("SG_1", 12, 1), "151,22");  // unit 1 at 85 m: the station's own flow
+  EXPECT_EQ(Shown("SG_1", 12, 2),
+            form.family->Sheets()[0].flows[1][11]
+                ? NumberText(static_cast<long double>(*form.family->Sheets()[0].flows[1][11]))
+                : "");
+  EXPECT_EQ(told->toolTip().toStdString(),
+            "Семейство «sample_family.xlsx», напоры 78; 85; 92 м. Агрегат 1: 85 м — лист «85»; "
+            "агрегат 2: 78 м — лист «78»; агрегат 3: 80 м — между листами «78» и «85»; "
+            "агрегат 4: 92 м — лист «92».");
+  Snapshot("family_derived");
+
+  TypeIntoCell("SG_1", 12, 1, QStringLiteral("150"));
+  FocusElsewhere();
+  EXPECT_EQ(told->toolTip().toStdString(),
+            "Семейство «sample_family.xlsx» не используется: расходы изменены вручную.");
+  Snapshot("family_dropped");
+}
+
+}  // namespace
+}  // namespace hydro::testing
