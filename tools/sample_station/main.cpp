@@ -14,8 +14,8 @@
 // taken as able to reach 150 MW at 78 m too), so that the forward pass runs
 // at any head of the range. The 85 m sheet is the station's own flows.
 //
-//   hydroload-sample-station examples/station4.xlsx examples/sample_station.xlsx \
-//       examples/sample_family.xlsx
+//   hydroload-sample-station examples/station4.xlsx examples/sample_station.xlsx
+//       examples/sample_family.xlsx   (one command line)
 #include <cmath>
 #include <cstdio>
 #include <optional>
