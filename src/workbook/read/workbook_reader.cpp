@@ -68,19 +68,18 @@ EWorkbookError TooManySheets(const std::string& fileName) {
                         " листов: это не файл станции");
 }
 
-}  // namespace
-
-SheetValues ReadFirstSheet(const std::string& fileName) {
+// Whether the file starts as a compound document (an .xls workbook).
+bool IsCompoundDocument(const std::string& fileName) {
   const std::string head = ReadBytes(fileName, sizeof kOle2Magic);
-  if (head.size() == sizeof kOle2Magic &&
-      std::memcmp(head.data(), kOle2Magic, sizeof kOle2Magic) == 0)
-    return ReadXls(fileName, fileName);
+  return head.size() == sizeof kOle2Magic &&
+         std::memcmp(head.data(), kOle2Magic, sizeof kOle2Magic) == 0;
+}
 
-  const std::string bytes = ReadBytes(fileName);
-  // Every entry, and every XML part, is checked before a library reads any;
-  // orcus tells the kind of a package only (it parses other bytes as XML).
-  if (!IsZip(bytes)) throw NotAWorkbook(fileName);
-  const ZipPackage package(bytes, fileName);
+// The kind of a zip package whose every entry and XML part was checked first
+// (orcus tells the kind of a package only; it parses other bytes as XML):
+// .xlsx or .ods, else the file is refused as no workbook.
+PackageFormat CheckedPackageFormat(const std::string& bytes, const ZipPackage& package,
+                                   const std::string& fileName) {
   CheckXmlParts(package, fileName);
   orcus::format_t format = orcus::format_t::unknown;
   try {
@@ -88,18 +87,26 @@ SheetValues ReadFirstSheet(const std::string& fileName) {
   } catch (const std::exception&) {
     format = orcus::format_t::unknown;
   }
-  if (format == orcus::format_t::xlsx)
-    return ReadPackage(bytes, package, PackageFormat::kXlsx, fileName);
-  if (format == orcus::format_t::ods)
-    return ReadPackage(bytes, package, PackageFormat::kOds, fileName);
+  if (format == orcus::format_t::xlsx) return PackageFormat::kXlsx;
+  if (format == orcus::format_t::ods) return PackageFormat::kOds;
   throw NotAWorkbook(fileName);
+}
+
+}  // namespace
+
+SheetValues ReadFirstSheet(const std::string& fileName) {
+  if (IsCompoundDocument(fileName)) return ReadXls(fileName, fileName);
+
+  const std::string bytes = ReadBytes(fileName);
+  // Every entry, and every XML part, is checked before a library reads any.
+  if (!IsZip(bytes)) throw NotAWorkbook(fileName);
+  const ZipPackage package(bytes, fileName);
+  return ReadPackage(bytes, package, CheckedPackageFormat(bytes, package, fileName), fileName);
 }
 
 std::vector<NamedSheet> ReadAllSheets(const std::string& fileName) {
   std::vector<NamedSheet> sheets;
-  const std::string head = ReadBytes(fileName, sizeof kOle2Magic);
-  if (head.size() == sizeof kOle2Magic &&
-      std::memcmp(head.data(), kOle2Magic, sizeof kOle2Magic) == 0) {
+  if (IsCompoundDocument(fileName)) {
     XlsSheetFacts facts;
     sheets.push_back({{}, ReadXls(fileName, fileName, 0, &facts)});
     sheets[0].name = facts.name;
@@ -118,16 +125,8 @@ std::vector<NamedSheet> ReadAllSheets(const std::string& fileName) {
   const std::string bytes = ReadBytes(fileName);
   if (!IsZip(bytes)) throw NotAWorkbook(fileName);
   const ZipPackage package(bytes, fileName);
-  CheckXmlParts(package, fileName);
-  orcus::format_t format = orcus::format_t::unknown;
-  try {
-    format = orcus::detect(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  } catch (const std::exception&) {
-    format = orcus::format_t::unknown;
-  }
-  if (format != orcus::format_t::xlsx && format != orcus::format_t::ods)
-    throw NotAWorkbook(fileName);
-  const bool xlsx = format == orcus::format_t::xlsx;
+  const PackageFormat format = CheckedPackageFormat(bytes, package, fileName);
+  const bool xlsx = format == PackageFormat::kXlsx;
   std::vector<std::string> names;
   try {
     names = xlsx ? XlsxSheetNames(package, fileName) : OdsSheetNames(package, fileName);
@@ -138,10 +137,9 @@ std::vector<NamedSheet> ReadAllSheets(const std::string& fileName) {
   }
   if (names.size() > static_cast<std::size_t>(kMaxWorkbookSheets)) throw TooManySheets(fileName);
   if (names.empty()) throw WorkbookWithoutSheets(fileName);
-  const PackageFormat packageFormat = xlsx ? PackageFormat::kXlsx : PackageFormat::kOds;
   for (int k = 0; k < static_cast<int>(names.size()); ++k) {
     SheetValues values = ReadNamed(names[k], k, [&](int index) {
-      return ReadPackage(bytes, package, packageFormat, fileName, index);
+      return ReadPackage(bytes, package, format, fileName, index);
     });
     sheets.push_back({names[k], std::move(values)});
   }
