@@ -268,19 +268,22 @@ class Session {
     CheckLimits(lastPoint, "в семействе «" + options_.family + "»");
     const bool same = SameLimits();
     const int rows = same ? 1 : N_;
-    Event("ввод", [&] {
-      form_.ChooseLimitsMode(same ? 0 : 1);
-      for (int u = 1; u <= rows; ++u) {
-        form_.EditCell(InputTable::SG_O, 1, u, ValueFor(options_.pmin, u, "--pmin"));
-        form_.EditCell(InputTable::SG_O, 2, u, ValueFor(options_.pmax, u, "--pmax"));
-      }
-      form_.LeaveTable(InputTable::SG_O);
-    });
+    Event("ввод", [&] { TypeLimits(same, rows); });
     Event("напоры семейства", [&] {
       for (int u = 1; u <= rows; ++u)
         form_.EditCell(InputTable::SG_Nap, 1, u, ValueFor(options_.head, u, "--head"));
       form_.LeaveTable(InputTable::SG_Nap);
     });
+  }
+
+  // The limits mode and Pmin, Pmax of each of `rows` rows, as a user types them.
+  void TypeLimits(bool same, int rows) {
+    form_.ChooseLimitsMode(same ? 0 : 1);
+    for (int u = 1; u <= rows; ++u) {
+      form_.EditCell(InputTable::SG_O, 1, u, ValueFor(options_.pmin, u, "--pmin"));
+      form_.EditCell(InputTable::SG_O, 2, u, ValueFor(options_.pmax, u, "--pmax"));
+    }
+    form_.LeaveTable(InputTable::SG_O);
   }
 
   bool SameLimits() const {
@@ -352,12 +355,7 @@ class Session {
     const bool same = SameLimits();
     const int rows = same ? 1 : N_;
     Event("ввод", [&] {
-      form_.ChooseLimitsMode(same ? 0 : 1);
-      for (int u = 1; u <= rows; ++u) {
-        form_.EditCell(InputTable::SG_O, 1, u, ValueFor(options_.pmin, u, "--pmin"));
-        form_.EditCell(InputTable::SG_O, 2, u, ValueFor(options_.pmax, u, "--pmax"));
-      }
-      form_.LeaveTable(InputTable::SG_O);
+      TypeLimits(same, rows);
       for (int u = 1; u <= rows; ++u)
         form_.EditCell(InputTable::SG_Nap, 1, u, ValueFor(options_.head, u, "--head"));
       form_.LeaveTable(InputTable::SG_Nap);
