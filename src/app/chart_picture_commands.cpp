@@ -39,7 +39,9 @@ FileDialog SaveDialogOf(const TChartWindow& window) {
   return window.family() == Family::Flow ? FileDialog::SD_2 : FileDialog::SD_3;
 }
 
-void SpeedButton1Click(const TChartWindow& window, Dialogs& dialogs, ChartPictures& pictures) {
+void SpeedButton1Click(const TChartWindow& window, ResultsState results, Dialogs& dialogs,
+                       ChartPictures& pictures) {
+  RefuseUnlessCurrent(results);
   SaveWindowChartImage(dialogs, SaveDialogOf(window), pictures, window.Chart1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "app/results_freshness.h"
 #include "charts/chart.h"
 #include "charts/chart_image_export.h"
 #include "charts/chart_window.h"
@@ -24,6 +25,10 @@ void SaveWindowChartImage(Dialogs& dialogs, FileDialog dialog, ChartPictures& pi
 FileDialog SaveDialogOf(const TChartWindow& window);
 
 // The picture button of a chart window: its chart through its own dialog.
-void SpeedButton1Click(const TChartWindow& window, Dialogs& dialogs, ChartPictures& pictures);
+// `results` is the state of the forward results as the click finds it: the
+// chart is drawn from them, so it is refused (EResultsOutOfDate, before any
+// dialog) as the main window's picture and save commands are.
+void SpeedButton1Click(const TChartWindow& window, ResultsState results, Dialogs& dialogs,
+                       ChartPictures& pictures);
 
 }  // namespace hydro

@@ -42,8 +42,10 @@ int main(int argc, char* argv[]) {
   dialogs.SetParentWindow(&mainWindow);
   progress.SetParentWindow(&mainWindow);
   // The chart windows come next, hidden until their buttons open them.
-  hydro::ChartWindowWidget form2(form1.FORM2, dialogs);
-  hydro::ChartWindowWidget form3(form1.FORM3, dialogs);
+  // Their picture buttons refuse results that no longer belong to the inputs.
+  const auto resultsNow = [&form1] { return form1.ResultsNow(); };
+  hydro::ChartWindowWidget form2(form1.FORM2, dialogs, resultsNow);
+  hydro::ChartWindowWidget form3(form1.FORM3, dialogs, resultsNow);
   QObject::connect(&mainWindow, &hydro::Form1View::Closed, &app, &QApplication::quit);
 
   // The window shows with its first page, whose show handler writes the

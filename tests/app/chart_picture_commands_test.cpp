@@ -69,14 +69,48 @@ TEST(ChartImages, AWindowSavesItsChartThroughItsOwnDialog) {
   ScriptedDialogs dialogs;
   RecordedPictures pictures;
   TFORM3 form3;
-  SpeedButton1Click(form3, dialogs, pictures);
+  SpeedButton1Click(form3, ResultsState::Current, dialogs, pictures);
   EXPECT_TRUE(pictures.saved.empty());
   dialogs.answer = FileChoice{"/data/w.bmp", 4};
-  SpeedButton1Click(form3, dialogs, pictures);
+  SpeedButton1Click(form3, ResultsState::Current, dialogs, pictures);
   ASSERT_EQ(pictures.saved.size(), 1u);
   EXPECT_EQ(pictures.saved[0].first, &form3.Chart1);
   EXPECT_EQ(pictures.saved[0].second, "/data/w.bmp");  // the typed extension stays
   EXPECT_EQ(dialogs.asked, (std::vector<FileDialog>{FileDialog::SD_3, FileDialog::SD_3}));
+}
+
+// The window's chart is drawn from the forward results: a picture of results
+// that no longer belong to the inputs is refused before any dialog.
+TEST(ChartImages, AWindowPictureIsRefusedUnlessTheResultsAreCurrent) {
+  const struct {
+    ResultsState state;
+    const char* refusal;  // null: the picture is saved
+  } cases[] = {
+      {ResultsState::None, nullptr},
+      {ResultsState::Current, nullptr},
+      {ResultsState::Changed, kInputsChangedText},
+      {ResultsState::Unfinished, kPassUnfinishedText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    ScriptedDialogs dialogs;
+    dialogs.answer = FileChoice{"/data/f.png", 1};
+    RecordedPictures pictures;
+    TFORM2 form2;
+    if (c.refusal == nullptr) {
+      SpeedButton1Click(form2, c.state, dialogs, pictures);
+      EXPECT_EQ(pictures.saved.size(), 1u);
+      continue;
+    }
+    try {
+      SpeedButton1Click(form2, c.state, dialogs, pictures);
+      ADD_FAILURE() << "not refused";
+    } catch (const EResultsOutOfDate& e) {
+      EXPECT_EQ(e.Message(), c.refusal);
+    }
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(pictures.saved.empty());
+  }
 }
 
 TEST(ChartImages, ReplacingExistingPicturesAsksFirst) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/chart_picture_commands.h"
 #include "support/small_station.h"
 #include "support/station.h"
 #include "support/test_window.h"
@@ -69,7 +70,9 @@ class AnInputChanged : public ComputedStation, public ::testing::WithParamInterf
 
 TEST_P(AnInputChanged, EveryCommandOnTheResultsRefusesUntilTheNextPass) {
   f.ShowPage(TabSheet1);
-  ASSERT_EQ(w.Click(Button::Button4), std::nullopt);  // the charts drawn, their commands on
+  ASSERT_EQ(w.Click(Button::Button4), std::nullopt);   // the charts drawn, their commands on
+  ASSERT_EQ(w.Click(Button::Button11), std::nullopt);  // the chart windows open
+  ASSERT_EQ(w.Click(Button::Button12), std::nullopt);
   f.ShowResultsState();
   EXPECT_EQ(f.StatusBar[2], "");
   EXPECT_EQ(f.ResultsCaption, "Результаты");
@@ -85,6 +88,14 @@ TEST_P(AnInputChanged, EveryCommandOnTheResultsRefusesUntilTheNextPass) {
   const auto chart = w.Run([&] { f.OperatingChartBuildClick(); });  // "Режимная карта"
   ASSERT_TRUE(chart);
   EXPECT_EQ(chart->message, kInputsChangedText);
+  const TChartWindow* windows[] = {&f.FORM2, &f.FORM3};
+  for (const TChartWindow* window : windows) {
+    // The picture buttons of the chart windows, which still show the old charts.
+    const auto picture =
+        w.Run([&] { SpeedButton1Click(*window, f.ResultsNow(), w.dialogs, w.pictures); });
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->message, kInputsChangedText);
+  }
   EXPECT_TRUE(w.dialogs.questions.empty()) << "a save asked before it was refused";
   EXPECT_TRUE(w.pictures.saved.empty());
 }

@@ -36,7 +36,8 @@ struct ChartWindowOnScreen : ::testing::Test {
   TextTable& SG_1 = owner.CreateTable();
   AnsweringDialogs dialogs;
   TFORM2 form2;
-  ChartWindowWidget window{form2, dialogs};
+  ResultsState results = ResultsState::Current;  // what TForm1 would say
+  ChartWindowWidget window{form2, dialogs, [this] { return results; }};
   QTemporaryDir dir;
 
   void SetUp() override {
@@ -81,6 +82,23 @@ TEST_F(ChartWindowOnScreen, ThePictureButtonSavesTheWindowChartOrReportsTheError
   window.SpeedButton1().click();
   ASSERT_EQ(dialogs.reports.size(), 1u);
   EXPECT_EQ(dialogs.reports[0].rfind("Cannot create file \"", 0), 0u) << dialogs.reports[0];
+}
+
+TEST_F(ChartWindowOnScreen, ThePictureButtonRefusesAChartOfOutdatedResults) {
+  form2.Open(1, 10, SG_1, owner);
+  const QString name = dir.filePath(QStringLiteral("flow.png"));
+  dialogs.answer = FileChoice{name.toStdString(), 1};
+  results = ResultsState::Changed;  // an input changed after the pass
+  window.SpeedButton1().click();
+  ASSERT_EQ(dialogs.reports.size(), 1u);
+  EXPECT_EQ(dialogs.reports[0].rfind(kInputsChangedText, 0), 0u) << dialogs.reports[0];
+  EXPECT_FALSE(QFile::exists(name));
+  EXPECT_TRUE(window.isVisible());  // the chart stays on screen
+
+  results = ResultsState::Current;  // computed again
+  window.SpeedButton1().click();
+  EXPECT_EQ(dialogs.reports.size(), 1u);
+  EXPECT_TRUE(QFile::exists(name));
 }
 
 }  // namespace

@@ -40,11 +40,13 @@ QIcon SaveIcon() {
 
 }  // namespace
 
-ChartWindowWidget::ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, QWidget* parent)
+ChartWindowWidget::ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, ResultsCheck results,
+                                     QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       model_(model),
-      dialogs_(dialogs) {
+      dialogs_(dialogs),
+      results_(std::move(results)) {
   setWindowTitle(QString::fromStdString(model_.Caption()));
   setFixedSize(kClientWidth, kClientHeight);
   const ChartLook look{model_.LegendFontPixels(), false, CourierNew(kWindowFontPixels)};
@@ -61,7 +63,7 @@ ChartWindowWidget::ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, QWid
   speedButton1_->setIconSize(QSize(24, 24));
   speedButton1_->setAutoRaise(true);
   connect(speedButton1_, &QToolButton::clicked, this, [this] {
-    RunHandler(dialogs_, [this] { SpeedButton1Click(model_, dialogs_, pictures_); });
+    RunHandler(dialogs_, [this] { SpeedButton1Click(model_, results_(), dialogs_, pictures_); });
   });
 
   model_.SetShowListener([this] { ShowOrRaise(); });

@@ -2,8 +2,10 @@
 
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 
 #include "app/dialogs.h"
+#include "app/results_freshness.h"
 #include "charts/chart_window.h"
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/chart_widget.h"
@@ -17,7 +19,11 @@ namespace hydro {
 class ChartWindowWidget : public QWidget {
   Q_OBJECT
  public:
-  ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, QWidget* parent = nullptr);
+  // `results` tells the state of the forward results the chart is drawn from
+  // (TForm1::ResultsNow), asked at each click of the picture button.
+  using ResultsCheck = std::function<ResultsState()>;
+  ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, ResultsCheck results,
+                    QWidget* parent = nullptr);
   ~ChartWindowWidget() override;
 
   TChartWindow& model() { return model_; }
@@ -32,6 +38,7 @@ class ChartWindowWidget : public QWidget {
 
   TChartWindow& model_;
   Dialogs& dialogs_;
+  ResultsCheck results_;
   ChartWidget* chart_;
   QToolButton* speedButton1_;
   ChartPictureWriter pictures_;

@@ -108,6 +108,9 @@ GridView* Form1View::AddInputTable(InputTable which, QWidget* parent) {
   const bool userSizing = which == InputTable::SG_1;
   auto* view = new GridView(model_.TableOf(which), edit, parent, NumericKeyPress, userSizing);
   view->setObjectName(QString::fromStdString(model_.TableOf(which).Name()));
+  // The power points stay in view above the flows, as the unit numbers do
+  // beside them.
+  if (which == InputTable::SG_1) view->FreezeFirstRow();
   inputTables_[which] = view;
   return view;
 }

@@ -5,8 +5,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "app/gui/key_filter_object.h"
 
@@ -63,6 +66,106 @@ GridView::GridView(const TextTable& table, TextTableModel::CellEditor edit, QWid
 void GridView::Refresh() {
   model_->Refresh();
   ApplySettings();
+}
+
+void GridView::FreezeFirstRow() {
+  if (frozenRow_) return;
+  frozenRow_ = true;
+  // The scroll bar counts rows: its value is the row the frozen one stands in for.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  updateGeometries();
+}
+
+// At scroll value v the vertical heading's order is rows 1 … v, row 0, rows
+// v + 1 …, and the cells start at row 0: rows 1 … v are above, out of view.
+bool GridView::PinFirstRow() {
+  QHeaderView* rows = verticalHeader();
+  if (!frozenRow_ || pinning_ || rows->count() == 0) return false;
+  pinning_ = true;
+  bool moved = false;
+  // Moving the row may change the scroll range and so the value: again then.
+  for (int round = 0; round < 3; ++round) {
+    const int top = std::clamp(verticalScrollBar()->value(), 0, rows->count() - 1);
+    const int at = rows->visualIndex(0);
+    const int offset = rows->sectionPosition(0);
+    if (at == top && rows->offset() == offset) break;
+    if (at != top) rows->moveSection(at, top);
+    // Also at the end of the scroll, where the view would show part of the
+    // row above.
+    rows->setOffset(rows->sectionPosition(0));
+    moved = true;
+  }
+  pinning_ = false;
+  return moved;
+}
+
+void GridView::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // The cells were shifted as a whole; the frozen row must be drawn afresh.
+  if (dy != 0 && frozenRow_) {
+    PinFirstRow();
+    viewport()->update();
+    updateEditorGeometries();
+  }
+}
+
+void GridView::updateGeometries() {
+  QTableView::updateGeometries();
+  if (PinFirstRow()) {
+    viewport()->update();
+    updateEditorGeometries();
+  }
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (!frozenRow_) return QTableView::moveCursor(action, modifiers);
+  // The keys walk the table's order of rows: from the row below the frozen
+  // one up goes to the row above it, scrolled back into view.
+  QHeaderView* rows = verticalHeader();
+  const QSignalBlocker quiet(rows);
+  const int at = rows->visualIndex(0);
+  if (at > 0) rows->moveSection(at, 0);
+  const QModelIndex next = QTableView::moveCursor(action, modifiers);
+  if (at > 0) rows->moveSection(0, at);
+  return next;
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!frozenRow_ || !index.isValid()) return QTableView::scrollTo(index, hint);
+  // The columns as always; the frozen row is in view at any scroll value.
+  QTableView::scrollTo(model()->index(0, index.column()), EnsureVisible);
+  const int row = index.row();
+  if (row == 0) return;
+  QScrollBar* bar = verticalScrollBar();
+  if (row <= bar->value() || hint == PositionAtTop) {
+    bar->setValue(row - 1);  // right below the frozen row
+    return;
+  }
+  // The least value that shows the row at the bottom, below the frozen row.
+  int height = rowHeight(0) + rowHeight(row);
+  int first = row;
+  while (first > 1 && height + rowHeight(first - 1) <= viewport()->height())
+    height += rowHeight(--first);
+  const int lowest = first - 1;
+  if (hint == PositionAtBottom || (hint == EnsureVisible && bar->value() < lowest))
+    bar->setValue(lowest);
+  else if (hint == PositionAtCenter)
+    bar->setValue((lowest + row - 1) / 2);
+}
+
+void GridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  if (!frozenRow_ || selectionModel() == nullptr) return QTableView::setSelection(rect, command);
+  // The cells between the two corners in the table's order of rows, not in
+  // the order on screen (row 0 above the rows scrolled away).
+  const QRect r = rect.normalized();
+  const QModelIndex a = indexAt(r.topLeft());
+  const QModelIndex b = indexAt(r.bottomRight());
+  if (!a.isValid() || !b.isValid()) return;
+  const QModelIndex from =
+      model()->index(std::min(a.row(), b.row()), std::min(a.column(), b.column()));
+  const QModelIndex to =
+      model()->index(std::max(a.row(), b.row()), std::max(a.column(), b.column()));
+  selectionModel()->select(QItemSelection(from, to), command);
 }
 
 void GridView::ApplySettings() {

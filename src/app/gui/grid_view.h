@@ -23,12 +23,29 @@ class GridView : public QTableView {
   // Follows the table's counts, cells and settings.
   void Refresh();
 
+  // Keeps the first row of the cells (a data row, such as the power points of
+  // SG_1) at the top while the rows below it scroll, as the heading column
+  // stays beside them. It stays a row of this view: it is edited, selected
+  // and walked with the keys as before, in the table's order of rows.
+  void FreezeFirstRow();
+  bool FirstRowFrozen() const { return frozenRow_; }
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The frozen row is the vertical heading's section 0 moved to the place of
+  // the row the scroll bar puts at the top; the rows it passed scroll away
+  // above it.
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
 
  private:
   void ApplySettings();
   void SetSectionSizes(const TableDisplay& display);
+  // Puts the frozen row at the top of the cells; true when it moved.
+  bool PinFirstRow();
 
   TextTableModel* model_;
   QWidget* corner_ = nullptr;  // the button above the heading column
@@ -36,6 +53,8 @@ class GridView : public QTableView {
   int appliedRowHeight_ = -1;
   int appliedFixedRows_ = -1;
   int appliedFixedCols_ = -1;
+  bool frozenRow_ = false;
+  bool pinning_ = false;
 };
 
 }  // namespace hydro
