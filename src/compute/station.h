@@ -26,6 +26,10 @@ struct ForbiddenZone {
 struct UnitRestriction {
   std::vector<ForbiddenZone> zones;
   bool inRepair = false;  // takes load 0 in every pass, chart and schedule
+  // Takes a load above 0 in every pass (load 0 is not allowed): the passes
+  // then give the least flow with this unit running. A level that cannot be
+  // met with it loaded is unreachable.
+  bool mustRun = false;
   bool operator==(const UnitRestriction&) const = default;
 };
 
@@ -38,6 +42,10 @@ struct StationUnit {
   double head = 0;  // metres
   UnitRestriction restriction;
   double startCost = 0;  // m3 of water a start costs
+  // The day's schedule: once started it runs at least minRunning intervals,
+  // once stopped it stays stopped minStopped intervals.
+  int minRunning = 1;
+  int minStopped = 1;
 };
 
 struct Station {

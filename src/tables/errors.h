@@ -61,6 +61,9 @@ HYDRO_ERROR_KIND(EZoneError);
 // An input the passes refuse before they change anything (a flow, a limit),
 // or stage tables that no longer fit the inputs.
 HYDRO_ERROR_KIND(EInvalidInput);
+// A day's schedule that cannot be planned: a power that is no level, or an
+// interval no allowed plan meets (the message names the first and why).
+HYDRO_ERROR_KIND(EDayPlanError);
 
 #undef HYDRO_ERROR_KIND
 
