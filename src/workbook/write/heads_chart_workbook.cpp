@@ -43,7 +43,14 @@ WorkbookWriter HeadsChartBook(const HeadsChart& chart) {
 
 StoreResult SaveHeadsChart(const HeadsChart& chart, const std::string& fileName,
                            StoreControl* control) {
-  return HeadsChartBook(chart).Store(fileName, control);
+  StoreResult result;
+  const auto store = [&] { result = HeadsChartBook(chart).Store(fileName, control); };
+  if (control) {
+    control->Run(store);
+  } else {
+    store();
+  }
+  return result;
 }
 
 }  // namespace hydro
