@@ -82,10 +82,11 @@ void BM_HeadsChartOverOnePass(benchmark::State& state) {
     timed(bothCores, [&] { benchmark::DoNotOptimize(StationPass(at85)); });
     timed(oneHead, [&] {
       const StationPass pass(at85, WorkSharing{1, false});
-      benchmark::DoNotOptimize(BuildOperatingChart(
-          pass.DistributionSettings(), {pass.Tables(), pass.Table("SG_O"), pass.Table("SG_1"),
-                                        pass.Table("SG_2"), pass.Table("SG_Nap")},
-          nullptr, OperatingChartFigures::Distributions));
+      benchmark::DoNotOptimize(
+          BuildOperatingChart(pass.DistributionSettings(),
+                              {pass.Tables(), pass.Table("SG_O"), pass.Table("SG_1"),
+                               pass.Table("SG_2"), pass.Table("SG_Nap")},
+                              nullptr, OperatingChartFigures::Distributions));
     });
     state.SetIterationTime(chart[0]);
   }
@@ -104,10 +105,7 @@ void BM_HeadsChartOverOnePass(benchmark::State& state) {
   state.counters["speedup_cpu"] = count * oneThread[1] / chart[1];
   state.counters["speedup_vs_2c"] = count * bothCores[0] / chart[0];
 }
-BENCHMARK(BM_HeadsChartOverOnePass)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadsChartOverOnePass)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hydro

@@ -34,8 +34,8 @@ void TForm1::HeadsChartBuildClick() {
   headsChart = std::move(built);
   headsChartPrint_ = InputPrintNow();
   const HeadsChart& c = *headsChart;
-  HeadsChartText = std::string(kHeadsChartTitle) + ": напоры " + HeadText(c.heads.front()) +
-                   " … " + HeadText(c.heads.back()) + " м (" + std::to_string(c.heads.size()) +
+  HeadsChartText = std::string(kHeadsChartTitle) + ": напоры " + HeadText(c.heads.front()) + " … " +
+                   HeadText(c.heads.back()) + " м (" + std::to_string(c.heads.size()) +
                    "), уровней мощности " + std::to_string(c.power.size()) + ".";
   SaveHeadsChart();
 }

@@ -26,9 +26,9 @@ bool TForm1::SaveStation() {
   // A family in use goes into the file with the station.
   std::optional<StationFamily> inUse;
   if (family)
-    inUse.emplace(
-        StationFamily{*family, std::filesystem::path(familyFile).filename().string()});
-  const StoreResult result = StationBook(station, inUse ? &*inUse : nullptr).Store(choice->fileName);
+    inUse.emplace(StationFamily{*family, std::filesystem::path(familyFile).filename().string()});
+  const StoreResult result =
+      StationBook(station, inUse ? &*inUse : nullptr).Store(choice->fileName);
   if (!result.ok) {
     dialogs.Information(kStationNotSaved, BoxText(result.reason));
     return false;

@@ -104,7 +104,8 @@ HeadsChartDrawing DrawHeadsChart(const HeadsChart& chart) {
         for (int e = 0; e < 4; ++e) {
           const double a = *v[e];
           const double b = *v[(e + 1) % 4];
-          if ((a < level) != (b < level)) crossings.push_back(Crossing(p[e], a, p[(e + 1) % 4], b, level));
+          if ((a < level) != (b < level))
+            crossings.push_back(Crossing(p[e], a, p[(e + 1) % 4], b, level));
         }
         if (crossings.size() == 2) {
           contour.segments.push_back({crossings[0], crossings[1]});

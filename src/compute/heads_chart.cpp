@@ -82,11 +82,11 @@ HeadColumn ChartAtHead(const Station& station, const HeadFamily& family, double 
   WorkSharing one;
   one.threads = 1;
   const StationPass pass(atHead, one, &control);
-  const OperatingChart chart = BuildOperatingChart(
-      pass.DistributionSettings(),
-      {pass.Tables(), pass.Table("SG_O"), pass.Table("SG_1"), pass.Table("SG_2"),
-       pass.Table("SG_Nap")},
-      &control, OperatingChartFigures::Distributions);
+  const OperatingChart chart =
+      BuildOperatingChart(pass.DistributionSettings(),
+                          {pass.Tables(), pass.Table("SG_O"), pass.Table("SG_1"),
+                           pass.Table("SG_2"), pass.Table("SG_Nap")},
+                          &control, OperatingChartFigures::Distributions);
   HeadColumn column;
   column.power = chart.power;
   column.powerText = chart.powerText;
@@ -100,13 +100,12 @@ HeadColumn ChartAtHead(const Station& station, const HeadFamily& family, double 
 }  // namespace
 
 std::vector<double> HeadsOfRange(const HeadRange& range) {
-  const std::string said = "Диапазон напоров " + Metres(range.from) + ":" + Metres(range.to) +
-                           ":" + Metres(range.step) + ": ";
+  const std::string said = "Диапазон напоров " + Metres(range.from) + ":" + Metres(range.to) + ":" +
+                           Metres(range.step) + ": ";
   if (!std::isfinite(range.from) || !std::isfinite(range.to) || !std::isfinite(range.step))
     throw ERangeError(said + "нужны числа");
   if (range.from <= 0) throw ERangeError(said + "начальный напор должен быть больше 0 м");
-  if (range.from > range.to)
-    throw ERangeError(said + "начальный напор больше конечного");
+  if (range.from > range.to) throw ERangeError(said + "начальный напор больше конечного");
   if (range.step <= 0) throw ERangeError(said + "шаг напора должен быть больше 0 м");
   const double spans = std::floor((range.to - range.from) / range.step + 1e-9);
   if (spans + 1 > kMaxHeads)
@@ -153,8 +152,7 @@ HeadsChart BuildHeadsChart(const Station& station, const HeadFamily& family,
   for (double head : heads)
     if (head < family.LowestHead() || head > family.HighestHead())
       throw ERangeError("Напор " + Metres(head) + " м вне семейства характеристик: от " +
-                        Metres(family.LowestHead()) + " до " + Metres(family.HighestHead()) +
-                        " м");
+                        Metres(family.LowestHead()) + " до " + Metres(family.HighestHead()) + " м");
   const long long count = static_cast<long long>(heads.size());
   HeadsControl shared(control, count);
   std::vector<HeadColumn> columns(heads.size());

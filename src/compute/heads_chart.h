@@ -50,8 +50,8 @@ struct HeadsChart {
   std::vector<std::string> powerText;  // as SG_2 shows the level
   // Entry [head index][level index]; nothing where that level is not reached
   // at that head (a power some unit cannot give there).
-  std::vector<std::vector<std::optional<double>>> flow;  // least total flow, м3/с
-  std::vector<std::vector<std::optional<int>>> running;  // units the split runs
+  std::vector<std::vector<std::optional<double>>> flow;        // least total flow, м3/с
+  std::vector<std::vector<std::optional<int>>> running;        // units the split runs
   std::vector<std::vector<std::optional<double>>> efficiency;  // per cent
 };
 

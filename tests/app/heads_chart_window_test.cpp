@@ -116,18 +116,20 @@ TEST_F(HeadsChartWindow, AtASheetsHeadItIsTheWindowsOperatingChartAndItIsSaved) 
             "Режимная карта по напорам: напоры 78 … 92 м (3), уровней мощности " +
                 std::to_string(one.Levels()) + ".");
   // The workbook, then the picture (its extension added as for the charts).
-  EXPECT_EQ(std::vector<FileDialog>(w.dialogs.fileDialogs.begin() + asked, w.dialogs.fileDialogs.end()),
-            (std::vector<FileDialog>{FileDialog::SDlg, FileDialog::SPDlg}));
+  EXPECT_EQ(
+      std::vector<FileDialog>(w.dialogs.fileDialogs.begin() + asked, w.dialogs.fileDialogs.end()),
+      (std::vector<FileDialog>{FileDialog::SDlg, FileDialog::SPDlg}));
   ASSERT_EQ(w.dialogs.informations.size(), 1u);
   EXPECT_EQ(w.dialogs.informations[0].text, kSaved);
   EXPECT_EQ(ReadAllSheets(book).size(), 3u);
   ASSERT_EQ(w.pictures.headsSaved.size(), 1u);
   EXPECT_EQ(w.pictures.headsSaved[0].second, folder_ + "/по напорам.png");
-  const auto title = std::find(w.progress.titles.begin(), w.progress.titles.end(),
-                               std::string(kHeadsChartTitle));
+  const auto title =
+      std::find(w.progress.titles.begin(), w.progress.titles.end(), std::string(kHeadsChartTitle));
   EXPECT_NE(title, w.progress.titles.end());
-  const auto last = std::find_if(w.progress.reports.begin(), w.progress.reports.end(),
-                                 [](const auto& r) { return r.step == "Напоров рассчитано: 3 из 3"; });
+  const auto last =
+      std::find_if(w.progress.reports.begin(), w.progress.reports.end(),
+                   [](const auto& r) { return r.step == "Напоров рассчитано: 3 из 3"; });
   EXPECT_NE(last, w.progress.reports.end());
 }
 

@@ -537,13 +537,12 @@ TEST_F(BatchTool, AFamilyAtItsSheetsHeadIsThatSheetAndBetweenHeadsLiesBetween) {
 // chart of the station at that head; a bad range or a head outside the family
 // is a command line that cannot be run.
 TEST_F(BatchTool, TheChartOverHeadsAtASheetsHeadIsThatHeadsOperatingChart) {
-  const std::vector<std::string> family = {"--family", kFamily, "--step", "10000", "--pmax",
-                                           "150000,150000,120000,120000"};
+  const std::vector<std::string> family = {"--family", kFamily,  "--step",
+                                           "10000",    "--pmax", "150000,150000,120000,120000"};
   std::vector<std::string> args = family;
-  for (const std::string& more : {std::string("--head"), std::string("85"),
-                                  std::string("--heads"), std::string("84:86:1"),
-                                  std::string("--operating-chart"), Path("heads.xlsx"),
-                                  std::string("--picture"), Path("heads.png")})
+  for (const std::string& more : {std::string("--head"), std::string("85"), std::string("--heads"),
+                                  std::string("84:86:1"), std::string("--operating-chart"),
+                                  Path("heads.xlsx"), std::string("--picture"), Path("heads.png")})
     args.push_back(more);
   const Outcome heads = Batch(args);
   ASSERT_EQ(heads.code, 0) << heads.err;
@@ -585,14 +584,15 @@ TEST_F(BatchTool, TheChartOverHeadsAtASheetsHeadIsThatHeadsOperatingChart) {
     const char* range;
     std::string error;
   } refused[] = {
-      {"78:92", "--heads: Диапазон напоров «78:92»: нужно «от:до:шаг» в метрах, например «78:92:1»"},
+      {"78:92",
+       "--heads: Диапазон напоров «78:92»: нужно «от:до:шаг» в метрах, например «78:92:1»"},
       {"92:78:1", "--heads: Диапазон напоров 92:78:1: начальный напор больше конечного"},
       {"78:92:0", "--heads: Диапазон напоров 78:92:0: шаг напора должен быть больше 0 м"},
       {"78:x:1", "--heads: Диапазон напоров: конечный напор — «x», а нужно число"},
-      {"77:92:1", "--heads: напор 77 м вне семейства характеристик «" + kFamily +
-                      "»: напоры от 78 до 92 м"},
-      {"90:93:0.5", "--heads: напор 92,5 м вне семейства характеристик «" + kFamily +
-                        "»: напоры от 78 до 92 м"},
+      {"77:92:1",
+       "--heads: напор 77 м вне семейства характеристик «" + kFamily + "»: напоры от 78 до 92 м"},
+      {"90:93:0.5",
+       "--heads: напор 92,5 м вне семейства характеристик «" + kFamily + "»: напоры от 78 до 92 м"},
   };
   for (const auto& c : refused) {
     args = family;
@@ -605,8 +605,7 @@ TEST_F(BatchTool, TheChartOverHeadsAtASheetsHeadIsThatHeadsOperatingChart) {
   const Outcome nowhere = Batch({"--family", kFamily, "--head", "85", "--step", "10000", "--pmax",
                                  "150000", "--heads", "78:92:1"});
   EXPECT_EQ(nowhere.code, 2);
-  EXPECT_NE(nowhere.err.find("укажите, куда записать режимную карту по напорам"),
-            std::string::npos)
+  EXPECT_NE(nowhere.err.find("укажите, куда записать режимную карту по напорам"), std::string::npos)
       << nowhere.err;
 }
 

@@ -139,7 +139,8 @@ TEST(HeadsChart, RangesAreReadAndBadOnesRefused) {
       ParseHeadRange(c.text);
       ADD_FAILURE() << c.text << " was taken";
     } catch (const ERangeError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+          << c.text << ": " << e.what();
     }
   }
 }

@@ -284,10 +284,12 @@ TEST(StationFile, AFamilyThatDoesNotFitTheStationIsRefusedNamingItsSheet) {
     Rows at90;
     const char* says;
   } cases[] = {
-      {"other points", {{"0", "10", "25"}, {"5", "9", "18"}, {"5", "11", "15"}},
+      {"other points",
+       {{"0", "10", "25"}, {"5", "9", "18"}, {"5", "11", "15"}},
        "лист «Напор 90», ячейка C1: мощность 25, а на листе «Напор 80» — 20"},
       {"another unit count", {{"0", "10", "20"}, {"5", "9", "18"}}, "агрегатов"},
-      {"a flow no number", {{"0", "10", "20"}, {"5", "9", "x"}, {"5", "11", "15"}},
+      {"a flow no number",
+       {{"0", "10", "20"}, {"5", "9", "x"}, {"5", "11", "15"}},
        "лист «Напор 90», ячейка C2: расход агрегата 1 в точке 3 — не число"},
   };
   for (const auto& c : cases) {

@@ -257,11 +257,13 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
   if (options.help) return options;
   if (!options.heads.empty()) {
     if (options.family.empty() && options.station.empty())
-      Fail("--heads: режимная карта по напорам строится по семейству характеристик: укажите "
-           "--family (или --station с семейством)");
+      Fail(
+          "--heads: режимная карта по напорам строится по семейству характеристик: укажите "
+          "--family (или --station с семейством)");
     if (options.operatingChart.empty() && options.picture.empty())
-      Fail("--heads: укажите, куда записать режимную карту по напорам: --operating-chart КНИГА "
-           "и (или) --picture РИСУНОК");
+      Fail(
+          "--heads: укажите, куда записать режимную карту по напорам: --operating-chart КНИГА "
+          "и (или) --picture РИСУНОК");
   }
   if (!options.station.empty()) {
     // The station file holds the characteristics, the limits, the heads and the step.

@@ -210,7 +210,8 @@ void OperatingChartView::Refresh() {
 void OperatingChartView::RefreshHeads(const HeadsRow& row) {
   const std::string* texts[3] = {&row.from, &row.to, &row.step};
   for (int f = 0; f < 3; ++f)
-    if (headsFields_[f]->text().toStdString() != *texts[f]) headsFields_[f]->setText(Text(*texts[f]));
+    if (headsFields_[f]->text().toStdString() != *texts[f])
+      headsFields_[f]->setText(Text(*texts[f]));
   headsBuild_->setEnabled(row.familyInUse);
   headsSave_->setEnabled(row.familyInUse && row.built);
   headsText_->setText(Text(row.text));

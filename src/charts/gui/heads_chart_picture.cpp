@@ -134,9 +134,9 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
     // Whole pixels, so that neighbouring regions meet without a seam.
     const QPointF a = at(region.fromPower, region.toHead);
     const QPointF b = at(region.toPower, region.fromHead);
-    const QRect cell(QPoint(static_cast<int>(std::floor(a.x())), static_cast<int>(std::floor(a.y()))),
-                     QPoint(static_cast<int>(std::ceil(b.x())) - 1,
-                            static_cast<int>(std::ceil(b.y())) - 1));
+    const QRect cell(
+        QPoint(static_cast<int>(std::floor(a.x())), static_cast<int>(std::floor(a.y()))),
+        QPoint(static_cast<int>(std::ceil(b.x())) - 1, static_cast<int>(std::ceil(b.y())) - 1));
     painter.fillRect(cell, CountColor(index, d.runningCounts.size()));
   }
   painter.setClipping(false);
@@ -157,8 +157,8 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
   std::vector<QRectF> placed;
   for (std::size_t i = 0; i < d.contours.size(); ++i) {
     const HeadsChartDrawing::Contour& contour = d.contours[i];
-    const double head =
-        d.leastHead + (0.15 + 0.7 * static_cast<double>(i % 4) / 3) * (d.greatestHead - d.leastHead);
+    const double head = d.leastHead + (0.15 + 0.7 * static_cast<double>(i % 4) / 3) *
+                                          (d.greatestHead - d.leastHead);
     const QString text = QString::fromStdString(NumberText(contour.efficiency));
     for (const auto& [from, to] : contour.segments) {
       if ((from.y < head) == (to.y < head) || from.y == to.y) continue;
@@ -167,8 +167,9 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
       QRectF box = painter.fontMetrics().boundingRect(text);
       box.adjust(-3, -1, 3, 1);
       box.moveCenter(place);
-      if (std::any_of(placed.begin(), placed.end(),
-                      [&](const QRectF& other) { return other.intersects(box.adjusted(-4, -2, 4, 2)); }))
+      if (std::any_of(placed.begin(), placed.end(), [&](const QRectF& other) {
+            return other.intersects(box.adjusted(-4, -2, 4, 2));
+          }))
         continue;
       placed.push_back(box);
       painter.fillRect(box, QColor(255, 255, 255, 220));

@@ -26,13 +26,12 @@ double SheetHead(const NamedSheet& sheet, const std::string& fileName, std::stri
   if (text.empty() || !TryParseNumber(text, head) || !std::isfinite(head) || head <= 0 ||
       head > 1.0e6L)
     throw EWorkbookError(Refusal(fileName) + ": лист «" + sheet.name +
-                         "»: имя листа должно быть напором в метрах, например «" + std::string(prefix) +
-                         "85» или «" + std::string(prefix) + "85,5»");
+                         "»: имя листа должно быть напором в метрах, например «" +
+                         std::string(prefix) + "85» или «" + std::string(prefix) + "85,5»");
   return static_cast<double>(head);
 }
 
-HeadSheet ReadSheet(const NamedSheet& named, const std::string& fileName,
-                    std::string_view prefix) {
+HeadSheet ReadSheet(const NamedSheet& named, const std::string& fileName, std::string_view prefix) {
   const SheetReader s(Refusal(fileName), named, 0);
   HeadSheet sheet;
   sheet.name = named.name.substr(prefix.size());

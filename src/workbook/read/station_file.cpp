@@ -62,7 +62,8 @@ Settings ReadSettings(const SheetReader& s) {
     found->row = r;
   }
   for (const Row& row : rows)
-    if (row.row < 0 && &row - rows < kRequiredRows) s.RefuseSheet("нет строки «" + std::string(row.label) + "» в столбце A");
+    if (row.row < 0 && &row - rows < kRequiredRows)
+      s.RefuseSheet("нет строки «" + std::string(row.label) + "» в столбце A");
 
   const double version = s.RequiredNumber(rows[0].row, 1, "версия формата");
   if (version > kFamilyStationFileVersion)
@@ -189,8 +190,8 @@ HeadFamily ReadFamily(const std::vector<NamedSheet>& sheets, const std::string& 
   if (family.size() < 2)
     throw EWorkbookError(refusal + ": по версии формата " +
                          std::to_string(kFamilyStationFileVersion) +
-                         " в нём семейство характеристик, а листов «" + prefix +
-                         "…» в нём " + std::to_string(family.size()) + " (нужно не меньше двух)");
+                         " в нём семейство характеристик, а листов «" + prefix + "…» в нём " +
+                         std::to_string(family.size()) + " (нужно не меньше двух)");
   HeadFamily result = HeadFamilyFromSheets(family, fileName, prefix);
   const std::string first = prefix + result.Sheets().front().name;
   if (result.UnitCount() != station.UnitCount())
@@ -201,10 +202,9 @@ HeadFamily ReadFamily(const std::vector<NamedSheet>& sheets, const std::string& 
     const bool here = j < result.PowerPoints().size();
     const bool there = j < station.powerPoints.size();
     if (here && there && result.PowerPoints()[j] == station.powerPoints[j]) continue;
-    throw EWorkbookError(refusal + ": лист «" + first + "», ячейка " +
-                         CellName(0, static_cast<int>(j)) +
-                         ": точки мощности семейства должны совпадать с листом «" +
-                         kCharacteristicsSheet + "»");
+    throw EWorkbookError(
+        refusal + ": лист «" + first + "», ячейка " + CellName(0, static_cast<int>(j)) +
+        ": точки мощности семейства должны совпадать с листом «" + kCharacteristicsSheet + "»");
   }
   return result;
 }

@@ -45,8 +45,7 @@ void PutSettings(WorkbookWriter& book, int sheet, const Station& station,
                  const StationFamily* family) {
   const std::pair<const char*, std::string> rows[] = {
       {"Параметр", "Значение"},
-      {kVersionLabel,
-       std::to_string(family ? kFamilyStationFileVersion : kStationFileVersion)},
+      {kVersionLabel, std::to_string(family ? kFamilyStationFileVersion : kStationFileVersion)},
       {kUnitsLabel, std::to_string(station.UnitCount())},
       {kPointsLabel, std::to_string(station.PointCount())},
       {kStepLabel, std::to_string(station.step)},
