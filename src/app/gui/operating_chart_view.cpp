@@ -141,10 +141,10 @@ OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands 
   savePicture_ = new QPushButton(QStringLiteral("Сохранить рисунок"), this);
   savePicture_->setObjectName(QStringLiteral("OperatingChartPicture"));
   for (QPushButton* b : {build_, saveWorkbook_, savePicture_}) {
-    b->setMinimumWidth(200);
+    b->setMinimumWidth(170);
     buttons->addWidget(b);
   }
-  buttons->addSpacing(24);
+  buttons->addSpacing(12);
   // The chart over heads: the range, metres, and its two commands.
   const char* captions[3] = {"Напоры, м: от", "до", "шаг"};
   const char* names[3] = {"HeadsFrom", "HeadsTo", "HeadsStep"};
@@ -152,7 +152,7 @@ OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands 
     buttons->addWidget(new QLabel(QString::fromUtf8(captions[f]), this));
     headsFields_[f] = new QLineEdit(this);
     headsFields_[f]->setObjectName(QString::fromUtf8(names[f]));
-    headsFields_[f]->setFixedWidth(70);
+    headsFields_[f]->setFixedWidth(60);
     buttons->addWidget(headsFields_[f]);
     connect(headsFields_[f], &QLineEdit::textEdited, this,
             [field = commands.headsField, f](const QString& text) {
@@ -163,8 +163,10 @@ OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands 
   headsBuild_->setObjectName(QStringLiteral("HeadsChartBuild"));
   headsSave_ = new QPushButton(QString::fromUtf8(kHeadsChartSaveButton), this);
   headsSave_->setObjectName(QStringLiteral("HeadsChartSave"));
-  buttons->addWidget(headsBuild_);
-  buttons->addWidget(headsSave_);
+  for (QPushButton* b : {headsBuild_, headsSave_}) {
+    b->setMinimumWidth(b->sizeHint().width());
+    buttons->addWidget(b);
+  }
   buttons->addStretch(1);
   layout->addLayout(buttons);
   headsText_ = new QLabel(this);
