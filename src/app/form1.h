@@ -24,6 +24,7 @@
 #include "compute/forward_arrays.h"
 #include "compute/forward_pass.h"
 #include "compute/head_family.h"
+#include "compute/heads_chart.h"
 #include "compute/station.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
@@ -182,6 +183,20 @@ class TForm1 {
   void DeriveFromFamily();
   void DropFamily(const std::string& why);
 
+  // --- the operating chart over heads (page "Режимная карта") -----------------
+  // The range's fields as typed (metres), and the chart last built. "По
+  // напорам…" works while a family is in use: it builds the chart at every
+  // head of the range (progress with "Отмена"), then asks where to save its
+  // workbook and its picture; "Сохранить по напорам…" asks again, refused
+  // (EResultsOutOfDate) once an input changed since the build.
+  std::string HeadsFrom;
+  std::string HeadsTo;
+  std::string HeadsStep = "1";
+  std::optional<HeadsChart> headsChart;
+  std::string HeadsChartText;  // what was built, for the page
+  void HeadsChartBuildClick();
+  void HeadsChartSaveClick();
+
   Dialogs& dialogs;
   Clock& clock;
   ChartPictures& pictures;  // writes the chart pictures of "Сохранить график"
@@ -224,6 +239,8 @@ class TForm1 {
  private:
   void RunSpinChange(Spin spin);
   bool SaveStation();
+  void SaveHeadsChart();
+  std::uint64_t headsChartPrint_ = 0;  // the inputs the chart over heads was built from
   PassInputs Inputs() const;
   std::uint64_t InputPrintNow();
   struct {

@@ -1,3 +1,4 @@
+#include <exception>
 #include <filesystem>
 #include <optional>
 
@@ -5,6 +6,7 @@
 #include "app/form1.h"
 #include "app/station_file_command.h"
 #include "app/station_tables.h"
+#include "tables/errors.h"
 #include "workbook/write/station_book.h"
 
 namespace hydro {
@@ -21,7 +23,12 @@ bool TForm1::SaveStation() {
   const Station station = StationFromWindow(*this);
   const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SSDlg);
   if (!choice || choice->fileName.empty()) return false;
-  const StoreResult result = StationBook(station).Store(choice->fileName);
+  // A family in use goes into the file with the station.
+  std::optional<StationFamily> inUse;
+  if (family)
+    inUse.emplace(StationFamily{*family, std::filesystem::path(familyFile).filename().string()});
+  const StoreResult result =
+      StationBook(station, inUse ? &*inUse : nullptr).Store(choice->fileName);
   if (!result.ok) {
     dialogs.Information(kStationNotSaved, BoxText(result.reason));
     return false;
@@ -53,12 +60,26 @@ void TForm1::Button14Click() {
   const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::OSDlg);
   if (!choice || choice->fileName.empty()) return;
   // Read and checked whole before the window changes.
-  const Station station = ReadStationWithBusyCursor(dialogs, choice->fileName);
+  StationFileContents contents = ReadStationWithBusyCursor(dialogs, choice->fileName);
   if (family) DropFamily("открыта станция");
-  StationToWindow(*this, station);
+  StationToWindow(*this, contents.station);
   stationFile = choice->fileName;
+  // The family saved with the station is in use again, as it was: its flows
+  // at the heads are the characteristics just read. A unit's head outside it
+  // is told as when it was typed.
+  std::exception_ptr refused;
+  if (contents.family) {
+    family = std::move(contents.family);
+    familyFile = contents.familyFile.empty() ? choice->fileName : contents.familyFile;
+    try {
+      DeriveFromFamily();
+    } catch (const ERangeError&) {
+      refused = std::current_exception();
+    }
+  }
   inputsChanged = false;
   buttons.InputChanged();
+  if (refused) std::rethrow_exception(refused);
 }
 
 bool TForm1::FormCloseQuery() {

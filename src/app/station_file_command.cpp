@@ -5,9 +5,9 @@
 
 namespace hydro {
 
-Station ReadStationWithBusyCursor(Dialogs& dialogs, const std::string& fileName) {
+StationFileContents ReadStationWithBusyCursor(Dialogs& dialogs, const std::string& fileName) {
   BusyCursor busy(dialogs);
-  return ReadStationFile(fileName);
+  return ReadStationFileContents(fileName);
 }
 
 }  // namespace hydro

@@ -4,6 +4,7 @@
 
 #include "app/dialogs.h"
 #include "compute/station.h"
+#include "workbook/read/station_file.h"
 
 namespace hydro {
 
@@ -14,7 +15,8 @@ inline constexpr const char* kStationChangedQuestion =
     "Исходные данные станции изменены и не сохранены. Сохранить станцию?";
 inline constexpr const char* kStationNotSaved = "Станция не сохранена!";
 
-// Reads and checks a station file (ReadStationFile) with the busy cursor shown.
-Station ReadStationWithBusyCursor(Dialogs& dialogs, const std::string& fileName);
+// Reads and checks a station file (ReadStationFileContents: the station, and
+// its family when one was in use) with the busy cursor shown.
+StationFileContents ReadStationWithBusyCursor(Dialogs& dialogs, const std::string& fileName);
 
 }  // namespace hydro

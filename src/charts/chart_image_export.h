@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "charts/chart.h"
+#include "compute/heads_chart.h"
 #include "compute/operating_chart.h"
 
 namespace hydro {
@@ -37,6 +38,8 @@ class ChartPictures {
   // extension); where no picture can be drawn (no display library), it throws
   // EFCreateError saying so.
   virtual void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName);
+  // The picture of the operating chart over heads, likewise.
+  virtual void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName);
 };
 
 }  // namespace hydro

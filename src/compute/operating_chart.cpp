@@ -361,7 +361,8 @@ std::optional<WaterSaved> OperatingChart::SavedAgainstFewest(std::size_t level) 
 }
 
 OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
-                                   const OperatingChartTables& tables, PassControl* control) {
+                                   const OperatingChartTables& tables, PassControl* control,
+                                   OperatingChartFigures figures) {
   const BackwardPassTables backward{tables.owner, tables.SG_O, tables.SG_1, tables.SG_2};
   // One unit has no stage table to walk: the backward pass refuses every power.
   if (settings.N == 1) throw SingleUnitDistribution();
@@ -377,7 +378,9 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
   FastBackwardPass fast;
   const bool ready = fast.Prepare(settings, backward);
   const std::optional<std::vector<double>> heads = ReadHeads(settings, tables.SG_Nap);
-  const std::optional<EqualLoading> equal = ReadEqualLoading(settings, tables.SG_O, tables.SG_1);
+  const std::optional<EqualLoading> equal =
+      figures == OperatingChartFigures::All ? ReadEqualLoading(settings, tables.SG_O, tables.SG_1)
+                                            : std::nullopt;
 
   chart.powerText.reserve(levels);
   chart.power.resize(levels);

@@ -63,8 +63,14 @@ std::optional<EqualLoading> ReadEqualLoading(const BackwardPassSettings& setting
 // (SingleUnitDistribution). settings.powerText is not read. A `control`,
 // when given, is asked between batches of levels (as stage 1 of 1); where it
 // says stop, the chart throws PassCancelled().
+// With OperatingChartFigures::Distributions the figures of the equal
+// loadings (equalFlow, fewest) are left out (nothing at every level): the
+// chart over heads reads only the distributions and the efficiency, and the
+// equal loadings would cost it more than the levels themselves.
+enum class OperatingChartFigures { All, Distributions };
 OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
                                    const OperatingChartTables& tables,
-                                   PassControl* control = nullptr);
+                                   PassControl* control = nullptr,
+                                   OperatingChartFigures figures = OperatingChartFigures::All);
 
 }  // namespace hydro

@@ -19,12 +19,25 @@ namespace hydro {
 //   "Настройки"       "Параметр" | "Значение" in row 1, then a row a setting:
 //                     "Версия формата" 1, "Число агрегатов" N, "Число точек" M,
 //                     "Дискретность шага" h, "Ограничения" "одинаковые",
-//                     "разные" or "не выбраны".
+//                     "разные" or "не выбраны"; with a family (version 2)
+//                     also "Файл семейства": the name of the workbook the
+//                     family was loaded from, for the window's note.
+//   "Напор 85"        version 2 only, written while a family of
+//   "Напор 92" ...    characteristics at several heads is in use: a sheet a
+//                     head, named kFamilySheetPrefix and the head as the
+//                     family's own sheet was named ("85", "85,5"), by rising
+//                     head, laid out as "Характеристики" with the same power
+//                     points. "Характеристики" holds the flows derived from
+//                     them at the units' heads; opening the file puts the
+//                     family back in use. A station without a family is
+//                     written as version 1, which every earlier reader reads.
 inline constexpr const char* kCharacteristicsSheet = "Характеристики";
 inline constexpr const char* kUnitsSheet = "Агрегаты";
 inline constexpr const char* kZonesSheet = "Запретные зоны";
 inline constexpr const char* kSettingsSheet = "Настройки";
-inline constexpr int kStationFileVersion = 1;
+inline constexpr int kStationFileVersion = 1;        // a station without a family
+inline constexpr int kFamilyStationFileVersion = 2;  // one with its family's sheets
+inline constexpr const char* kFamilySheetPrefix = "Напор ";
 
 inline constexpr const char* kUnitHeadings[] = {"Агрегат", "Pmin", "Pmax", "H (м)", "В ремонте"};
 inline constexpr const char* kZoneHeadings[] = {"Агрегат", "От", "До"};
@@ -37,6 +50,7 @@ inline constexpr const char* kUnitsLabel = "Число агрегатов";
 inline constexpr const char* kPointsLabel = "Число точек";
 inline constexpr const char* kStepLabel = "Дискретность шага";
 inline constexpr const char* kLimitsLabel = "Ограничения";
+inline constexpr const char* kFamilyFileLabel = "Файл семейства";  // version 2
 
 // The texts of the limits modes -1, 0 and 1 in the settings sheet.
 inline const char* LimitsModeText(int limitsMode) {

@@ -168,6 +168,47 @@ TEST_F(FamilyWindow, AnotherLimitsModeDerivesAgainAndAnotherCountDropsTheFamily)
   EXPECT_EQ(w.form.FamilyText, "Семейство «семейство.xlsx» не используется: открыта станция.");
 }
 
+// Saved with the station and opened again, the family is in use as before:
+// the same note, the same flows, and a new head derives from it again.
+TEST_F(FamilyWindow, TheStationFileKeepsTheFamilyInUse) {
+  w.form.ChooseLimitsMode(1);
+  ASSERT_FALSE(Load());
+  for (int u = 1; u <= 2; ++u) {
+    w.form.EditCell(InputTable::SG_O, 1, u, "10");
+    w.form.EditCell(InputTable::SG_O, 2, u, "30");
+  }
+  w.form.LeaveTable(InputTable::SG_O);
+  ASSERT_FALSE(Heads("88,75", "81,5"));
+  const std::string station = folder_ + "/станция.xlsx";
+  w.dialogs.ChooseFileName(station);
+  ASSERT_FALSE(w.Click(Button::Button13));
+
+  TestWindow opened;
+  opened.dialogs.ChooseFileName(station);
+  ASSERT_FALSE(opened.Click(Button::Button14));
+  ASSERT_TRUE(opened.form.family);
+  EXPECT_EQ(opened.form.FamilyText, w.form.FamilyText);
+  EXPECT_FALSE(opened.form.inputsChanged);
+  for (int u = 0; u <= 2; ++u)
+    for (int j = 1; j <= 3; ++j)
+      EXPECT_EQ(opened.form.SG_1.Cell(j, u), w.form.SG_1.Cell(j, u)) << j << "," << u;
+  ASSERT_FALSE(opened.Run([&] {
+    opened.form.EditCell(InputTable::SG_Nap, 1, 1, "78");
+    opened.form.LeaveTable(InputTable::SG_Nap);
+  }));
+  EXPECT_EQ(opened.form.SG_1.Cell(2, 1), "42");
+
+  // Out of use, the family is not saved: the file is as before families.
+  w.form.EditCell(InputTable::SG_1, 2, 1, "39");
+  w.dialogs.ChooseFileName(station);
+  ASSERT_FALSE(w.Click(Button::Button13));
+  TestWindow plain;
+  plain.dialogs.ChooseFileName(station);
+  ASSERT_FALSE(plain.Click(Button::Button14));
+  EXPECT_FALSE(plain.form.family);
+  EXPECT_EQ(plain.form.SG_1.Cell(2, 1), "39");
+}
+
 TEST_F(FamilyWindow, AFileThatIsNoFamilyLeavesTheWindowAsItWas) {
   w.form.ChooseLimitsMode(1);
   ASSERT_FALSE(Load());

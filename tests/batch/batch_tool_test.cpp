@@ -533,5 +533,81 @@ TEST_F(BatchTool, AFamilyAtItsSheetsHeadIsThatSheetAndBetweenHeadsLiesBetween) {
   }
 }
 
+// The chart over heads: at a sheet's own head its columns are the operating
+// chart of the station at that head; a bad range or a head outside the family
+// is a command line that cannot be run.
+TEST_F(BatchTool, TheChartOverHeadsAtASheetsHeadIsThatHeadsOperatingChart) {
+  const std::vector<std::string> family = {"--family", kFamily,  "--step",
+                                           "10000",    "--pmax", "150000,150000,120000,120000"};
+  std::vector<std::string> args = family;
+  for (const std::string& more : {std::string("--head"), std::string("85"), std::string("--heads"),
+                                  std::string("84:86:1"), std::string("--operating-chart"),
+                                  Path("heads.xlsx"), std::string("--picture"), Path("heads.png")})
+    args.push_back(more);
+  const Outcome heads = Batch(args);
+  ASSERT_EQ(heads.code, 0) << heads.err;
+  EXPECT_EQ(ReadText(Path("heads.png")).substr(1, 3), "PNG");
+  args = family;
+  for (const std::string& more : {std::string("--head"), std::string("85"),
+                                  std::string("--operating-chart"), Path("one.xlsx")})
+    args.push_back(more);
+  ASSERT_EQ(Batch(args).code, 0);
+
+  const std::vector<NamedSheet> sheets = ReadAllSheets(Path("heads.xlsx"));
+  ASSERT_EQ(sheets.size(), 3u);
+  EXPECT_EQ(sheets[0].name, "Расход");
+  EXPECT_EQ(sheets[1].name, "Агрегатов в работе");
+  EXPECT_EQ(sheets[2].name, "КПД");
+  const SheetValues one = ReadFirstSheet(Path("one.xlsx"));
+  const int N = 4;
+  const int columnOf[] = {1 + 2 * N, 1 + 2 * N + 5, 1 + 2 * N + 1};  // flow, running, efficiency
+  for (int q = 0; q < 3; ++q) {
+    const SheetValues& sheet = sheets[static_cast<std::size_t>(q)].values;
+    SCOPED_TRACE(sheets[static_cast<std::size_t>(q)].name);
+    EXPECT_EQ(sheet.At(0, 1).number, 84);
+    EXPECT_EQ(sheet.At(0, 2).number, 85);
+    EXPECT_EQ(sheet.At(0, 3).number, 86);
+    ASSERT_EQ(sheet.RowCount(), one.RowCount());
+    // Powers rise down the sheet; the operating chart lists its levels as
+    // the last stage holds them, from the greatest.
+    for (int r = 1; r < one.RowCount(); ++r) {
+      const int level = one.RowCount() - r;
+      EXPECT_EQ(sheet.At(r, 0).number, one.At(level, 0).number) << r;
+      EXPECT_EQ(sheet.At(r, 2).number, one.At(level, columnOf[q]).number) << r;
+    }
+  }
+  // Less water at the higher head, for the same power.
+  const int last = sheets[0].values.RowCount() - 1;
+  EXPECT_GT(sheets[0].values.At(last, 1).number, sheets[0].values.At(last, 3).number);
+
+  const struct {
+    const char* range;
+    std::string error;
+  } refused[] = {
+      {"78:92",
+       "--heads: Диапазон напоров «78:92»: нужно «от:до:шаг» в метрах, например «78:92:1»"},
+      {"92:78:1", "--heads: Диапазон напоров 92:78:1: начальный напор больше конечного"},
+      {"78:92:0", "--heads: Диапазон напоров 78:92:0: шаг напора должен быть больше 0 м"},
+      {"78:x:1", "--heads: Диапазон напоров: конечный напор — «x», а нужно число"},
+      {"77:92:1",
+       "--heads: напор 77 м вне семейства характеристик «" + kFamily + "»: напоры от 78 до 92 м"},
+      {"90:93:0.5",
+       "--heads: напор 92,5 м вне семейства характеристик «" + kFamily + "»: напоры от 78 до 92 м"},
+  };
+  for (const auto& c : refused) {
+    args = family;
+    for (const char* more : {"--head", "85", "--heads", c.range, "--picture", "p.png"})
+      args.push_back(more);
+    const Outcome run = Batch(args);
+    EXPECT_EQ(run.code, 2) << c.range;
+    EXPECT_EQ(run.err, "hydroload-batch: " + c.error + "\n") << c.range;
+  }
+  const Outcome nowhere = Batch({"--family", kFamily, "--head", "85", "--step", "10000", "--pmax",
+                                 "150000", "--heads", "78:92:1"});
+  EXPECT_EQ(nowhere.code, 2);
+  EXPECT_NE(nowhere.err.find("укажите, куда записать режимную карту по напорам"), std::string::npos)
+      << nowhere.err;
+}
+
 }  // namespace
 }  // namespace hydro

@@ -1,10 +1,14 @@
 // The family of characteristics on screen: "Загрузить семейство…" beside the
 // station commands; SG_1 shows the family at the heads typed into SG_Nap once
 // the focus leaves it; the line above SG_1 says what the family is doing.
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "main_window_fixture.h"
 #include "tables/number_text.h"
@@ -55,6 +59,55 @@ TEST_F(FamilyOnScreen, DerivedAtTheTypedHeadsAndToldAboveTheFlows) {
   EXPECT_EQ(told->toolTip().toStdString(),
             "Семейство «sample_family.xlsx» не используется: расходы изменены вручную.");
   Snapshot("family_dropped");
+}
+
+// The chart over heads on the page "Режимная карта": its button waits for a
+// family; the range typed into its fields; the workbook and the picture saved.
+TEST_F(FamilyOnScreen, TheChartOverHeadsFromTheOperatingChartPage) {
+  QTemporaryDir folder;
+  ClickTab(TabSheet6);
+  auto* build = window.findChild<QPushButton*>(QStringLiteral("HeadsChartBuild"));
+  auto* save = window.findChild<QPushButton*>(QStringLiteral("HeadsChartSave"));
+  ASSERT_NE(build, nullptr);
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(build->text().toStdString(), "По напорам…");
+  EXPECT_FALSE(build->isEnabled());
+
+  ClickTab(TabSheet1);
+  ClickRadio(QStringLiteral("одинаковые"));
+  TypeInto("seSHVC", QStringLiteral("10000"));
+  FocusElsewhere();
+  dialogs.ChooseFileName(kFamily);
+  window.findChild<QPushButton*>(QStringLiteral("btFamily"))->click();
+  TypeIntoCell("SG_O", 1, 1, QStringLiteral("0"));
+  TypeIntoCell("SG_O", 2, 1, QStringLiteral("150000"));
+  TypeIntoCell("SG_Nap", 1, 1, QStringLiteral("85"));
+  FocusElsewhere();
+  ClickTab(TabSheet6);
+  EXPECT_TRUE(build->isEnabled());
+  EXPECT_FALSE(save->isEnabled());
+  TypeInto("HeadsFrom", QStringLiteral("78"));
+  TypeInto("HeadsTo", QStringLiteral("92"));
+  TypeInto("HeadsStep", QStringLiteral("0.5"));
+  EXPECT_EQ(form.HeadsStep, "0.5");
+  const QString book = folder.filePath(QStringLiteral("по напорам.xlsx"));
+  const QString picture = folder.filePath(QStringLiteral("по напорам.png"));
+  dialogs.ChooseFileName(book.toStdString());
+  dialogs.ChooseFileName(picture.toStdString());
+  build->click();
+  ASSERT_TRUE(dialogs.errorReports.empty()) << dialogs.errorReports.front();
+  ASSERT_TRUE(form.headsChart);
+  EXPECT_EQ(form.headsChart->heads.size(), 29u);
+  EXPECT_TRUE(QFileInfo::exists(book));
+  EXPECT_TRUE(QFileInfo::exists(picture));
+  EXPECT_TRUE(save->isEnabled());
+  auto* told = window.findChild<QLabel*>(QStringLiteral("HeadsChartText"));
+  ASSERT_NE(told, nullptr);
+  EXPECT_TRUE(told->isVisible());
+  EXPECT_EQ(told->text().toStdString().rfind("Режимная карта по напорам: напоры 78 … 92 м (29)", 0),
+            0u)
+      << told->text().toStdString();
+  Snapshot("heads_chart_page");
 }
 
 }  // namespace

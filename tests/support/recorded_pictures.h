@@ -20,6 +20,12 @@ class RecordedPictures : public ChartPictures {
     if (fileName == failOn) throw CannotCreateFile(fileName, "No such file or directory");
     saved.emplace_back(&chart, fileName);
   }
+  // The pictures of charts over heads: the heads each had, and the name.
+  std::vector<std::pair<std::vector<double>, std::string>> headsSaved;
+  void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName) override {
+    if (fileName == failOn) throw CannotCreateFile(fileName, "No such file or directory");
+    headsSaved.emplace_back(chart.heads, fileName);
+  }
 };
 
 }  // namespace hydro::testing

@@ -172,8 +172,15 @@ TEST(StationFile, AFileThatDoesNotFitIsRefusedNamingTheSheetAndCell) {
        "лист «Настройки», ячейка B5: дискретность шага — 0, а нужно целое число от 1 до 10000"},
       {"a count not whole", [](Book& b) { b.settings[2][1] = "2,5"; },
        "лист «Настройки», ячейка B3: число агрегатов — 2,5"},
-      {"a newer version", [](Book& b) { b.settings[1][1] = "2"; },
-       "лист «Настройки», ячейка B2: версия формата 2 новее"},
+      {"a newer version", [](Book& b) { b.settings[1][1] = "3"; },
+       "лист «Настройки», ячейка B2: версия формата 3 новее той, что читает эта программа (2)"},
+      {"a family's version without its sheets", [](Book& b) { b.settings[1][1] = "2"; },
+       "по версии формата 2 в нём семейство характеристик, а листов «Напор …» в нём 0"},
+      {"a family file named in version 1",
+       [](Book& b) {
+         b.settings.push_back({"Файл семейства", "ф.xlsx"});
+       },
+       "ячейка A7: параметр «Файл семейства» бывает только в версии 2"},
       {"an unknown setting",
        [](Book& b) {
          b.settings.push_back({"Цвет", "синий"});
@@ -216,6 +223,105 @@ TEST(StationFile, HandWrittenVariantsAreTaken) {
   ASSERT_EQ(s.units[1].restriction.zones.size(), 2u);
   EXPECT_EQ(s.units[1].restriction.zones[1].from, 11);
   EXPECT_EQ(s.step, 10);
+}
+
+// --- the family of characteristics in use ------------------------------------
+
+// The family ZonedStation's flows could have been derived from; a head named
+// as a user named it ("78.5"), a flow blank at one head only.
+HeadFamily ZonedFamily() {
+  const std::vector<double> points = {0, 10000, 20000.5, 30000};
+  return HeadFamily({
+      {"92", 92, points, {{9, 20, 31.125, std::nullopt}, {7.5, 19, 30, 43}}},
+      {"78.5", 78.5, points, {{11, 24, 37.5, 50}, {9, 21.5, 33, 47}}},
+  });
+}
+
+TEST(StationFile, KeepsTheFamilyInUseAndRisesItsVersionOnlyThen) {
+  ScratchDir dir;
+  const HeadFamily family = ZonedFamily();
+  const StationFamily inUse{family, "семейство.xlsx"};
+  for (const char* name : {"station.xlsx", "station.xls"}) {
+    SCOPED_TRACE(name);
+    const Station station = ZonedStation(1);
+    const std::string path = dir.Path(name);
+    ASSERT_TRUE(StationBook(station, &inUse).Store(path).ok);
+    const StationFileContents back = ReadStationFileContents(path);
+    ExpectSameStation(station, back.station);
+    ASSERT_TRUE(back.family);
+    EXPECT_EQ(back.familyFile, "семейство.xlsx");
+    ASSERT_EQ(back.family->Sheets().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(back.family->Sheets()[i].name, family.Sheets()[i].name);
+      EXPECT_EQ(back.family->Sheets()[i].head, family.Sheets()[i].head);
+      EXPECT_EQ(back.family->Sheets()[i].powerPoints, family.Sheets()[i].powerPoints);
+      EXPECT_EQ(back.family->Sheets()[i].flows, family.Sheets()[i].flows);
+    }
+    const std::vector<NamedSheet> sheets = ReadAllSheets(path);
+    ASSERT_EQ(sheets.size(), 6u);
+    EXPECT_EQ(sheets[3].values.At(1, 1).number, 2);  // the version
+    EXPECT_EQ(sheets[3].values.At(6, 0).text, "Файл семейства");
+    EXPECT_EQ(sheets[4].name, "Напор 78.5");
+    EXPECT_EQ(sheets[5].name, "Напор 92");
+  }
+  // Without a family: version 1, four sheets, as every earlier file.
+  ASSERT_TRUE(StationBook(ZonedStation(1)).Store(dir.Path("plain.xlsx")).ok);
+  const StationFileContents plain = ReadStationFileContents(dir.Path("plain.xlsx"));
+  EXPECT_FALSE(plain.family);
+  const std::vector<NamedSheet> sheets = ReadAllSheets(dir.Path("plain.xlsx"));
+  ASSERT_EQ(sheets.size(), 4u);
+  EXPECT_EQ(sheets[3].values.At(1, 1).number, 1);
+  EXPECT_EQ(sheets[3].values.RowCount(), 6);
+}
+
+TEST(StationFile, AFamilyThatDoesNotFitTheStationIsRefusedNamingItsSheet) {
+  const Rows settings = {{"Параметр", "Значение"},    {"Версия формата", "2"},
+                         {"Число агрегатов", "2"},    {"Число точек", "3"},
+                         {"Дискретность шага", "10"}, {"Ограничения", "разные"}};
+  const Rows at80 = {{"0", "10", "20"}, {"5", "10", "20"}, {"5", "12", "16"}};
+  const struct {
+    const char* what;
+    Rows at90;
+    const char* says;
+  } cases[] = {
+      {"other points",
+       {{"0", "10", "25"}, {"5", "9", "18"}, {"5", "11", "15"}},
+       "лист «Напор 90», ячейка C1: мощность 25, а на листе «Напор 80» — 20"},
+      {"another unit count", {{"0", "10", "20"}, {"5", "9", "18"}}, "агрегатов"},
+      {"a flow no number",
+       {{"0", "10", "20"}, {"5", "9", "x"}, {"5", "11", "15"}},
+       "лист «Напор 90», ячейка C2: расход агрегата 1 в точке 3 — не число"},
+  };
+  for (const auto& c : cases) {
+    Book book;
+    book.settings = settings;
+    std::vector<NamedSheet> sheets = book.Sheets();
+    sheets.push_back(Sheet("Напор 80", at80));
+    sheets.push_back(Sheet("Напор 90", c.at90));
+    std::string message;
+    try {
+      StationFileFromSheets(sheets, "ст.xlsx");
+    } catch (const Exception& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
+  }
+  // Points that differ from the characteristics' on every family sheet.
+  Book book;
+  book.settings = settings;
+  std::vector<NamedSheet> sheets = book.Sheets();
+  const Rows other = {{"0", "10", "30"}, {"5", "10", "20"}, {"5", "12", "16"}};
+  sheets.push_back(Sheet("Напор 80", other));
+  sheets.push_back(Sheet("Напор 90", other));
+  try {
+    StationFileFromSheets(sheets, "ст.xlsx");
+    ADD_FAILURE() << "points that differ from the characteristics were taken";
+  } catch (const EWorkbookError& e) {
+    EXPECT_NE(std::string(e.what()).find("лист «Напор 80», ячейка C1: точки мощности семейства "
+                                         "должны совпадать с листом «Характеристики»"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 // --- other producers and hostile files ----------------------------------------

@@ -15,6 +15,7 @@
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/operating_chart_picture.h"
 #include "compute/forward_pass.h"
+#include "compute/heads_chart.h"
 #include "compute/operating_chart.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
@@ -83,10 +84,16 @@ class Session {
       } else {
         EnterStationFile();
       }
-      Compute();
+      // The chart over heads needs no pass at the window's own heads.
+      if (options_.heads.empty() || !options_.results.empty() || !options_.distribute.empty())
+        Compute();
       if (!options_.results.empty()) SaveResults();
       for (const std::string& power : options_.distribute) Distribute(power);
-      if (!options_.operatingChart.empty() || !options_.picture.empty()) OperatingChartFiles();
+      if (!options_.heads.empty()) {
+        HeadsChartFiles();
+      } else if (!options_.operatingChart.empty() || !options_.picture.empty()) {
+        OperatingChartFiles();
+      }
     } catch (const SessionFailed& failed) {
       return failed.code;
     } catch (const InputRefused&) {
@@ -489,6 +496,39 @@ class Session {
     }
     if (!options_.picture.empty())
       Event("рисунок режимной карты", [&] { SaveOperatingChartPicture(chart, options_.picture); });
+  }
+
+  // "По напорам…" on the page "Режимная карта", the range typed into its
+  // fields; its workbook and picture dialogs answered with the files asked for.
+  void HeadsChartFiles() {
+    const std::string step = "режимная карта по напорам";
+    if (!form_.family)
+      Refuse("--heads: в файле станции «" + options_.station +
+             "» нет семейства характеристик; укажите --family");
+    const HeadRange range = ParseHeadRange(options_.heads);
+    const HeadFamily& family = *form_.family;
+    for (double head : HeadsOfRange(range))
+      if (head < family.LowestHead() || head > family.HighestHead())
+        Refuse("--heads: напор " + HeadText(head) + " м вне семейства характеристик «" +
+               (options_.family.empty() ? options_.station : options_.family) + "»: напоры от " +
+               HeadText(family.LowestHead()) + " до " + HeadText(family.HighestHead()) + " м");
+    const std::size_t shown = dialogs_.informations.size();
+    dialogs_.SetFile(FileDialog::SDlg,
+                     {options_.operatingChart, IsXlsName(options_.operatingChart) ? 2 : 1});
+    dialogs_.SetFile(FileDialog::SPDlg, {options_.picture, 1});
+    Event(step, [&] {
+      const std::size_t colon = options_.heads.find(':');
+      const std::size_t second = options_.heads.find(':', colon + 1);
+      form_.HeadsFrom = options_.heads.substr(0, colon);
+      form_.HeadsTo = options_.heads.substr(colon + 1, second - colon - 1);
+      form_.HeadsStep = options_.heads.substr(second + 1);
+      form_.HeadsChartBuildClick();
+    });
+    if (!options_.operatingChart.empty()) {
+      if (dialogs_.informations.size() == shown) Fail(step, "книга не сохранена");
+      const BatchDialogs::Shown& told = dialogs_.informations.back();
+      if (told.text != kSaved) Fail(step, told.detail.empty() ? told.text : told.detail);
+    }
   }
 
   const BatchOptions& options_;

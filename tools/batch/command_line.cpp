@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "compute/heads_chart.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
 #include "workbook/cell_value.h"
@@ -240,6 +241,13 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--picture") {
       options.picture = FileWithExtension(name, value(), {".png", ".jpg", ".jpeg", ".bmp"},
                                           ".png, .jpg, .jpeg или .bmp");
+    } else if (name == "--heads") {
+      options.heads = value();
+      try {
+        ParseHeadRange(options.heads);
+      } catch (const ERangeError& e) {
+        Fail(name + ": " + e.Message());
+      }
     } else if (name.starts_with("-")) {
       Fail("неизвестный параметр " + name + " (список параметров: --help)");
     } else {
@@ -247,6 +255,16 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (options.help) return options;
+  if (!options.heads.empty()) {
+    if (options.family.empty() && options.station.empty())
+      Fail(
+          "--heads: режимная карта по напорам строится по семейству характеристик: укажите "
+          "--family (или --station с семейством)");
+    if (options.operatingChart.empty() && options.picture.empty())
+      Fail(
+          "--heads: укажите, куда записать режимную карту по напорам: --operating-chart КНИГА "
+          "и (или) --picture РИСУНОК");
+  }
   if (!options.station.empty()) {
     // The station file holds the characteristics, the limits, the heads and the step.
     for (const char* other : {"--characteristics", "--family", "--step", "--pmax", "--pmin",
@@ -291,6 +309,8 @@ std::string UsageText() {
   hydroload-batch --family ФАЙЛ --step ШАГ --pmax P[,P...] --head H[,H...] ...
   hydroload-batch --station ФАЙЛ [--distribute P]... [--results КНИГА]
                   [--operating-chart КНИГА] [--picture РИСУНОК.png] [--json]
+  hydroload-batch --family ФАЙЛ --step ШАГ --pmax P --head H --heads ОТ:ДО:ШАГ
+                  [--operating-chart КНИГА] [--picture РИСУНОК.png]
 
 Распределяет нагрузку между агрегатами ГЭС так же, как окно программы:
 прямой ход по характеристикам, обратный ход для заданных мощностей.
@@ -318,6 +338,13 @@ std::string UsageText() {
   --operating-chart  сохранить режимную карту (все уровни мощности) в книгу
                      (.xlsx, .xls)
   --picture          нарисовать режимную карту (.png, .jpg, .jpeg, .bmp)
+  --heads            режимная карта по напорам (78:92:1 — от 78 до 92 м через
+                     1 м) по семейству --family или семейству файла станции:
+                     при каждом напоре все агрегаты при этом напоре. Тогда
+                     --operating-chart — книга с листами «Расход», «Агрегатов в
+                     работе», «КПД» (напоры по столбцам, мощности по строкам),
+                     --picture — число агрегатов в работе по мощности и напору
+                     с линиями равного КПД
   --json             результаты распределения в формате JSON
 
 Списки значений разделяются запятыми, дробная часть — после точки. Каждый

@@ -40,6 +40,8 @@ struct BatchOptions {
   std::string results;         // the forward results workbook
   std::string operatingChart;  // the operating chart workbook
   std::string picture;         // the operating chart picture
+  // --heads "78:92:1" (checked): the chart over heads goes to the two above.
+  std::string heads;
   bool json = false;
   bool help = false;
 };

@@ -213,6 +213,12 @@ void Form1View::BuildOperatingChartPage(QWidget* page) {
   commands.build = [this] { Dispatch([this] { model_.OperatingChartBuildClick(); }); };
   commands.saveWorkbook = [this] { Dispatch([this] { model_.OperatingChartSaveClick(); }); };
   commands.savePicture = [this] { Dispatch([this] { model_.OperatingChartPictureClick(); }); };
+  commands.headsField = [this](int field, const std::string& text) {
+    std::string* fields[3] = {&model_.HeadsFrom, &model_.HeadsTo, &model_.HeadsStep};
+    *fields[field] = text;
+  };
+  commands.headsBuild = [this] { Dispatch([this] { model_.HeadsChartBuildClick(); }); };
+  commands.headsSave = [this] { Dispatch([this] { model_.HeadsChartSaveClick(); }); };
   operatingChart_ = new OperatingChartView(model_.operatingChart, std::move(commands), panel);
   operatingChart_->setObjectName(QStringLiteral("OperatingChartPage"));
   KeepFilling(operatingChart_, kInsidePanel);

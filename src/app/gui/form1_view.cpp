@@ -172,6 +172,9 @@ void Form1View::Refresh() {
   sg3_->Refresh();
   RefreshRepairMarks();
   operatingChart_->Refresh();
+  operatingChart_->RefreshHeads({model_.HeadsFrom, model_.HeadsTo, model_.HeadsStep,
+                                 model_.family.has_value(), model_.headsChart.has_value(),
+                                 model_.HeadsChartText});
 
   if (eRM_->text().toStdString() != model_.eRM) eRM_->setText(Text(model_.eRM));
   limitsSame_->group()->setExclusive(false);

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
@@ -9,6 +11,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/heads_chart_command.h"
 #include "charts/gui/operating_chart_picture.h"
 #include "workbook/write/operating_chart_workbook.h"
 
@@ -138,11 +141,39 @@ OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands 
   savePicture_ = new QPushButton(QStringLiteral("Сохранить рисунок"), this);
   savePicture_->setObjectName(QStringLiteral("OperatingChartPicture"));
   for (QPushButton* b : {build_, saveWorkbook_, savePicture_}) {
-    b->setMinimumWidth(200);
+    b->setMinimumWidth(170);
+    buttons->addWidget(b);
+  }
+  buttons->addSpacing(12);
+  // The chart over heads: the range, metres, and its two commands.
+  const char* captions[3] = {"Напоры, м: от", "до", "шаг"};
+  const char* names[3] = {"HeadsFrom", "HeadsTo", "HeadsStep"};
+  for (int f = 0; f < 3; ++f) {
+    buttons->addWidget(new QLabel(QString::fromUtf8(captions[f]), this));
+    headsFields_[f] = new QLineEdit(this);
+    headsFields_[f]->setObjectName(QString::fromUtf8(names[f]));
+    headsFields_[f]->setFixedWidth(60);
+    buttons->addWidget(headsFields_[f]);
+    connect(headsFields_[f], &QLineEdit::textEdited, this,
+            [field = commands.headsField, f](const QString& text) {
+              if (field) field(f, text.toStdString());
+            });
+  }
+  headsBuild_ = new QPushButton(QString::fromUtf8(kHeadsChartButton), this);
+  headsBuild_->setObjectName(QStringLiteral("HeadsChartBuild"));
+  headsSave_ = new QPushButton(QString::fromUtf8(kHeadsChartSaveButton), this);
+  headsSave_->setObjectName(QStringLiteral("HeadsChartSave"));
+  for (QPushButton* b : {headsBuild_, headsSave_}) {
+    b->setMinimumWidth(b->sizeHint().width());
     buttons->addWidget(b);
   }
   buttons->addStretch(1);
   layout->addLayout(buttons);
+  headsText_ = new QLabel(this);
+  headsText_->setObjectName(QStringLiteral("HeadsChartText"));
+  layout->addWidget(headsText_);
+  connect(headsBuild_, &QPushButton::clicked, this, commands.headsBuild);
+  connect(headsSave_, &QPushButton::clicked, this, commands.headsSave);
   connect(build_, &QPushButton::clicked, this, commands.build);
   connect(saveWorkbook_, &QPushButton::clicked, this, commands.saveWorkbook);
   connect(savePicture_, &QPushButton::clicked, this, commands.savePicture);
@@ -176,6 +207,17 @@ void OperatingChartView::Refresh() {
   savePicture_->setEnabled(page_.CanSave());
   model_->Refresh();
   plot_->Refresh();
+}
+
+void OperatingChartView::RefreshHeads(const HeadsRow& row) {
+  const std::string* texts[3] = {&row.from, &row.to, &row.step};
+  for (int f = 0; f < 3; ++f)
+    if (headsFields_[f]->text().toStdString() != *texts[f])
+      headsFields_[f]->setText(Text(*texts[f]));
+  headsBuild_->setEnabled(row.familyInUse);
+  headsSave_->setEnabled(row.familyInUse && row.built);
+  headsText_->setText(Text(row.text));
+  headsText_->setVisible(!row.text.empty());
 }
 
 }  // namespace hydro

@@ -8,6 +8,8 @@
 
 #include "app/operating_chart_page.h"
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
@@ -63,9 +65,26 @@ class OperatingChartView : public QWidget {
     std::function<void()> build;
     std::function<void()> saveWorkbook;
     std::function<void()> savePicture;
+    // The chart over heads: a field of the range edited (0 from, 1 to, 2
+    // step), "По напорам…", "Сохранить по напорам…".
+    std::function<void(int field, const std::string& text)> headsField;
+    std::function<void()> headsBuild;
+    std::function<void()> headsSave;
   };
   OperatingChartView(const OperatingChartPage& page, Commands commands, QWidget* parent = nullptr);
   void Refresh();
+  // The row of the chart over heads: the fields' texts, its buttons available
+  // while a family is in use (the save once a chart is built), what was built.
+  struct HeadsRow {
+    std::string from, to, step;
+    bool familyInUse = false;
+    bool built = false;
+    std::string text;
+  };
+  void RefreshHeads(const HeadsRow& row);
+  QLineEdit* HeadsField(int field) const { return headsFields_[field]; }
+  QPushButton* HeadsBuildButton() const { return headsBuild_; }
+  QPushButton* HeadsSaveButton() const { return headsSave_; }
 
   QTableView* Table() const { return table_; }
   OperatingChartPlotView* Plot() const { return plot_; }
@@ -81,6 +100,10 @@ class OperatingChartView : public QWidget {
   QPushButton* build_ = nullptr;
   QPushButton* saveWorkbook_ = nullptr;
   QPushButton* savePicture_ = nullptr;
+  QLineEdit* headsFields_[3] = {};
+  QPushButton* headsBuild_ = nullptr;
+  QPushButton* headsSave_ = nullptr;
+  QLabel* headsText_ = nullptr;
 };
 
 }  // namespace hydro

@@ -22,6 +22,8 @@ class ChartPictureWriter : public ChartPictures {
   void SaveChartBitmap(const Chart& chart, const std::string& fileName) override;
   // SaveOperatingChartPicture (operating_chart_picture.h), as the batch tool writes it.
   void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName) override;
+  // SaveHeadsChartPicture (heads_chart_picture.h).
+  void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName) override;
 
  private:
   std::vector<ChartWidget*> widgets_;

@@ -165,15 +165,7 @@ QChart* MakeOperatingChartPlot(const OperatingChartDrawing& d) {
 }
 
 void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName) {
-  const std::string fullName =
-      QFileInfo(QString::fromStdString(fileName)).absoluteFilePath().toStdString();
-  const std::string extension = ExtensionOf(fileName);
-  const char* format = "PNG";
-  if (extension == "jpg" || extension == "jpeg") format = "JPEG";
-  if (extension == "bmp") format = "BMP";
-  if (extension == "svg")
-    throw CannotCreateFile(fullName, "рисунок сохраняется в форматах PNG, JPEG и BMP, не SVG");
-
+  const char* format = PictureFileFormat(fileName);
   QChart* plot =
       MakeOperatingChartPlot(DrawOperatingChart(chart, kPictureColumns));  // the scene owns it
   QGraphicsScene scene;
@@ -187,7 +179,23 @@ void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& f
     scene.render(&painter, QRectF(0, 0, kOperatingChartWidth, kOperatingChartHeight),
                  QRectF(0, 0, kOperatingChartWidth, kOperatingChartHeight));
   }
+  StorePicture(picture, format, fileName);
+}
 
+const char* PictureFileFormat(const std::string& fileName) {
+  const std::string extension = ExtensionOf(fileName);
+  if (extension == "jpg" || extension == "jpeg") return "JPEG";
+  if (extension == "bmp") return "BMP";
+  if (extension == "svg")
+    throw CannotCreateFile(
+        QFileInfo(QString::fromStdString(fileName)).absoluteFilePath().toStdString(),
+        "рисунок сохраняется в форматах PNG, JPEG и BMP, не SVG");
+  return "PNG";
+}
+
+void StorePicture(const QImage& picture, const char* format, const std::string& fileName) {
+  const std::string fullName =
+      QFileInfo(QString::fromStdString(fileName)).absoluteFilePath().toStdString();
   QSaveFile file(QString::fromStdString(fileName));
   if (!file.open(QIODevice::WriteOnly))
     throw CannotCreateFile(fullName, file.errorString().toStdString());

@@ -16,8 +16,8 @@ std::string Refusal(const std::string& fileName) {
 }
 
 // The head a sheet is named by.
-double SheetHead(const NamedSheet& sheet, const std::string& fileName) {
-  std::string text = sheet.name;
+double SheetHead(const NamedSheet& sheet, const std::string& fileName, std::string_view prefix) {
+  std::string text = sheet.name.substr(prefix.size());
   const auto blank = [](unsigned char c) { return c == ' '; };
   while (!text.empty() && blank(text.back())) text.pop_back();
   text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
@@ -26,15 +26,16 @@ double SheetHead(const NamedSheet& sheet, const std::string& fileName) {
   if (text.empty() || !TryParseNumber(text, head) || !std::isfinite(head) || head <= 0 ||
       head > 1.0e6L)
     throw EWorkbookError(Refusal(fileName) + ": лист «" + sheet.name +
-                         "»: имя листа должно быть напором в метрах, например «85» или «85,5»");
+                         "»: имя листа должно быть напором в метрах, например «" +
+                         std::string(prefix) + "85» или «" + std::string(prefix) + "85,5»");
   return static_cast<double>(head);
 }
 
-HeadSheet ReadSheet(const NamedSheet& named, const std::string& fileName) {
+HeadSheet ReadSheet(const NamedSheet& named, const std::string& fileName, std::string_view prefix) {
   const SheetReader s(Refusal(fileName), named, 0);
   HeadSheet sheet;
-  sheet.name = named.name;
-  sheet.head = SheetHead(named, fileName);
+  sheet.name = named.name.substr(prefix.size());
+  sheet.head = SheetHead(named, fileName, prefix);
   int points = s.Cols();
   while (points > 0 && s.Empty(0, points - 1)) --points;
   if (points == 0) s.RefuseSheet("в строке 1 нет точек мощности");
@@ -52,11 +53,12 @@ HeadSheet ReadSheet(const NamedSheet& named, const std::string& fileName) {
 
 }  // namespace
 
-HeadFamily HeadFamilyFromSheets(const std::vector<NamedSheet>& sheets,
-                                const std::string& fileName) {
+HeadFamily HeadFamilyFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName,
+                                std::string_view prefix) {
   std::vector<HeadSheet> family;
+  const std::string p(prefix);
   for (const NamedSheet& named : sheets) {
-    family.push_back(ReadSheet(named, fileName));
+    family.push_back(ReadSheet(named, fileName, prefix));
     // The same power points on every sheet, told at the cell that differs.
     const HeadSheet& first = family.front();
     const HeadSheet& sheet = family.back();
@@ -66,11 +68,11 @@ HeadFamily HeadFamilyFromSheets(const std::vector<NamedSheet>& sheets,
       const bool there = j < first.powerPoints.size();
       if (here && there && sheet.powerPoints[j] == first.powerPoints[j]) continue;
       throw EWorkbookError(
-          Refusal(fileName) + ": лист «" + sheet.name + "», ячейка " +
+          Refusal(fileName) + ": лист «" + p + sheet.name + "», ячейка " +
           CellName(0, static_cast<int>(j)) + ": " +
           (here ? "мощность " + NumberText(static_cast<long double>(sheet.powerPoints[j]))
                 : std::string("точки нет")) +
-          ", а на листе «" + first.name + "» — " +
+          ", а на листе «" + p + first.name + "» — " +
           (there ? NumberText(static_cast<long double>(first.powerPoints[j]))
                  : std::string("её нет")) +
           "; точки мощности всех листов должны совпадать");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compute/head_family.h"
@@ -20,7 +21,10 @@ namespace hydro {
 // points that differ from the first sheet's throws EWorkbookError naming the
 // file, the sheet and the cell; fewer than two sheets, two sheets at one head
 // or unit counts that differ throw as HeadFamily does.
-HeadFamily HeadFamilyFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName);
+// Every sheet's name starts with `prefix` (a station file's "Напор "), which
+// the head and the family's sheet names leave out and the refusals keep.
+HeadFamily HeadFamilyFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName,
+                                std::string_view prefix = {});
 
 // Reads a family workbook (.xlsx, .xls or .ods) through the reader process
 // (ReadAllSheetsIsolated) and makes its family.

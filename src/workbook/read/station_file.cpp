@@ -7,6 +7,7 @@
 #include "tables/errors.h"
 #include "tables/number_text.h"
 #include "workbook/cell_address.h"
+#include "workbook/read/head_family_file.h"
 #include "workbook/read/sheet_reader.h"
 
 namespace hydro {
@@ -31,10 +32,12 @@ const NamedSheet& FindSheet(const std::vector<NamedSheet>& sheets, const char* n
 }
 
 struct Settings {
+  int version = kStationFileVersion;
   int units = 0;
   int points = 0;
   int step = 1;
   int limitsMode = -1;
+  std::string familyFile;
 };
 
 Settings ReadSettings(const SheetReader& s) {
@@ -42,7 +45,9 @@ Settings ReadSettings(const SheetReader& s) {
     const char* label;
     int row = -1;
   };
-  Row rows[] = {{kVersionLabel}, {kUnitsLabel}, {kPointsLabel}, {kStepLabel}, {kLimitsLabel}};
+  Row rows[] = {{kVersionLabel}, {kUnitsLabel},  {kPointsLabel},
+                {kStepLabel},    {kLimitsLabel}, {kFamilyFileLabel}};
+  constexpr int kRequiredRows = 5;  // the family file's row is version 2's, and may be left out
   for (int r = 1; r < s.Rows(); ++r) {
     const std::string label = s.Text(r, 0);
     if (label.empty()) {
@@ -57,16 +62,25 @@ Settings ReadSettings(const SheetReader& s) {
     found->row = r;
   }
   for (const Row& row : rows)
-    if (row.row < 0) s.RefuseSheet("нет строки «" + std::string(row.label) + "» в столбце A");
+    if (row.row < 0 && &row - rows < kRequiredRows)
+      s.RefuseSheet("нет строки «" + std::string(row.label) + "» в столбце A");
 
   const double version = s.RequiredNumber(rows[0].row, 1, "версия формата");
-  if (version > kStationFileVersion)
+  if (version > kFamilyStationFileVersion)
     s.Refuse(rows[0].row, 1,
              "версия формата " + Number(version) + " новее той, что читает эта программа (" +
-                 std::to_string(kStationFileVersion) + ")");
-  if (version != kStationFileVersion)
+                 std::to_string(kFamilyStationFileVersion) + ")");
+  if (version != kStationFileVersion && version != kFamilyStationFileVersion)
     s.Refuse(rows[0].row, 1, "неизвестная версия формата " + Number(version));
   Settings settings;
+  settings.version = static_cast<int>(version);
+  if (rows[5].row >= 0) {
+    if (settings.version < kFamilyStationFileVersion)
+      s.Refuse(rows[5].row, 0,
+               "параметр «" + std::string(kFamilyFileLabel) + "» бывает только в версии " +
+                   std::to_string(kFamilyStationFileVersion));
+    settings.familyFile = s.Text(rows[5].row, 1);
+  }
   settings.units = s.WholeNumber(rows[1].row, 1, "число агрегатов", 0, kMaxUnits);
   settings.points = s.WholeNumber(rows[2].row, 1, "число точек", 0, kMaxPoints);
   if (settings.units == 0 && settings.points > 0)
@@ -164,9 +178,41 @@ void ReadZones(const SheetReader& s, const Settings& settings, Station& station)
   }
 }
 
+// The family's sheets of a version 2 file, checked against the station: the
+// same units, the same power points.
+HeadFamily ReadFamily(const std::vector<NamedSheet>& sheets, const std::string& fileName,
+                      const Station& station) {
+  const std::string prefix = kFamilySheetPrefix;
+  const std::string refusal = "Файл станции «" + fileName + "» не подходит";
+  std::vector<NamedSheet> family;
+  for (const NamedSheet& sheet : sheets)
+    if (sheet.name.rfind(prefix, 0) == 0) family.push_back(sheet);
+  if (family.size() < 2)
+    throw EWorkbookError(refusal + ": по версии формата " +
+                         std::to_string(kFamilyStationFileVersion) +
+                         " в нём семейство характеристик, а листов «" + prefix + "…» в нём " +
+                         std::to_string(family.size()) + " (нужно не меньше двух)");
+  HeadFamily result = HeadFamilyFromSheets(family, fileName, prefix);
+  const std::string first = prefix + result.Sheets().front().name;
+  if (result.UnitCount() != station.UnitCount())
+    throw EWorkbookError(refusal + ": лист «" + first + "»: расходы " +
+                         std::to_string(result.UnitCount()) + " агрегатов, а по листу «" +
+                         kSettingsSheet + "» агрегатов " + std::to_string(station.UnitCount()));
+  for (std::size_t j = 0; j < station.powerPoints.size() || j < result.PowerPoints().size(); ++j) {
+    const bool here = j < result.PowerPoints().size();
+    const bool there = j < station.powerPoints.size();
+    if (here && there && result.PowerPoints()[j] == station.powerPoints[j]) continue;
+    throw EWorkbookError(
+        refusal + ": лист «" + first + "», ячейка " + CellName(0, static_cast<int>(j)) +
+        ": точки мощности семейства должны совпадать с листом «" + kCharacteristicsSheet + "»");
+  }
+  return result;
+}
+
 }  // namespace
 
-Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName) {
+StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
+                                          const std::string& fileName) {
   // Every sheet is found before any is read, so that a missing one is told first.
   const NamedSheet& settingsSheet = FindSheet(sheets, kSettingsSheet, fileName);
   const NamedSheet& characteristics = FindSheet(sheets, kCharacteristicsSheet, fileName);
@@ -181,11 +227,25 @@ Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::stri
   ReadCharacteristics(SheetReader(fileName, characteristics), settings, station);
   ReadUnits(SheetReader(fileName, units), settings, station);
   ReadZones(SheetReader(fileName, zones), settings, station);
-  return station;
+  StationFileContents contents{std::move(station), std::nullopt, {}};
+  if (settings.version == kFamilyStationFileVersion) {
+    contents.family.emplace(ReadFamily(sheets, fileName, contents.station));
+    contents.familyFile = settings.familyFile;
+  }
+  return contents;
+}
+
+Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName) {
+  return StationFileFromSheets(sheets, fileName).station;
+}
+
+StationFileContents ReadStationFileContents(const std::string& fileName,
+                                            const ReaderLimits& limits) {
+  return StationFileFromSheets(ReadAllSheetsIsolated(fileName, limits), fileName);
 }
 
 Station ReadStationFile(const std::string& fileName, const ReaderLimits& limits) {
-  return StationFromSheets(ReadAllSheetsIsolated(fileName, limits), fileName);
+  return ReadStationFileContents(fileName, limits).station;
 }
 
 }  // namespace hydro

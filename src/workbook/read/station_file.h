@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "compute/head_family.h"
 #include "compute/station.h"
 #include "workbook/read/isolated_reader.h"
 #include "workbook/sheet_values.h"
@@ -16,8 +18,22 @@ namespace hydro {
 // of range throws EWorkbookError naming the file, the sheet and the cell.
 Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName);
 
+// A station file's whole contents: the station, and the family of
+// characteristics that was in use when it was saved (version 2: its sheets
+// "Напор …", checked against the station's units and power points).
+struct StationFileContents {
+  Station station;
+  std::optional<HeadFamily> family;
+  std::string familyFile;  // the name the family was loaded from; may be empty
+};
+StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
+                                          const std::string& fileName);
+
 // Reads a station file (.xlsx, .xls or .ods) through the reader process
-// (ReadAllSheetsIsolated) and makes its station (StationFromSheets).
+// (ReadAllSheetsIsolated) and makes its station (StationFromSheets), or its
+// whole contents.
 Station ReadStationFile(const std::string& fileName, const ReaderLimits& limits = {});
+StationFileContents ReadStationFileContents(const std::string& fileName,
+                                            const ReaderLimits& limits = {});
 
 }  // namespace hydro

@@ -41,18 +41,30 @@ void PutZones(WorkbookWriter& book, int sheet, const Station& station) {
   }
 }
 
-void PutSettings(WorkbookWriter& book, int sheet, const Station& station) {
+void PutSettings(WorkbookWriter& book, int sheet, const Station& station,
+                 const StationFamily* family) {
   const std::pair<const char*, std::string> rows[] = {
       {"Параметр", "Значение"},
-      {kVersionLabel, std::to_string(kStationFileVersion)},
+      {kVersionLabel, std::to_string(family ? kFamilyStationFileVersion : kStationFileVersion)},
       {kUnitsLabel, std::to_string(station.UnitCount())},
       {kPointsLabel, std::to_string(station.PointCount())},
       {kStepLabel, std::to_string(station.step)},
       {kLimitsLabel, LimitsModeText(station.limitsMode)},
+      {kFamilyFileLabel, family ? family->file : std::string()},
   };
-  for (int r = 0; r < 6; ++r) {
+  for (int r = 0; r < (family ? 7 : 6); ++r) {
     book.Put(sheet, r, 0, rows[r].first);
     book.Put(sheet, r, 1, rows[r].second);
+  }
+}
+
+// The family's sheets, after the station's, by rising head.
+void PutFamily(WorkbookWriter& book, const StationFamily& family) {
+  for (const HeadSheet& sheet : family.family.Sheets()) {
+    Station heads;
+    heads.powerPoints = sheet.powerPoints;
+    for (const auto& flows : sheet.flows) heads.units.push_back({flows});
+    PutCharacteristics(book, book.AddSheet(FamilySheetName(sheet)), heads);
   }
 }
 
@@ -68,20 +80,34 @@ void PutCharacteristics(WorkbookWriter& book, int sheet, const Station& station)
   }
 }
 
-void AddStationSheets(WorkbookWriter& book, const Station& station) {
+std::string FamilySheetName(const HeadSheet& sheet) {
+  // A sheet's name holds at most 31 characters; a head named longer is named
+  // by its number.
+  const std::string name = kFamilySheetPrefix + sheet.name;
+  const auto characters = [](const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  return characters(name) <= 31 ? name : kFamilySheetPrefix + HeadText(sheet.head);
+}
+
+void AddStationSheets(WorkbookWriter& book, const Station& station, const StationFamily* family) {
   PutCharacteristics(book, book.AddSheet(kCharacteristicsSheet), station);
   PutUnits(book, book.AddSheet(kUnitsSheet), station);
   PutZones(book, book.AddSheet(kZonesSheet), station);
-  PutSettings(book, book.AddSheet(kSettingsSheet), station);
+  PutSettings(book, book.AddSheet(kSettingsSheet), station, family);
+  if (family) PutFamily(book, *family);
 }
 
-WorkbookWriter StationBook(const Station& station) {
+WorkbookWriter StationBook(const Station& station, const StationFamily* family) {
   WorkbookWriter book;
   book.NameFirstSheet(kCharacteristicsSheet);
   PutCharacteristics(book, 0, station);
   PutUnits(book, book.AddSheet(kUnitsSheet), station);
   PutZones(book, book.AddSheet(kZonesSheet), station);
-  PutSettings(book, book.AddSheet(kSettingsSheet), station);
+  PutSettings(book, book.AddSheet(kSettingsSheet), station, family);
+  if (family) PutFamily(book, *family);
   return book;
 }
 

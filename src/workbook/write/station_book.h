@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "compute/head_family.h"
 #include "compute/station.h"
 #include "workbook/station_layout.h"
 #include "workbook/write/workbook_writer.h"
@@ -10,10 +13,22 @@ namespace hydro {
 // characteristics sheet holds them (no cell where a unit has no flow).
 void PutCharacteristics(WorkbookWriter& book, int sheet, const Station& station);
 
-// Adds the four sheets of the station after the sheets the book has.
-void AddStationSheets(WorkbookWriter& book, const Station& station);
+// The family of characteristics in use with a station, and the name of the
+// workbook it was loaded from.
+struct StationFamily {
+  const HeadFamily& family;
+  std::string file;
+};
+
+// The name of a family's sheet in a station file: "Напор 85,5".
+std::string FamilySheetName(const HeadSheet& sheet);
+
+// Adds the four sheets of the station after the sheets the book has, and
+// with a family in use, the family's sheets after them (version 2).
+void AddStationSheets(WorkbookWriter& book, const Station& station,
+                      const StationFamily* family = nullptr);
 
 // A station file: the characteristics as its first sheet, then the others.
-WorkbookWriter StationBook(const Station& station);
+WorkbookWriter StationBook(const Station& station, const StationFamily* family = nullptr);
 
 }  // namespace hydro
