@@ -34,8 +34,8 @@ inline DayProfile DailyProfile(int units, int pmax, int intervals = 96) {
     const int minutes = t * profile.minutes;
     const int hh = minutes / 60;
     const int mm = minutes % 60;
-    profile.labels.push_back((hh < 10 ? "0" : "") + std::to_string(hh) + ":" + (mm < 10 ? "0" : "") +
-                             std::to_string(mm));
+    profile.labels.push_back((hh < 10 ? "0" : "") + std::to_string(hh) + ":" +
+                             (mm < 10 ? "0" : "") + std::to_string(mm));
   }
   // The units a night already running needs, the cheapest first.
   const double first = profile.power[0] + profile.reserve[0];

@@ -160,7 +160,8 @@ bool DayCommitment::Repair(int* failed) {
         int last = t;
         while (first > 0 && (runs_[static_cast<std::size_t>(first - 1) * N_ + u] != 0) == running)
           --first;
-        while (last + 1 < T_ && (runs_[static_cast<std::size_t>(last + 1) * N_ + u] != 0) == running)
+        while (last + 1 < T_ &&
+               (runs_[static_cast<std::size_t>(last + 1) * N_ + u] != 0) == running)
           ++last;
         const int hold = running ? unit.minStopped : unit.minRunning;
         const int froms[] = {t, first, std::max(first, t - hold + 1)};

@@ -57,7 +57,7 @@ class DayCommitment {
   int T_;
   int N_;
   std::vector<char> runs_;
-  std::vector<double> estimate_;  // per interval, m3/s
+  std::vector<double> estimate_;                        // per interval, m3/s
   std::vector<std::vector<std::vector<char>>> banned_;  // per interval
 };
 

@@ -19,20 +19,28 @@ namespace hydro {
 namespace {
 
 // The method's progress as the caller hears it: stage 1 of 2 the relaxation
-// and the search over running sets, stage 2 the passes of the engine.
+// and the search over running sets, stage 2 the passes of the engine. It
+// never goes back (a second round of passes goes on from where it stands).
 class DayProgress {
  public:
   explicit DayProgress(PassControl* control) : control_(control) {}
-  void Report(int stage, double fraction) {
-    if (!control_) return;
-    const auto done = static_cast<long long>(std::clamp(fraction, 0.0, 1.0) * kSteps);
-    if (!control_->Continue(stage, 2, done, kSteps)) throw PassCancelled();
+  // Returns false where the caller says stop.
+  bool Tell(int stage, double fraction) {
+    if (!control_) return true;
+    const double at = std::max(reached_, stage - 1 + std::clamp(fraction, 0.0, 1.0));
+    reached_ = at;
+    const int now = std::min(2, static_cast<int>(at) + 1);
+    const auto done = static_cast<long long>(std::llround((at - (now - 1)) * kSteps));
+    return control_->Continue(now, 2, done, kSteps);
   }
-  PassControl* Control() const { return control_; }
+  void Report(int stage, double fraction) {
+    if (!Tell(stage, fraction)) throw PassCancelled();
+  }
 
  private:
   static constexpr long long kSteps = 1000;
   PassControl* control_;
+  double reached_ = 0;
 };
 
 // What one pass of the engine says to the caller: a share of stage 2.
@@ -41,14 +49,13 @@ class PassShare : public PassControl {
   PassShare(DayProgress& progress, double from, double to)
       : progress_(progress), from_(from), to_(to) {}
   bool Continue(int stage, int stages, long long levelsDone, long long levels) override {
-    const double inner = stages > 0 ? (stage - 1 + (levels > 0 ? static_cast<double>(levelsDone) /
-                                                                     static_cast<double>(levels)
-                                                               : 0.0)) /
-                                          stages
-                                    : 0.0;
-    if (!progress_.Control()) return true;
-    return progress_.Control()->Continue(2, 2, static_cast<long long>((from_ + (to_ - from_) * inner) * 1000),
-                                         1000);
+    double inner = 0;
+    if (stages > 0) {
+      const double part =
+          levels > 0 ? static_cast<double>(levelsDone) / static_cast<double>(levels) : 0.0;
+      inner = (stage - 1 + part) / stages;
+    }
+    return progress_.Tell(2, from_ + (to_ - from_) * inner);
   }
 
  private:
@@ -130,8 +137,7 @@ void Relax(const DayModel& model, const WorkSharing& sharing, DayProgress& progr
       stale = 0;
     }
     if (k % every == 0 || k + 1 == iterations) Consider(model, point.runs, 2, search);
-    if (search.water < kNoPlan &&
-        search.water - search.bound <= 2e-5 * std::abs(search.water))
+    if (search.water < kNoPlan && search.water - search.bound <= 2e-5 * std::abs(search.water))
       break;
     if (factor < 1e-4) break;
     double norm = 0;
@@ -169,7 +175,8 @@ bool Holds(const std::vector<char>& big, const std::vector<char>& small) {
 std::vector<Chain> CoverByChains(const std::vector<std::vector<char>>& sets) {
   const int n = static_cast<int>(sets.size());
   std::vector<int> size(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) size[i] = static_cast<int>(std::count(sets[i].begin(), sets[i].end(), 1));
+  for (int i = 0; i < n; ++i)
+    size[i] = static_cast<int>(std::count(sets[i].begin(), sets[i].end(), 1));
   std::vector<std::vector<int>> above(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
@@ -205,8 +212,8 @@ std::vector<Chain> CoverByChains(const std::vector<std::vector<char>>& sets) {
 
 // The engine's least flow and split of each interval's running set.
 struct SetSplits {
-  std::vector<double> flow;           // per interval: the least flow, NaN where not carried
-  std::vector<Distribution> split;    // per interval: loads and flows in unit order
+  std::vector<double> flow;         // per interval: the least flow, NaN where not carried
+  std::vector<Distribution> split;  // per interval: loads and flows in unit order
 };
 
 // Unit u (from 0) alone at `power`: its own allowed load, or nothing.
@@ -325,8 +332,7 @@ SetSplits SplitSets(const Station& station, const DayModel& model, const std::ve
 [[noreturn]] void RefuseDay(const Station& station, const DayProfile& profile,
                             const DayContext& day, int t) {
   std::string why = IntervalFault(station, profile, day, t);
-  if (why.empty())
-    why = "минимальное время работы или простоя агрегатов не удается выдержать";
+  if (why.empty()) why = "минимальное время работы или простоя агрегатов не удается выдержать";
   RefuseInterval(profile, t, why);
 }
 
@@ -357,7 +363,8 @@ DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
     // the hulls pass over): other sets are sought there.
     for (const int t : missed) commitment.Ban(t);
     int failed = -1;
-    if (attempt >= 4 || !commitment.Repair(&failed)) RefuseDay(station, profile, day, missed.front());
+    if (attempt >= 4 || !commitment.Repair(&failed))
+      RefuseDay(station, profile, day, missed.front());
     commitment.Improve(2);
   }
 

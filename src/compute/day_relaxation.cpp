@@ -18,8 +18,8 @@ void LowerHull(const std::vector<UnitLoad>& rising, DayUnit& unit) {
       const std::size_t n = x.size();
       // Drop the last vertex when it lies on or above the line from the one
       // before it to the new point.
-      const double cross =
-          (x[n - 1] - x[n - 2]) * (load.flow - y[n - 2]) - (y[n - 1] - y[n - 2]) * (load.power - x[n - 2]);
+      const double cross = (x[n - 1] - x[n - 2]) * (load.flow - y[n - 2]) -
+                           (y[n - 1] - y[n - 2]) * (load.power - x[n - 2]);
       if (cross > 0) break;
       x.pop_back();
       y.pop_back();
@@ -64,8 +64,8 @@ DayModel MakeDayModel(const Station& station, const DayProfile& profile,
     unit.startCost = source.startCost;
     unit.minRunning = std::max(1, source.minRunning);
     unit.minStopped = std::max(1, source.minStopped);
-    unit.runningBefore = u <= static_cast<int>(profile.runningBefore.size()) &&
-                         profile.runningBefore[u - 1];
+    unit.runningBefore =
+        u <= static_cast<int>(profile.runningBefore.size()) && profile.runningBefore[u - 1];
     unit.available.assign(static_cast<std::size_t>(model.intervals), unit.CanRun() ? 1 : 0);
     if (u <= static_cast<int>(profile.repair.size())) {
       const std::vector<bool>& repair = profile.repair[u - 1];

@@ -18,8 +18,8 @@ struct DayUnit {
   std::vector<double> hullLoad;  // the lower convex hull of the allowed (load, flow), load rising
   std::vector<double> hullFlow;
   std::vector<double> hullRise;  // flow per kW along each hull segment, rising
-  double pmin = 0;  // least allowed load above 0
-  double pmax = 0;  // greatest allowed load (0: the unit never runs)
+  double pmin = 0;               // least allowed load above 0
+  double pmax = 0;               // greatest allowed load (0: the unit never runs)
   double startCost = 0;
   int minRunning = 1;
   int minStopped = 1;
