@@ -24,8 +24,12 @@ std::vector<std::pair<int, int>> Spells(const std::vector<char>& row, bool on) {
 
 }  // namespace
 
-DayCommitment::DayCommitment(const DayModel& model, std::vector<char> runs)
-    : model_(model), T_(model.intervals), N_(model.UnitCount()), runs_(std::move(runs)) {
+DayCommitment::DayCommitment(const DayModel& model, std::vector<char> runs, Estimates* estimates)
+    : model_(model),
+      T_(model.intervals),
+      N_(model.UnitCount()),
+      runs_(std::move(runs)),
+      estimates_(estimates) {
   estimate_.resize(static_cast<std::size_t>(T_));
   for (int t = 0; t < T_; ++t) estimate_[t] = Estimate(t);
 }
@@ -44,7 +48,27 @@ double DayCommitment::Estimate(int t) const {
     for (const std::vector<char>& set : banned_[t])
       if (std::equal(set.begin(), set.end(), row)) return kNoPlan;
   }
-  return SetEstimate(model_, &runs_[static_cast<std::size_t>(t) * N_], model_.power[t]);
+  const char* row = &runs_[static_cast<std::size_t>(t) * N_];
+  if (!estimates_) return SetEstimate(model_, row, model_.power[t]);
+  // The set packed 64 units a word, each word mixed in (splitmix64).
+  auto mix = [](std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+  };
+  std::uint64_t key = mix(static_cast<std::uint64_t>(t));
+  for (int first = 0; first < N_; first += 64) {
+    std::uint64_t word = 0;
+    for (int u = first; u < N_ && u < first + 64; ++u)
+      if (row[u]) word |= std::uint64_t{1} << (u - first);
+    key = mix(key ^ word);
+  }
+  const auto found = estimates_->find(key);
+  if (found != estimates_->end()) return found->second;
+  const double estimate = SetEstimate(model_, row, model_.power[t]);
+  estimates_->emplace(key, estimate);
+  return estimate;
 }
 
 bool DayCommitment::Fits(int t) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "compute/day_relaxation.h"
@@ -13,9 +15,13 @@ namespace hydro {
 // times and repairs.
 class DayCommitment {
  public:
+  // The estimates of (interval, running set) already made, to share between
+  // commitments of one day.
+  using Estimates = std::unordered_map<std::uint64_t, double>;
+
   // `runs`: interval-major, t * N + (u - 1); each unit's row must keep its
   // rules (as the relaxation's do).
-  DayCommitment(const DayModel& model, std::vector<char> runs);
+  DayCommitment(const DayModel& model, std::vector<char> runs, Estimates* estimates = nullptr);
 
   // Adds and removes running spells until every interval fits. Returns false
   // when it cannot; `failed` is then the first interval that does not fit.
@@ -59,6 +65,7 @@ class DayCommitment {
   std::vector<char> runs_;
   std::vector<double> estimate_;                        // per interval, m3/s
   std::vector<std::vector<std::vector<char>>> banned_;  // per interval
+  Estimates* estimates_;
 };
 
 }  // namespace hydro

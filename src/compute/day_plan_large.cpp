@@ -94,11 +94,12 @@ struct Search {
   double water = kNoPlan;  // estimated
   std::vector<char> runs;
   int failed = -1;  // the first interval no repair could meet
+  DayCommitment::Estimates estimates;
 };
 
 // Makes a commitment feasible and improves it; keeps it when it is the best.
 void Consider(const DayModel& model, std::vector<char> runs, int rounds, Search& search) {
-  DayCommitment commitment(model, std::move(runs));
+  DayCommitment commitment(model, std::move(runs), &search.estimates);
   commitment.swaps = false;
   int failed = -1;
   if (!commitment.Repair(&failed)) {
@@ -347,7 +348,7 @@ DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
   Search search;
   Relax(model, options.sharing, progress, search);
   if (search.runs.empty()) RefuseDay(station, profile, day, std::max(search.failed, 0));
-  DayCommitment commitment(model, search.runs);
+  DayCommitment commitment(model, search.runs, &search.estimates);
   commitment.swaps = N <= 40;
   commitment.Improve(20);
   progress.Report(1, 1.0);
