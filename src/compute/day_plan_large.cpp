@@ -243,7 +243,7 @@ int LevelRow(const TextTable& stage, double power, double h) {
 }
 
 SetSplits SplitSets(const Station& station, const DayModel& model, const std::vector<char>& runs,
-                    const WorkSharing& sharing, DayProgress& progress) {
+                    const WorkSharing& sharing, DayProgress& progress, double share) {
   const int T = model.intervals;
   const int N = model.UnitCount();
   SetSplits result;
@@ -288,9 +288,9 @@ SetSplits SplitSets(const Station& station, const DayModel& model, const std::ve
       joined.units.push_back(station.units[u]);
       joined.units.back().restriction.mustRun = true;
     }
-    PassShare share(progress, static_cast<double>(c) / chains.size(),
-                    static_cast<double>(c + 1) / chains.size());
-    const StationPass pass(joined, sharing, &share);
+    PassShare part(progress, share * static_cast<double>(c) / chains.size(),
+                   share * static_cast<double>(c + 1) / chains.size());
+    const StationPass pass(joined, sharing, &part);
     for (const int i : chain.sets) {
       const int k = static_cast<int>(std::count(sets[i].begin(), sets[i].end(), 1));
       const std::vector<int>& at = users[i];
@@ -330,10 +330,55 @@ SetSplits SplitSets(const Station& station, const DayModel& model, const std::ve
   return result;
 }
 
+// The least flow of every interval on its own, whatever runs (the units in
+// repair then stopped), as water: no plan takes less, its start costs and
+// reserve aside. Where the units are few the relaxation's bound falls below
+// it, as it cannot see that a unit runs whole. One pass per set of units in
+// repair; kNoPlan where a power cannot be carried at all.
+double StaticBound(const Station& station, const DayModel& model, const WorkSharing& sharing,
+                   DayProgress& progress, double from) {
+  const int T = model.intervals;
+  const int N = model.UnitCount();
+  std::map<std::vector<char>, std::vector<int>> byRepair;
+  for (int t = 0; t < T; ++t) {
+    std::vector<char> repair(static_cast<std::size_t>(N));
+    for (int u = 0; u < N; ++u) repair[u] = model.units[u].available[t] ? 0 : 1;
+    byRepair[repair].push_back(t);
+  }
+  double water = 0;
+  std::size_t done = 0;
+  for (const auto& [repair, at] : byRepair) {
+    Station marked = station;
+    for (int u = 0; u < N; ++u)
+      if (repair[u]) marked.units[u].restriction.inRepair = true;
+    const double share = (1 - from) / static_cast<double>(byRepair.size());
+    PassShare part(progress, from + share * static_cast<double>(done),
+                   from + share * static_cast<double>(done + 1));
+    const StationPass pass(marked, sharing, &part);
+    ++done;
+    const TextTable& last = pass.Table("SG_2");
+    for (const int t : at) {
+      if (model.power[t] == 0) continue;
+      const int row = LevelRow(last, model.power[t], station.step);
+      if (row == 0 || last.Cell(1, row) == kUnreachable) return kNoPlan;
+      water += static_cast<double>(ParseNumber(last.Cell(1, row))) * model.seconds;
+    }
+  }
+  return water;
+}
+
+// Refuses the day at interval t: why no set meets it, judged by the set of
+// every unit not in repair (the most running power there is), or else the
+// minimum times.
 [[noreturn]] void RefuseDay(const Station& station, const DayProfile& profile,
                             const DayContext& day, int t) {
-  std::string why = IntervalFault(station, profile, day, t);
-  if (why.empty()) why = "минимальное время работы или простоя агрегатов не удается выдержать";
+  UnitSet available(static_cast<std::size_t>(station.UnitCount()), false);
+  for (int u = 1; u <= station.UnitCount(); ++u)
+    available[u - 1] = !InRepair(station, profile, u, t);
+  std::string why = IntervalFault(station, profile, day, t, {available});
+  if (why.empty())
+    why = "мощность " + NumberText(day.power[t]) +
+          " нельзя нести, соблюдая минимальное время работы и простоя агрегатов";
   RefuseInterval(profile, t, why);
 }
 
@@ -345,6 +390,12 @@ DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
   const DayModel model = MakeDayModel(station, profile, day.power);
   const int T = model.intervals;
   const int N = model.UnitCount();
+  // An interval that even every available unit cannot meet is refused at once.
+  for (int t = 0; t < T; ++t) {
+    double most = 0;
+    for (const DayUnit& unit : model.units) most += unit.available[t] ? unit.pmax : 0;
+    if (most < model.needed[t]) RefuseDay(station, profile, day, t);
+  }
   Search search;
   Relax(model, options.sharing, progress, search);
   if (search.runs.empty()) RefuseDay(station, profile, day, std::max(search.failed, 0));
@@ -353,9 +404,13 @@ DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
   commitment.Improve(20);
   progress.Report(1, 1.0);
 
+  // Where the relaxation leaves more than a tenth of a per cent, the
+  // intervals on their own may bound the water better.
+  const bool staticBound = N >= 2 && search.water - search.bound > 1e-3 * search.water;
+  const double splitShare = staticBound ? 0.8 : 1.0;
   SetSplits splits;
   for (int attempt = 0;; ++attempt) {
-    splits = SplitSets(station, model, commitment.Runs(), options.sharing, progress);
+    splits = SplitSets(station, model, commitment.Runs(), options.sharing, progress, splitShare);
     std::vector<int> missed;
     for (int t = 0; t < T; ++t)
       if (std::isnan(splits.flow[t])) missed.push_back(t);
@@ -387,6 +442,10 @@ DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
   CountWater(station, profile, plan);
   result.exact = false;
   result.lowerBound = search.bound;
+  if (staticBound) {
+    const double water = StaticBound(station, model, options.sharing, progress, splitShare);
+    if (water != kNoPlan) result.lowerBound = std::max(result.lowerBound, water);
+  }
   progress.Report(2, 1.0);
   return result;
 }

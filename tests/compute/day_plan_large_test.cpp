@@ -187,17 +187,29 @@ TEST(DayPlanLarge, KeepsTheRulesAndStaysBetweenItsBoundAndTheExactPlan) {
 }
 
 TEST(DayPlanLarge, KeepsTheRulesOnALargerStationWithRepairsAndReserve) {
-  Station station = bench::DayStation(12, 60);
-  DayProfile profile = bench::DailyProfile(12, 60, 48);
+  Station station = bench::DayStation(12, 300);
+  DayProfile profile = bench::DailyProfile(12, 300, 48);
   profile.repair.assign(12, std::vector<bool>(48, false));
   for (int t = 10; t < 20; ++t) profile.repair[0][t] = true;  // the cheapest unit
-  for (int t = 30; t < 48; ++t) profile.repair[5][t] = true;
-  station.units[3].restriction.zones = {{20, 35}};
+  for (int t = 0; t < 14; ++t) profile.repair[5][t] = true;
+  station.units[3].restriction.zones = {{100, 175}};
   const DayResult result = PlanDay(station, profile);
   EXPECT_FALSE(result.exact);
   ExpectKeepsTheRules(station, profile, result.power, result.plan);
   EXPECT_LE(result.lowerBound, result.plan.Water());
   EXPECT_LE(result.Gap(), 0.005);
+
+  // With a unit in repair at the evening peak, the other eleven cannot hold
+  // its reserve: the day is refused there.
+  for (int t = 30; t < 48; ++t) profile.repair[5][t] = true;
+  try {
+    PlanDay(station, profile);
+    ADD_FAILURE() << "planned a day whose reserve cannot be held";
+  } catch (const EDayPlanError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Интервал 39 (19:00): резерв 159 недостижим: при мощности 3176 работающие "
+              "агрегаты дают не более 124");
+  }
 }
 
 class CountingControl : public PassControl {
