@@ -1,87 +1,72 @@
-// The day's schedule of the large stations (B2: 32 units, Pmax 700; B3: 100
-// units, Pmax 1000; step 1) over 96 quarter hours of a working day: night
-// trough, morning and evening peaks, a 5 % reserve, start costs and minimum
-// times. Each benchmark reports the plan's water, its own lower bound and the
-// gap between them, the processor time (the machine may be shared), and how
-// often the progress was told.
+// The exact day's plan of an 8-unit station over 96 quarter-hours: the
+// running sets' passes and the programme over the intervals.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
-#include "bench_day.h"
-#include "compute/day_plan_large.h"
+#include <cmath>
+
 #include "compute/day_schedule.h"
-#include "compute/running_sets.h"
 
-namespace hydro {
+namespace hydro::bench {
 namespace {
 
-double Seconds(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+// `units` units of limits pmin..pmax on points 0, step, ... pmax, with
+// convex flows that differ a little from unit to unit.
+hydro::Station DayStation(int units, int pmax, int step, int minimumTime) {
+  hydro::Station station;
+  station.step = step;
+  station.limitsMode = 1;
+  for (int p = 0; p <= pmax; p += step) station.powerPoints.push_back(p);
+  for (int u = 1; u <= units; ++u) {
+    StationUnit unit;
+    for (double p : station.powerPoints)
+      unit.flow.emplace_back(
+          std::round((8.0 + u + p * (0.9 + 0.02 * u) + p * p * (0.0004 + 0.0001 * (u % 3))) * 100) /
+          100);
+    unit.pmin = pmax / 5;
+    unit.pmax = pmax;
+    unit.head = 60 + u;
+    unit.startCost = 3000;
+    unit.minRunning = minimumTime;
+    unit.minStopped = minimumTime;
+    station.units.push_back(unit);
+  }
+  return station;
 }
 
-class CountedProgress : public PassControl {
- public:
-  bool Continue(int, int, long long, long long) override {
-    ++calls;
-    return true;
+// A day of quarter-hours: a night trough and peaks in the morning and evening.
+DayProfile DailyProfile(double top, int step, int intervals) {
+  DayProfile profile;
+  profile.minutes = 24 * 60 / intervals;
+  for (int t = 0; t < intervals; ++t) {
+    const double hour = 24.0 * t / intervals;
+    const double shape = 0.35 + 0.45 * std::exp(-std::pow((hour - 9) / 2.5, 2)) +
+                         0.55 * std::exp(-std::pow((hour - 19) / 2.5, 2)) +
+                         0.1 * std::sin(hour / 24 * 6.283);
+    profile.power.push_back(std::round(std::min(shape, 0.95) * top / step) * step);
   }
-  long long calls = 0;
-};
+  profile.reserve.assign(static_cast<std::size_t>(intervals), top * 0.05);
+  return profile;
+}
 
-// `whole`: PlanDay as the window runs it (the checks and the comparisons
-// besides the plan); otherwise the large-station method alone.
-void RunDay(benchmark::State& state, bool whole) {
+void BM_ExactDay(benchmark::State& state) {
   const int units = static_cast<int>(state.range(0));
-  const int pmax = static_cast<int>(state.range(1));
-  const Station station = bench::DayStation(units, pmax);
-  const DayProfile profile = bench::DailyProfile(units, pmax);
-  CountedProgress progress;
-  DayPlanOptions options;
-  options.control = &progress;
-  DayResult result;
-  double cpu = 0;
+  const hydro::Station station = DayStation(units, 200, 1, static_cast<int>(state.range(1)));
+  const DayProfile profile = DailyProfile(units * 200.0, 1, 96);
+  double water = 0;
   for (auto _ : state) {
-    const double start = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    if (whole) {
-      result = PlanDay(station, profile, options);
-    } else {
-      const RunningSets sets(station, options.sharing);
-      std::vector<RoundedPower> rounded;
-      const std::vector<double> power = LevelPowers(sets, profile, false, rounded);
-      result = PlanLargeDay(station, profile, options, DayContext{power, rounded, sets});
-    }
-    cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+    const DayResult result = PlanDay(station, profile);
+    water = result.plan.Water();
+    benchmark::DoNotOptimize(water);
   }
-  const auto runs = static_cast<double>(state.iterations());
-  state.counters["water_m3"] = result.plan.Water();
-  state.counters["bound_m3"] = result.lowerBound;
-  state.counters["gap_pct"] = 100 * result.Gap();
-  state.counters["starts"] = result.plan.starts;
-  state.counters["cpu_s"] = cpu / runs;
-  state.counters["progress_calls"] = static_cast<double>(progress.calls) / runs;
+  state.counters["water_m3"] = water;
 }
-
-void BM_DayPlanLarge(benchmark::State& state) {
-  RunDay(state, false);
-}
-BENCHMARK(BM_DayPlanLarge)
-    ->Args({32, 700})
-    ->Args({100, 1000})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-
-void BM_DaySchedule(benchmark::State& state) {
-  RunDay(state, true);
-}
-BENCHMARK(BM_DaySchedule)
-    ->Args({32, 700})
-    ->Args({100, 1000})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+// Units, and the minimum times running and stopped (intervals).
+BENCHMARK(BM_ExactDay)
+    ->Args({4, 4})
+    ->Args({8, 1})
+    ->Args({8, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
-}  // namespace hydro
+}  // namespace hydro::bench
