@@ -129,11 +129,15 @@ double DayCommitment::ChangeCost(int u, int from, int to, bool on, bool* feasibl
       *feasible = false;
     } else if (after != kNoPlan && estimate_[t] != kNoPlan) {
       cost += (after - estimate_[t]) * model_.seconds;
-    } else if (estimate_[t] == kNoPlan) {
-      // An interval that did not fit: more running power is what it lacks,
-      // so a unit is charged what its full load costs there, as cheaper
-      // units should be taken first.
-      cost += on ? unit.hullFlow.back() * model_.seconds : 0;
+    } else if (after != kNoPlan) {
+      cost += after * model_.seconds;  // an interval made to fit: its water
+    } else {
+      // An interval that did not fit and still does not: charged more than
+      // any set's water there (a stop more than a start), so that changes
+      // that make it fit come first, and of the others cheaper units.
+      double most = 0;
+      for (const DayUnit& other : model_.units) most += other.CanRun() ? other.hullFlow.back() : 0;
+      cost += ((on ? 1 : 2) * most + unit.hullFlow.back()) * model_.seconds;
     }
   }
   if (*feasible) cost += (Starts(u) - startsBefore) * unit.startCost;

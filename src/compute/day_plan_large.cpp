@@ -242,8 +242,9 @@ int LevelRow(const TextTable& stage, double power, double h) {
   return 0;
 }
 
-SetSplits SplitSets(const Station& station, const DayModel& model, const std::vector<char>& runs,
-                    const WorkSharing& sharing, DayProgress& progress, double share) {
+SetSplits SplitSets(const Station& station, const DayContext& day, const DayModel& model,
+                    const std::vector<char>& runs, const WorkSharing& sharing,
+                    DayProgress& progress) {
   const int T = model.intervals;
   const int N = model.UnitCount();
   SetSplits result;
@@ -288,8 +289,8 @@ SetSplits SplitSets(const Station& station, const DayModel& model, const std::ve
       joined.units.push_back(station.units[u]);
       joined.units.back().restriction.mustRun = true;
     }
-    PassShare part(progress, share * static_cast<double>(c) / chains.size(),
-                   share * static_cast<double>(c + 1) / chains.size());
+    PassShare part(progress, static_cast<double>(c) / chains.size(),
+                   static_cast<double>(c + 1) / chains.size());
     const StationPass pass(joined, sharing, &part);
     for (const int i : chain.sets) {
       const int k = static_cast<int>(std::count(sets[i].begin(), sets[i].end(), 1));
@@ -306,11 +307,13 @@ SetSplits SplitSets(const Station& station, const DayModel& model, const std::ve
       settings.restrictions.resize(static_cast<std::size_t>(k));
       const BackwardPassTables full = pass.DistributionTables();
       const BackwardPassTables tables{full.owner, full.SG_O, full.SG_1, stage};
+      std::vector<char> offGrid(at.size(), 0);
       ParallelFor(static_cast<std::int64_t>(at.size()), sharing.Grain(4), sharing,
                   [&](std::int64_t begin, std::int64_t end) {
                     for (std::int64_t j = begin; j < end; ++j) {
                       const int t = at[j];
                       const int row = LevelRow(stage, model.power[t], station.step);
+                      offGrid[j] = row == 0 ? 1 : 0;
                       if (row == 0 || stage.Cell(1, row) == kUnreachable) continue;
                       const std::string power = NumberText(model.power[t]);
                       BackwardPassSettings mine = settings;
@@ -325,46 +328,19 @@ SetSplits SplitSets(const Station& station, const DayModel& model, const std::ve
                       result.flow[t] = got.flowSum;
                     }
                   });
+      // A power off the grid of the set's own stage (limits that are no
+      // multiples of the step) is asked of the set's pass over the whole
+      // station's grid.
+      const UnitSet set(sets[i].begin(), sets[i].end());
+      for (std::size_t j = 0; j < at.size(); ++j) {
+        const int t = at[j];
+        if (!offGrid[j] || !day.sets.LeastFlow(set, model.power[t])) continue;
+        result.split[t] = day.sets.Distribute(set, model.power[t]);
+        result.flow[t] = result.split[t].flowSum;
+      }
     }
   }
   return result;
-}
-
-// The least flow of every interval on its own, whatever runs (the units in
-// repair then stopped), as water: no plan takes less, its start costs and
-// reserve aside. Where the units are few the relaxation's bound falls below
-// it, as it cannot see that a unit runs whole. One pass per set of units in
-// repair; kNoPlan where a power cannot be carried at all.
-double StaticBound(const Station& station, const DayModel& model, const WorkSharing& sharing,
-                   DayProgress& progress, double from) {
-  const int T = model.intervals;
-  const int N = model.UnitCount();
-  std::map<std::vector<char>, std::vector<int>> byRepair;
-  for (int t = 0; t < T; ++t) {
-    std::vector<char> repair(static_cast<std::size_t>(N));
-    for (int u = 0; u < N; ++u) repair[u] = model.units[u].available[t] ? 0 : 1;
-    byRepair[repair].push_back(t);
-  }
-  double water = 0;
-  std::size_t done = 0;
-  for (const auto& [repair, at] : byRepair) {
-    Station marked = station;
-    for (int u = 0; u < N; ++u)
-      if (repair[u]) marked.units[u].restriction.inRepair = true;
-    const double share = (1 - from) / static_cast<double>(byRepair.size());
-    PassShare part(progress, from + share * static_cast<double>(done),
-                   from + share * static_cast<double>(done + 1));
-    const StationPass pass(marked, sharing, &part);
-    ++done;
-    const TextTable& last = pass.Table("SG_2");
-    for (const int t : at) {
-      if (model.power[t] == 0) continue;
-      const int row = LevelRow(last, model.power[t], station.step);
-      if (row == 0 || last.Cell(1, row) == kUnreachable) return kNoPlan;
-      water += static_cast<double>(ParseNumber(last.Cell(1, row))) * model.seconds;
-    }
-  }
-  return water;
 }
 
 // Refuses the day at interval t: why no set meets it, judged by the set of
@@ -404,13 +380,9 @@ DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
   commitment.Improve(20);
   progress.Report(1, 1.0);
 
-  // Where the relaxation leaves more than a tenth of a per cent, the
-  // intervals on their own may bound the water better.
-  const bool staticBound = N >= 2 && search.water - search.bound > 1e-3 * search.water;
-  const double splitShare = staticBound ? 0.8 : 1.0;
   SetSplits splits;
   for (int attempt = 0;; ++attempt) {
-    splits = SplitSets(station, model, commitment.Runs(), options.sharing, progress, splitShare);
+    splits = SplitSets(station, day, model, commitment.Runs(), options.sharing, progress);
     std::vector<int> missed;
     for (int t = 0; t < T; ++t)
       if (std::isnan(splits.flow[t])) missed.push_back(t);
@@ -442,10 +414,6 @@ DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
   CountWater(station, profile, plan);
   result.exact = false;
   result.lowerBound = search.bound;
-  if (staticBound) {
-    const double water = StaticBound(station, model, options.sharing, progress, splitShare);
-    if (water != kNoPlan) result.lowerBound = std::max(result.lowerBound, water);
-  }
   progress.Report(2, 1.0);
   return result;
 }

@@ -20,11 +20,12 @@ namespace hydro {
 namespace {
 
 // Stations of a few units with rough (not convex) flows, power points
-// 0 ... 24, step 1; start costs, minimum times and, with `zones`, a zone on
-// every other unit.
-Station RandomStation(std::mt19937& random, int units, bool zones) {
+// 0 ... 24, start costs, minimum times and, with `zones`, a zone on every
+// other unit. With step 2 the limits may be odd: the levels of some sets then
+// lie off the whole station's grid.
+Station RandomStation(std::mt19937& random, int units, bool zones, int step) {
   Station station;
-  station.step = 1;
+  station.step = step;
   station.limitsMode = 1;
   for (int p = 0; p <= 24; ++p) station.powerPoints.push_back(p);
   for (int u = 1; u <= units; ++u) {
@@ -54,7 +55,8 @@ DayProfile RandomProfile(std::mt19937& random, const Station& station, int inter
   profile.minutes = 10;
   for (int t = 0; t < intervals; ++t) {
     const double share = 0.2 + (random() % 47) / 100.0;
-    profile.power.push_back(std::round(capacity * share));
+    const double below = std::round(capacity * (1 - share) / station.step) * station.step;
+    profile.power.push_back(capacity - below);  // a level of the station
     profile.reserve.push_back(random() % 3 == 0 ? static_cast<double>(random() % 8) : 0.0);
   }
   for (int u = 0; u < station.UnitCount(); ++u) profile.runningBefore.push_back(random() % 2 == 0);
@@ -156,14 +158,16 @@ TEST(DayPlanLarge, KeepsTheRulesAndStaysBetweenItsBoundAndTheExactPlan) {
     int units;
     int intervals;
     bool zones;
+    int step;
   };
-  const Case cases[] = {{1, 3, 8, false}, {2, 4, 10, false}, {3, 5, 8, true},   {4, 6, 12, false},
-                        {5, 4, 12, true}, {6, 7, 8, false},  {7, 5, 10, false}, {8, 8, 6, false}};
+  const Case cases[] = {{1, 3, 8, false, 1},  {2, 4, 10, false, 1}, {3, 5, 8, true, 1},
+                        {4, 6, 12, false, 1}, {5, 4, 12, true, 1},  {6, 7, 8, false, 1},
+                        {7, 5, 10, false, 2}, {8, 8, 6, false, 1},  {9, 6, 8, true, 2}};
   int planned = 0;
   for (const Case& c : cases) {
     for (unsigned attempt = 0; attempt < 4; ++attempt) {
       std::mt19937 random(c.seed * 101 + attempt);
-      const Station station = RandomStation(random, c.units, c.zones);
+      const Station station = RandomStation(random, c.units, c.zones, c.step);
       const DayProfile profile = RandomProfile(random, station, c.intervals);
       DayResult exact;
       try {
@@ -177,13 +181,16 @@ TEST(DayPlanLarge, KeepsTheRulesAndStaysBetweenItsBoundAndTheExactPlan) {
       EXPECT_FALSE(large.exact);
       ExpectKeepsTheRules(station, profile, large.power, large.plan);
       const double least = exact.plan.Water();
-      EXPECT_GE(large.plan.Water(), least * (1 - 1e-12));
+      // With step 2 a set's own grid of levels may hold a power the whole
+      // station's grid (the exact planner's) gives it no split for.
+      if (c.step == 1) EXPECT_GE(large.plan.Water(), least * (1 - 1e-12));
       EXPECT_LE(large.lowerBound, least * (1 + 1e-12) + 1e-6);
+      EXPECT_LE(large.lowerBound, large.plan.Water() * (1 + 1e-12) + 1e-6);
       ++planned;
       break;
     }
   }
-  EXPECT_GE(planned, 6);
+  EXPECT_GE(planned, 7);
 }
 
 TEST(DayPlanLarge, KeepsTheRulesOnALargerStationWithRepairsAndReserve) {
