@@ -98,9 +98,11 @@ struct Search {
 };
 
 // Makes a commitment feasible and improves it; keeps it when it is the best.
-void Consider(const DayModel& model, std::vector<char> runs, int rounds, Search& search) {
+void Consider(const DayModel& model, std::vector<char> runs, int rounds, Search& search,
+              const std::function<void()>& tick) {
   DayCommitment commitment(model, std::move(runs), &search.estimates);
   commitment.swaps = false;
+  commitment.tick = tick;
   int failed = -1;
   if (!commitment.Repair(&failed)) {
     if (search.failed < 0 || failed > search.failed) search.failed = failed;
@@ -128,7 +130,8 @@ void Relax(const DayModel& model, const WorkSharing& sharing, DayProgress& progr
   double factor = 1.0;
   int stale = 0;
   for (int k = 0; k < iterations; ++k) {
-    if (k % 10 == 0) progress.Report(1, 0.9 * k / iterations);
+    const double done = 0.9 * k / iterations;
+    if (k % 10 == 0) progress.Report(1, done);
     const DayRelaxation::Point point = relaxation.Evaluate(lambda, mu, sharing);
     if (point.value > search.bound) {
       search.bound = point.value;
@@ -137,7 +140,8 @@ void Relax(const DayModel& model, const WorkSharing& sharing, DayProgress& progr
       factor *= 0.5;
       stale = 0;
     }
-    if (k % every == 0 || k + 1 == iterations) Consider(model, point.runs, 2, search);
+    if (k % every == 0 || k + 1 == iterations)
+      Consider(model, point.runs, 2, search, [&] { progress.Report(1, done); });
     if (search.water < kNoPlan && search.water - search.bound <= 2e-5 * std::abs(search.water))
       break;
     if (factor < 1e-4) break;
@@ -377,6 +381,7 @@ DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
   if (search.runs.empty()) RefuseDay(station, profile, day, std::max(search.failed, 0));
   DayCommitment commitment(model, search.runs, &search.estimates);
   commitment.swaps = N <= 40;
+  commitment.tick = [&] { progress.Report(1, 0.9); };
   commitment.Improve(20);
   progress.Report(1, 1.0);
 
