@@ -88,9 +88,13 @@ class ExactDay {
     Costs();
     Relaxed();
     // A few states per interval give a plan whose water bounds the search:
-    // no state that cannot end below it is kept. Where they find none, the
-    // search keeps every state and so finds the first interval none reaches.
-    const Outcome guess = Search(kGuessStates, kNoPlan);
+    // no state that cannot end below it is kept. Where they find none (a
+    // tight day), more of them are tried; then a search that counts no water
+    // refuses a day no plan meets at the first interval none reaches, and
+    // the last search keeps every state.
+    Outcome guess = Search(kGuessStates, kNoPlan);
+    if (guess.sets.empty()) guess = Search(kGuessStates * 64, kNoPlan);
+    if (guess.sets.empty()) Search(0, kNoPlan, true);
     Outcome best = Search(0, guess.cost);
     if (best.sets.empty()) best = Search(0, kNoPlan);
     std::vector<UnitSet> sets;
@@ -180,8 +184,9 @@ class ExactDay {
   // per interval (those likeliest to end cheapest): a plan, not always the
   // least, or none. A finite `bound` drops the states that cannot end at or
   // below it; without one, a day no plan meets is refused at the first
-  // interval no state reaches.
-  Outcome Search(std::size_t beam, double bound) {
+  // interval no state reaches. `costless` counts no water: the states kept
+  // are only those freer to change than the others of their set.
+  Outcome Search(std::size_t beam, double bound, bool costless = false) {
     const bool bounded = bound < kNoPlan;
     const double limit = bound + std::fabs(bound) * 1e-9;  // sums in another order
     // Before the day: every unit has held its state long enough.
@@ -202,7 +207,7 @@ class ExactDay {
           if (Counter(from.key, u) < Need(was, u)) held |= Mask{1} << u;
         for (Mask set : meets_[t]) {
           if (((set ^ was) & held) != 0) continue;
-          const double cost = from.cost + cost_[t][set] + startWater_[set & ~was];
+          const double cost = costless ? 0 : from.cost + cost_[t][set] + startWater_[set & ~was];
           if (bounded && !(cost + after_[t][set] <= limit)) continue;
           if (beam > 0 && !(after_[t][set] < kNoPlan)) continue;
           Key key = set;
