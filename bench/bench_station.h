@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compute/forward_pass.h"
+#include "compute/station.h"
 #include "tables/number_text.h"
 #include "tables/owner.h"
 
@@ -64,5 +65,25 @@ struct Station {
   }
   ForwardPassTables Tables() { return {owner, *SG_1, *SG_O, *SG_Nap, *SG_2, *STG_P, *STG_Q}; }
 };
+
+// The same station as a typed description: units of limits 0..pmax ("разные"),
+// power points 0, 1, ..., pmax and the flows Station gives them, step 1.
+inline hydro::Station TypedStation(int units, int pmax, Flows flows = Flows::Smooth) {
+  Station tables(units, pmax, flows);
+  hydro::Station station;
+  station.step = 1;
+  station.limitsMode = 1;
+  for (int p = 0; p <= pmax; ++p) station.powerPoints.push_back(p);
+  for (int u = 1; u <= units; ++u) {
+    StationUnit unit;
+    for (int p = 0; p <= pmax; ++p)
+      unit.flow.emplace_back(static_cast<double>(ParseNumber(tables.SG_1->Cell(p + 1, u))));
+    unit.pmin = 0;
+    unit.pmax = pmax;
+    unit.head = 60 + u;
+    station.units.push_back(unit);
+  }
+  return station;
+}
 
 }  // namespace hydro::bench
