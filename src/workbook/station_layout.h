@@ -20,14 +20,39 @@ namespace hydro {
 //                     "Версия формата" 1, "Число агрегатов" N, "Число точек" M,
 //                     "Дискретность шага" h, "Ограничения" "одинаковые",
 //                     "разные" or "не выбраны".
+//
+// Version 2 adds the day's schedule (written only when the station has one:
+// a profile, or a unit's start cost, minimum times or running before the day;
+// a file without it stays version 1 and every version-1 file still opens):
+//   "Настройки"       one more row: "Длина интервала (мин)" m.
+//   "Суточный график" kDayHeadings in row 1; row t + 1: interval t (from 1),
+//                     its time label (may be empty), the power asked (kW),
+//                     the spinning reserve (kW; empty: none).
+//   "Пуски агрегатов" kDayUnitHeadings in row 1; row u + 1: u, the water a
+//                     start costs (m3), the minimum running and stopped
+//                     spells (intervals), "да" or "нет" (running before the
+//                     first interval).
+//   "Ремонтные окна"  kRepairWindowHeadings in row 1; then one window a row:
+//                     unit, first and last interval of the repair (from 1,
+//                     both in repair); any number of rows a unit.
 inline constexpr const char* kCharacteristicsSheet = "Характеристики";
 inline constexpr const char* kUnitsSheet = "Агрегаты";
 inline constexpr const char* kZonesSheet = "Запретные зоны";
 inline constexpr const char* kSettingsSheet = "Настройки";
+inline constexpr const char* kDaySheet = "Суточный график";
+inline constexpr const char* kDayUnitsSheet = "Пуски агрегатов";
+inline constexpr const char* kRepairWindowsSheet = "Ремонтные окна";
 inline constexpr int kStationFileVersion = 1;
+inline constexpr int kStationDayFileVersion = 2;
 
 inline constexpr const char* kUnitHeadings[] = {"Агрегат", "Pmin", "Pmax", "H (м)", "В ремонте"};
 inline constexpr const char* kZoneHeadings[] = {"Агрегат", "От", "До"};
+inline constexpr const char* kDayHeadings[] = {"Интервал", "Время", "Мощность (кВт)",
+                                               "Резерв (кВт)"};
+inline constexpr const char* kDayUnitHeadings[] = {
+    "Агрегат", "Стоимость пуска (м3)", "Мин. работа (интервалов)", "Мин. простой (интервалов)",
+    "В работе до начала"};
+inline constexpr const char* kRepairWindowHeadings[] = {"Агрегат", "С интервала", "По интервал"};
 inline constexpr const char* kInRepair = "да";
 inline constexpr const char* kNotInRepair = "нет";
 
@@ -37,6 +62,12 @@ inline constexpr const char* kUnitsLabel = "Число агрегатов";
 inline constexpr const char* kPointsLabel = "Число точек";
 inline constexpr const char* kStepLabel = "Дискретность шага";
 inline constexpr const char* kLimitsLabel = "Ограничения";
+inline constexpr const char* kMinutesLabel = "Длина интервала (мин)";
+
+// The longest interval and the most intervals a day takes (every interval a
+// row of a sheet within kMaxSheetRows).
+inline constexpr int kMaxIntervalMinutes = 1440;
+inline constexpr int kMaxDayIntervals = 200;
 
 // The texts of the limits modes -1, 0 and 1 in the settings sheet.
 inline const char* LimitsModeText(int limitsMode) {

@@ -172,8 +172,8 @@ TEST(StationFile, AFileThatDoesNotFitIsRefusedNamingTheSheetAndCell) {
        "лист «Настройки», ячейка B5: дискретность шага — 0, а нужно целое число от 1 до 10000"},
       {"a count not whole", [](Book& b) { b.settings[2][1] = "2,5"; },
        "лист «Настройки», ячейка B3: число агрегатов — 2,5"},
-      {"a newer version", [](Book& b) { b.settings[1][1] = "2"; },
-       "лист «Настройки», ячейка B2: версия формата 2 новее"},
+      {"a newer version", [](Book& b) { b.settings[1][1] = "3"; },
+       "лист «Настройки», ячейка B2: версия формата 3 новее"},
       {"an unknown setting",
        [](Book& b) {
          b.settings.push_back({"Цвет", "синий"});

@@ -31,6 +31,8 @@ const NamedSheet& FindSheet(const std::vector<NamedSheet>& sheets, const char* n
 }
 
 struct Settings {
+  int version = kStationFileVersion;
+  int minutes = 60;  // of the day's intervals (version 2)
   int units = 0;
   int points = 0;
   int step = 1;
@@ -42,7 +44,9 @@ Settings ReadSettings(const SheetReader& s) {
     const char* label;
     int row = -1;
   };
-  Row rows[] = {{kVersionLabel}, {kUnitsLabel}, {kPointsLabel}, {kStepLabel}, {kLimitsLabel}};
+  Row rows[] = {{kVersionLabel}, {kUnitsLabel},  {kPointsLabel},
+                {kStepLabel},    {kLimitsLabel}, {kMinutesLabel}};
+  Row& minutesRow = rows[5];
   for (int r = 1; r < s.Rows(); ++r) {
     const std::string label = s.Text(r, 0);
     if (label.empty()) {
@@ -57,16 +61,28 @@ Settings ReadSettings(const SheetReader& s) {
     found->row = r;
   }
   for (const Row& row : rows)
-    if (row.row < 0) s.RefuseSheet("нет строки «" + std::string(row.label) + "» в столбце A");
+    if (row.row < 0 && &row != &minutesRow)
+      s.RefuseSheet("нет строки «" + std::string(row.label) + "» в столбце A");
 
   const double version = s.RequiredNumber(rows[0].row, 1, "версия формата");
-  if (version > kStationFileVersion)
+  if (version > kStationDayFileVersion)
     s.Refuse(rows[0].row, 1,
              "версия формата " + Number(version) + " новее той, что читает эта программа (" +
-                 std::to_string(kStationFileVersion) + ")");
-  if (version != kStationFileVersion)
+                 std::to_string(kStationDayFileVersion) + ")");
+  if (version != kStationFileVersion && version != kStationDayFileVersion)
     s.Refuse(rows[0].row, 1, "неизвестная версия формата " + Number(version));
   Settings settings;
+  settings.version = static_cast<int>(version);
+  // The day's rows come with version 2 and only with it.
+  if (settings.version == kStationFileVersion && minutesRow.row >= 0)
+    s.Refuse(minutesRow.row, 0,
+             "параметр «" + std::string(kMinutesLabel) + "» бывает только в версии формата " +
+                 std::to_string(kStationDayFileVersion));
+  if (settings.version == kStationDayFileVersion) {
+    if (minutesRow.row < 0)
+      s.RefuseSheet("нет строки «" + std::string(kMinutesLabel) + "» в столбце A");
+    settings.minutes = s.WholeNumber(minutesRow.row, 1, "длина интервала", 1, kMaxIntervalMinutes);
+  }
   settings.units = s.WholeNumber(rows[1].row, 1, "число агрегатов", 0, kMaxUnits);
   settings.points = s.WholeNumber(rows[2].row, 1, "число точек", 0, kMaxPoints);
   if (settings.units == 0 && settings.points > 0)
@@ -164,9 +180,104 @@ void ReadZones(const SheetReader& s, const Settings& settings, Station& station)
   }
 }
 
+// "да", "нет" (or empty: `empty`) or a truth value.
+bool YesNo(const SheetReader& s, int row, int col, const std::string& what, bool empty) {
+  const CellValue v = s.At(row, col);
+  if (v.kind == CellKind::kBoolean) return v.number != 0;
+  const std::string text = s.Text(row, col);
+  if (text == kInRepair) return true;
+  if (text == kNotInRepair) return false;
+  if (text.empty()) return empty;
+  s.Refuse(row, col, what + " — «" + text + "», а нужно «да», «нет» или пусто");
+}
+
+void ReadDay(const SheetReader& s, DayProfile& day) {
+  s.NothingBeyond(s.Rows(), 4, "лишнее значение справа от столбца D");
+  int last = 0;  // the last row that holds anything
+  for (int r = 1; r < s.Rows(); ++r)
+    for (int c = 0; c < 4; ++c)
+      if (!s.Empty(r, c)) last = r;
+  if (last > kMaxDayIntervals)
+    s.Refuse(last, 0,
+             "интервалов больше " + std::to_string(kMaxDayIntervals) +
+                 " — столько программа не принимает");
+  bool anyReserve = false;
+  std::vector<std::optional<double>> reserve;
+  for (int t = 1; t <= last; ++t) {
+    const std::string of = " интервала " + std::to_string(t);
+    if (s.WholeNumber(t, 0, "номер интервала", 1, kMaxDayIntervals) != t)
+      s.Refuse(
+          t, 0,
+          "в строке " + std::to_string(t + 1) + " должен стоять интервал " + std::to_string(t));
+    day.labels.push_back(s.Text(t, 1));
+    const double power = s.RequiredNumber(t, 2, "мощность" + of);
+    if (power < 0) s.Refuse(t, 2, "мощность" + of + " не может быть отрицательной");
+    day.power.push_back(power);
+    reserve.push_back(s.OptionalNumber(t, 3, "резерв" + of));
+    if (reserve.back() && *reserve.back() < 0)
+      s.Refuse(t, 3, "резерв" + of + " не может быть отрицательным");
+    anyReserve = anyReserve || reserve.back().has_value();
+  }
+  bool anyLabel = false;
+  for (const std::string& label : day.labels) anyLabel = anyLabel || !label.empty();
+  if (!anyLabel) day.labels.clear();
+  if (anyReserve)
+    for (const std::optional<double>& r : reserve) day.reserve.push_back(r.value_or(0));
+}
+
+void ReadDayUnits(const SheetReader& s, int units, Station& station, DayProfile& day) {
+  if (s.Rows() - 1 != units && !(units == 0 && s.Rows() <= 1))
+    s.RefuseSheet("строк агрегатов " + std::to_string(std::max(0, s.Rows() - 1)) +
+                  ", а по листу «" + kSettingsSheet + "» агрегатов " + std::to_string(units));
+  s.NothingBeyond(units + 1, 5, "лишнее значение справа от столбца E");
+  day.runningBefore.assign(units, false);
+  for (int u = 1; u <= units; ++u) {
+    StationUnit& unit = station.units[u - 1];
+    const std::string of = " агрегата " + std::to_string(u);
+    if (s.WholeNumber(u, 0, "номер агрегата", 1, kMaxUnits) != u)
+      s.Refuse(u, 0,
+               "в строке " + std::to_string(u + 1) + " должен стоять агрегат " + std::to_string(u));
+    unit.startCost = s.OptionalNumber(u, 1, "стоимость пуска" + of).value_or(0);
+    if (unit.startCost < 0) s.Refuse(u, 1, "стоимость пуска" + of + " не может быть отрицательной");
+    unit.minRunning =
+        s.Empty(u, 2) ? 1
+                      : s.WholeNumber(u, 2, "наименьшее время работы" + of, 1, kMaxDayIntervals);
+    unit.minStopped =
+        s.Empty(u, 3) ? 1
+                      : s.WholeNumber(u, 3, "наименьшее время простоя" + of, 1, kMaxDayIntervals);
+    day.runningBefore[u - 1] = YesNo(s, u, 4, "работа до начала суток" + of, false);
+  }
+}
+
+void ReadRepairWindows(const SheetReader& s, int units, DayProfile& day) {
+  s.NothingBeyond(s.Rows(), 3, "лишнее значение справа от столбца C");
+  const int T = static_cast<int>(day.power.size());
+  for (int r = 1; r < s.Rows(); ++r) {
+    if (s.Empty(r, 0) && s.Empty(r, 1) && s.Empty(r, 2)) continue;
+    const int u = s.WholeNumber(r, 0, "номер агрегата", 1, kMaxUnits);
+    if (u > units) s.Refuse(r, 0, "агрегата " + std::to_string(u) + " нет на станции");
+    if (T == 0) s.Refuse(r, 1, "ремонтное окно без суточного графика: в графике нет интервалов");
+    const int from = s.WholeNumber(r, 1, "первый интервал ремонта", 1, T);
+    const int to = s.WholeNumber(r, 2, "последний интервал ремонта", 1, T);
+    if (to < from)
+      s.Refuse(r, 2,
+               "последний интервал ремонта (" + std::to_string(to) + ") раньше первого (" +
+                   std::to_string(from) + ")");
+    if (day.repair.empty()) day.repair.resize(units);
+    std::vector<bool>& row = day.repair[u - 1];
+    if (row.empty()) row.assign(T, false);
+    for (int t = from; t <= to; ++t) row[t - 1] = true;
+  }
+}
+
 }  // namespace
 
 Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName) {
+  return StationAndDayFromSheets(sheets, fileName).station;
+}
+
+StationAndDay StationAndDayFromSheets(const std::vector<NamedSheet>& sheets,
+                                      const std::string& fileName) {
   // Every sheet is found before any is read, so that a missing one is told first.
   const NamedSheet& settingsSheet = FindSheet(sheets, kSettingsSheet, fileName);
   const NamedSheet& characteristics = FindSheet(sheets, kCharacteristicsSheet, fileName);
@@ -174,18 +285,33 @@ Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::stri
   const NamedSheet& zones = FindSheet(sheets, kZonesSheet, fileName);
 
   const Settings settings = ReadSettings(SheetReader(fileName, settingsSheet));
-  Station station;
+  const bool hasDay = settings.version == kStationDayFileVersion;
+  const NamedSheet* daySheet = hasDay ? &FindSheet(sheets, kDaySheet, fileName) : nullptr;
+  const NamedSheet* dayUnits = hasDay ? &FindSheet(sheets, kDayUnitsSheet, fileName) : nullptr;
+  const NamedSheet* windows = hasDay ? &FindSheet(sheets, kRepairWindowsSheet, fileName) : nullptr;
+  StationAndDay read;
+  Station& station = read.station;
   station.step = settings.step;
   station.limitsMode = settings.limitsMode;
   station.units.resize(settings.units);
   ReadCharacteristics(SheetReader(fileName, characteristics), settings, station);
   ReadUnits(SheetReader(fileName, units), settings, station);
   ReadZones(SheetReader(fileName, zones), settings, station);
-  return station;
+  read.day.minutes = settings.minutes;
+  if (hasDay) {
+    ReadDay(SheetReader(fileName, *daySheet), read.day);
+    ReadDayUnits(SheetReader(fileName, *dayUnits), settings.units, station, read.day);
+    ReadRepairWindows(SheetReader(fileName, *windows), settings.units, read.day);
+  }
+  return read;
 }
 
 Station ReadStationFile(const std::string& fileName, const ReaderLimits& limits) {
   return StationFromSheets(ReadAllSheetsIsolated(fileName, limits), fileName);
+}
+
+StationAndDay ReadStationAndDay(const std::string& fileName, const ReaderLimits& limits) {
+  return StationAndDayFromSheets(ReadAllSheetsIsolated(fileName, limits), fileName);
 }
 
 }  // namespace hydro
