@@ -148,6 +148,12 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
   const std::int64_t lastLevels = LevelCount(S, h);
   const std::int64_t lastRow = FindLastUnitRow(tables.SG_2, lastLevels, P, levelsRead);
   if (lastRow == 0 && N >= 2 && P != 0) throw PowerNotALevel(P, levelsRead);
+  // Power 0 stops every unit, which a unit that must run cannot.
+  if (lastRow == 0 && P == 0) {
+    for (int u = 1; u <= N; ++u)
+      if (RestrictionOf(settings.restrictions, u).mustRun)
+        RefuseUnreachable(P, tables.SG_2, lastLevels);
+  }
   if (lastRow != 0) {
     const TextTable& stage = RequireStageTable(tables.owner, N - 1);
     if (CellAt(stage, 2, lastRow) == kUnreachable) RefuseUnreachable(P, tables.SG_2, lastLevels);
@@ -175,7 +181,7 @@ Distribution DistributeLoad(const BackwardPassSettings& settings,
   // column of that power where it has a flow; the load must be one it may take.
   for (int u = 1; u <= N; ++u) {
     const UnitRestriction& restriction = RestrictionOf(settings.restrictions, u);
-    bool found = L[u - 1] == 0;
+    bool found = L[u - 1] == 0 && !restriction.mustRun;
     for (int c = 1; c <= M; ++c) {
       if (ParseNumber(tables.SG_1.Cell(c, 0)) != static_cast<long double>(L[u - 1])) continue;
       if (found || tables.SG_1.Cell(c, u).empty()) continue;

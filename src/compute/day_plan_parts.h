@@ -36,11 +36,11 @@ std::vector<double> LevelPowers(const RunningSets& sets, const DayProfile& profi
 // "Интервал 3 (02:00): <why>" as EDayPlanError.
 [[noreturn]] void RefuseInterval(const DayProfile& profile, int t, const std::string& why);
 
-// Why no running set on its own meets interval t (every unit in repair, a
-// power no allowed set carries, a reserve no set that carries it holds), or
-// empty when one does.
+// Why none of `candidates` (running sets) on its own meets interval t (every
+// unit in repair, a power no allowed set carries, a reserve no set that
+// carries it holds), or empty when one does.
 std::string IntervalFault(const Station& station, const DayProfile& profile, const DayContext& day,
-                          int t);
+                          int t, const std::vector<UnitSet>& candidates);
 
 // The running sets that meet interval t on their own: no unit in repair, the
 // power carried, the reserve held.

@@ -19,7 +19,22 @@ struct LevelSearch {
   const std::vector<UnitLoad>& loads;  // allowed loads of unit n above 0, greatest first
   double head = 0;                     // H of unit n
   int h = 1;
+  // Whether unit n may stop, and whether units 1..n-1 may all stop: not
+  // where one of them must run (UnitRestriction::mustRun).
+  bool unitMayStop = true;
+  bool restMayStop = true;
 };
+
+// The search of stage n of a pass with these restrictions.
+inline LevelSearch StageLevelSearch(const StagePlan& plan, const std::vector<UnitLoad>& loads,
+                                    double head, int h,
+                                    const std::vector<UnitRestriction>& restrictions) {
+  LevelSearch search{plan, loads, head, h};
+  search.unitMayStop = !RestrictionOf(restrictions, plan.n).mustRun;
+  for (int u = 1; u < plan.n; ++u)
+    if (RestrictionOf(restrictions, u).mustRun) search.restMayStop = false;
+  return search;
+}
 
 // The entries of the stage arrays of a level that no allowed loads reach.
 inline constexpr double kUnreachableEntry = std::numeric_limits<double>::quiet_NaN();
@@ -73,11 +88,11 @@ inline void WriteLevel(const LevelSearch& s, int i, double T, bool reached, doub
 }
 
 // Searches level i split by split: unit n takes each of its allowed loads
-// from the greatest down and at last 0 (stopped); units 1..n-1 take the rest,
-// at no flow when it is 0. The least total wins, and of equal totals the
-// later split. lookUp(row, power, flow) gives in row 0 the flow of units
-// 1..n-1 at a power, in row 1 that of unit n at an allowed load, and is false
-// where there is none.
+// from the greatest down and at last 0 (stopped, unless it must run); units
+// 1..n-1 take the rest, at no flow when it is 0 (unless one of them must run). The least total
+// wins, and of equal totals the later split. lookUp(row, power, flow) gives in row 0 the flow of
+// units 1..n-1 at a power, in row 1 that of unit n at an allowed load, and is false where there is
+// none.
 template <class LookUp>
 void SearchLevel(const LevelSearch& s, int i, LookUp&& lookUp, ForwardArrays& arrays,
                  TextTable& SG_2) {
@@ -91,6 +106,7 @@ void SearchLevel(const LevelSearch& s, int i, LookUp&& lookUp, ForwardArrays& ar
     double B = 0;
     if (!stopped && !lookUp(1, C, B)) return;
     double A = 0;
+    if (D == 0 && !s.restMayStop) return;
     if (D != 0 && !lookUp(0, D, A)) return;
     const double total = SplitSum(B, A);
     if (!reached || total <= best) {
@@ -100,7 +116,7 @@ void SearchLevel(const LevelSearch& s, int i, LookUp&& lookUp, ForwardArrays& ar
     }
   };
   for (const UnitLoad& unitLoad : s.loads) consider(unitLoad.power, false);
-  consider(0, true);
+  if (s.unitMayStop) consider(0, true);
   WriteLevel(s, i, T, reached, best, load, arrays, SG_2);
 }
 

@@ -129,7 +129,8 @@ class FastPass {
     lookupTables_.BeginStage(plan, outcomes_, previousTable_, lookup_);
     rows_.BeginStage(n, NewStageRows(plan.levels, plan.sumPmax, settings_.h, limits_.Head[n - 1]));
     const std::vector<UnitLoad> loads = PassUnitLoads(settings_, arrays_, limits_, n);
-    const LevelSearch level{plan, loads, limits_.Head[n - 1], settings_.h};
+    const LevelSearch level =
+        StageLevelSearch(plan, loads, limits_.Head[n - 1], settings_.h, settings_.restrictions);
     const StageSearch search(level, lookup_, searchMemory_, sharing_);
     outcomes_.resize(static_cast<std::size_t>(plan.levels));
     StageCommit commit{plan, level};

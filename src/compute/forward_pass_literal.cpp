@@ -50,7 +50,8 @@ void SearchLevels(const StagePlan& plan, const ForwardPassSettings& settings,
                   PassControl* control) {
   const int n = plan.n;
   const std::vector<UnitLoad> loads = PassUnitLoads(settings, arrays, limits, n);
-  const LevelSearch search{plan, loads, limits.Head[n - 1], settings.h};
+  const LevelSearch search =
+      StageLevelSearch(plan, loads, limits.Head[n - 1], settings.h, settings.restrictions);
   const int columns = LookupColumns(plan, settings.M);
   auto lookUp = [&](int row, double power, double& flow) {
     return LookUpFlow(columns, row, power, tables.STG_P, tables.STG_Q, flow);

@@ -256,6 +256,7 @@ class FastBackwardPass {
     // Each unit's flow: none when it stops, else that of the first column of
     // its load with a flow; a load it may not take is the backward pass's.
     for (int u = 1; u <= N; ++u) {
+      if (L[u - 1] == 0 && RestrictionOf(restrictions_, u).mustRun) return false;
       if (L[u - 1] == 0) continue;
       if (!IsAllowedLoad(L[u - 1], pmin_[u - 1], pmax_[u - 1], RestrictionOf(restrictions_, u)))
         return false;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "compute/station.h"
 
 namespace hydro {
+
+class StationPass;
 
 // A set of running units: entry u - 1 for unit u.
 using UnitSet = std::vector<bool>;
@@ -39,6 +42,8 @@ class RunningSets {
   const std::vector<double>& Levels() const { return levels_; }
   // The index of a level in Levels(), or -1 (0 is no level of the list).
   int LevelIndex(double power) const;
+  // The level's text as SG_2 shows it (what the backward pass reads), "0" for 0.
+  std::string PowerText(double power) const;
   // Unit u's greatest allowed load (0 when it has none): what it offers the
   // spinning reserve when running.
   double Pmax(int u) const { return pmax_[u - 1]; }
@@ -47,25 +52,28 @@ class RunningSets {
   // when the set cannot carry it (the empty set carries only 0).
   std::optional<double> LeastFlow(const UnitSet& set, double power) const;
   // Makes the passes of the sets not made yet, side by side on the cores.
-  // `control`, when given, hears of them as stage 1 of 1 (done of sets) from
-  // the calling thread; where it says stop, PassCancelled() is thrown.
-  void Prepare(const std::vector<UnitSet>& sets, PassControl* control = nullptr) const;
+  // `control`, when given, hears of them as stage `stage` of `stages` (done
+  // of sets) from the calling thread; where it says stop, PassCancelled() is thrown.
+  void Prepare(const std::vector<UnitSet>& sets, PassControl* control = nullptr, int stage = 1,
+               int stages = 1) const;
   // The loads and flows of the set at `power` as the backward pass splits it
   // (load 0 for every unit outside the set). The set must carry the power.
   Distribution Distribute(const UnitSet& set, double power) const;
 
  private:
   struct Flows;
-  std::shared_ptr<const Flows> FlowsOf(const UnitSet& set) const;
+  std::shared_ptr<const Flows> FlowsOf(const UnitSet& set, const WorkSharing& sharing) const;
   Station SetStation(const UnitSet& set) const;
 
   Station station_;
   WorkSharing sharing_;
   std::vector<double> levels_;
+  std::vector<std::string> levelTexts_;
   std::unordered_map<double, int> levelIndex_;
   std::vector<double> pmax_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<UnitSet, std::shared_ptr<const Flows>> flows_;
+  mutable std::unordered_map<UnitSet, std::shared_ptr<const StationPass>> passes_;
 };
 
 }  // namespace hydro

@@ -132,6 +132,7 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
                   a = 0;  // units 1..n-1 stopped
                   if (D != 0) found = lookup.Find(0, D, a);
                   if (found == StageLookup::Found::kNone) a = kInfinity;
+                  if (D == 0 && !search.restMayStop) a = kInfinity;
                   unsureA_[e + 1] = found == StageLookup::Found::kUnsure ? 1 : 0;
                 }
               });
@@ -147,6 +148,7 @@ StageSearch::StageSearch(const LevelSearch& search, const StageLookup& lookup, M
     B_[t] = 0;  // unit n stopped
     if (C != 0) found = lookup.Find(1, C, B_[t]);
     if (found == StageLookup::Found::kNone) B_[t] = kInfinity;
+    if (C == 0 && !search.unitMayStop) B_[t] = kInfinity;
     const bool sure = found != StageLookup::Found::kUnsure;
     unsureB_[t + 1] = unsureB_[t] + (sure ? 0 : 1);
     if (sure && B_[t] != kInfinity) largestB = std::max(largestB, std::fabs(B_[t]));
@@ -278,6 +280,7 @@ void StageSearch::SearchByWalk(LevelOutcome& out) const {
       if (found == StageLookup::Found::kNone) return true;
     }
     double A = 0;
+    if (D == 0 && !search_.restMayStop) return true;
     if (D != 0) {
       const StageLookup::Found found = lookup_.Find(0, D, A);
       if (found == StageLookup::Found::kUnsure) return false;
@@ -300,7 +303,7 @@ void StageSearch::SearchByWalk(LevelOutcome& out) const {
       return;
     }
   }
-  if (!consider(0, true)) {
+  if (search_.unitMayStop && !consider(0, true)) {
     out.needsStepwiseSearch = true;
     return;
   }

@@ -96,8 +96,9 @@ class StageSearch {
   // Exact powers, and every allowed load of unit n on its grid Pmax_n - (t - 1)
   // * h down to 0: D = (SumPmax - Pmax_n) - e * h with e = i - t, so the flows
   // of units 1..n-1 come from a table by e and those of unit n from one by t.
-  // A load that is not allowed, and a power units 1..n-1 cannot take, has
-  // the flow +infinity there, so that no split holding it is ever least.
+  // A load that is not allowed, a power units 1..n-1 cannot take, and a stop
+  // that a unit which must run forbids, has the flow +infinity there, so that
+  // no split holding it is ever least.
   bool byFormula_ = false;
   bool pruning_ = false;           // levels long enough to pass over runs of splits
   std::int64_t spareSteps_ = -1;   // floor((SumPmax - Pmax_n) / h), -1 when negative

@@ -93,6 +93,10 @@ const TextTable& StationPass::Table(std::string_view name) const {
   throw EConvertError("Нет таблицы " + std::string(name));
 }
 
+const ForwardArrays& StationPass::Arrays() const {
+  return parts_->arrays;
+}
+
 const Owner& StationPass::Tables() const {
   return parts_->owner;
 }

@@ -28,6 +28,8 @@ class StationPass {
   ~StationPass();
 
   const ForwardPassResult& Result() const { return result_; }
+  // The arrays after the pass: those of the last stage (StagePower, StageFlow ...).
+  const ForwardArrays& Arrays() const;
   const ForwardPassSettings& Settings() const { return settings_; }
 
   // The backward pass over this station's tables: `powerText` is read as eRM

@@ -175,10 +175,12 @@ class RandomStations {
       in.pmax.push_back(Limit(steps, h));
       in.heads.push_back(Head());
     }
-    // Forbidden zones and repair marks; a zone's ends on the grid or off it.
+    // Forbidden zones, repair marks and units that must run; a zone's ends on
+    // the grid or off it.
     for (int u = 0; u < N && Chance(0.4); ++u) {
       UnitRestriction r;
       r.inRepair = Chance(0.1);
+      r.mustRun = Chance(0.3);
       for (int z = Int(0, 3); z > 0; --z) {
         const double from = Int(0, std::max(largest, 1)) + (Chance(0.2) ? 0.5 : 0.0);
         r.zones.push_back({from, from + Int(1, std::max(2 * h, 2))});
@@ -291,7 +293,7 @@ std::string Describe(const StationInput& in) {
   out << " heads:";
   for (const auto& p : in.heads) out << " [" << p << "]";
   for (const auto& r : in.restrictions) {
-    out << "\nrestriction:" << (r.inRepair ? " в ремонте" : "");
+    out << "\nrestriction:" << (r.inRepair ? " в ремонте" : "") << (r.mustRun ? " работает" : "");
     for (const auto& z : r.zones) out << " (" << z.from << ", " << z.to << ")";
   }
   for (const auto& row : in.flows) {

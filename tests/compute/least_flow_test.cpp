@@ -24,8 +24,8 @@ namespace {
 using testing::StationInput;
 using testing::StationTables;
 
-// A unit as the plain search sees it: load 0 at no flow, and the loads it may
-// take with their flows (first column of a power).
+// A unit as the plain search sees it: load 0 at no flow (unless it must run),
+// and the loads it may take with their flows (first column of a power).
 struct PlainUnit {
   std::vector<std::pair<long double, long double>> loads;  // (power, flow), 0 first
 };
@@ -45,7 +45,7 @@ std::vector<PlainUnit> PlainUnits(const StationInput& in) {
     const UnitRestriction& r =
         u < static_cast<int>(in.restrictions.size()) ? in.restrictions[u] : none;
     PlainUnit unit;
-    unit.loads.push_back({0, 0});
+    if (!r.mustRun) unit.loads.push_back({0, 0});
     std::map<double, bool> seen;
     for (std::size_t j = 0; j < in.points.size(); ++j) {
       const double p = Number(in.points[j]);
@@ -66,6 +66,8 @@ std::vector<PlainUnit> PlainUnits(const StationInput& in) {
 std::map<long double, long double> LeastByCombination(const std::vector<PlainUnit>& units, int n) {
   std::map<long double, long double> least;
   std::vector<std::size_t> pick(n, 0);
+  for (int u = 0; u < n; ++u)
+    if (units[u].loads.empty()) return least;  // a unit that must run and has no load
   for (;;) {
     long double power = 0;
     long double flow = 0;
@@ -143,12 +145,22 @@ TEST(AllowedLoads, OfAUnitOfTheStation) {
   EXPECT_TRUE(AllowedLoads(station, 1).empty());
 }
 
+// Units that must run, marked apart from the stations' own draws: every
+// combination then leaves load 0 out for them.
+void MarkMustRun(std::mt19937_64& rng, StationInput& in) {
+  for (UnitRestriction& r : in.restrictions) r.mustRun = rng() % 4 == 0;
+}
+
 TEST(LeastFlow, EqualsTheLeastOverEveryCombinationOfAllowedLoads) {
   std::mt19937_64 rng(2126);
+  std::mt19937_64 mustRunRng(7);
   int reachedLevels = 0;
   int unreachableLevels = 0;
+  int mustRunStations = 0;
   for (int station = 0; station < 300; ++station) {
-    const StationInput in = SmallStation(rng);
+    StationInput in = SmallStation(rng);
+    MarkMustRun(mustRunRng, in);
+    for (const UnitRestriction& r : in.restrictions) mustRunStations += r.mustRun ? 1 : 0;
     const std::vector<PlainUnit> units = PlainUnits(in);
     const int N = static_cast<int>(in.flows.size());
     for (const bool fast : {false, true}) {
@@ -215,11 +227,22 @@ TEST(LeastFlow, EqualsTheLeastOverEveryCombinationOfAllowedLoads) {
         EXPECT_EQ(NumberText(d.flowSum), s.SG_2.Cell(1, row))
             << "station " << station << " level " << level;
       }
+      // Power 0 stops every unit: refused where one must run.
+      BackwardPassSettings zero{
+          N, static_cast<int>(in.points.size()), in.h, in.mode, "0", in.restrictions};
+      bool mustRun = false;
+      for (const UnitRestriction& r : in.restrictions) mustRun = mustRun || r.mustRun;
+      if (mustRun) {
+        EXPECT_THROW(DistributeLoad(zero, {s.owner, s.SG_O, s.SG_1, s.SG_2}), EPowerNotALevel);
+      } else {
+        EXPECT_EQ(DistributeLoad(zero, {s.owner, s.SG_O, s.SG_1, s.SG_2}).flowSum, 0);
+      }
     }
   }
   // The stations must reach and miss levels, or the comparison proves little.
   EXPECT_GT(reachedLevels, 1000);
   EXPECT_GT(unreachableLevels, 50);
+  EXPECT_GT(mustRunStations, 100);
 }
 
 // 32 units of 701 points (step 1, limits 0 ... 700), convex flows with a
