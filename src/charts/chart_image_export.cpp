@@ -62,4 +62,9 @@ void ChartPictures::SaveOperatingChartPicture(const OperatingChart&, const std::
   throw CannotCreateFile(fileName, "рисунок режимной карты сохраняется только в окне программы");
 }
 
+void ChartPictures::SaveDayPlanPicture(const DayResult&, const DayProfile&,
+                                       const std::string& fileName) {
+  throw CannotCreateFile(fileName, "рисунок суточного графика сохраняется только в окне программы");
+}
+
 }  // namespace hydro

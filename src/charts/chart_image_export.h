@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "charts/chart.h"
+#include "compute/day_schedule.h"
 #include "compute/operating_chart.h"
 
 namespace hydro {
@@ -37,6 +38,9 @@ class ChartPictures {
   // extension); where no picture can be drawn (no display library), it throws
   // EFCreateError saying so.
   virtual void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName);
+  // The day plan's picture, the same way.
+  virtual void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
+                                  const std::string& fileName);
 };
 
 }  // namespace hydro

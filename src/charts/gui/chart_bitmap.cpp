@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <stdexcept>
 
+#include "charts/gui/day_plan_picture.h"
 #include "charts/gui/operating_chart_picture.h"
 #include "tables/errors.h"
 
@@ -44,6 +45,11 @@ void ChartPictureWriter::SaveChartBitmap(const Chart& chart, const std::string& 
 void ChartPictureWriter::SaveOperatingChartPicture(const OperatingChart& chart,
                                                    const std::string& fileName) {
   hydro::SaveOperatingChartPicture(chart, fileName);
+}
+
+void ChartPictureWriter::SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
+                                            const std::string& fileName) {
+  hydro::SaveDayPlanPicture(result, profile, fileName);
 }
 
 }  // namespace hydro

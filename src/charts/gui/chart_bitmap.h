@@ -22,6 +22,9 @@ class ChartPictureWriter : public ChartPictures {
   void SaveChartBitmap(const Chart& chart, const std::string& fileName) override;
   // SaveOperatingChartPicture (operating_chart_picture.h), as the batch tool writes it.
   void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName) override;
+  // SaveDayPlanPicture (day_plan_picture.h).
+  void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
+                          const std::string& fileName) override;
 
  private:
   std::vector<ChartWidget*> widgets_;
