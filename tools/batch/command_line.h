@@ -40,6 +40,14 @@ struct BatchOptions {
   std::string results;         // the forward results workbook
   std::string operatingChart;  // the operating chart workbook
   std::string picture;         // the operating chart picture
+  // The day's schedule: the profile (a workbook, .csv or a station file with
+  // a day), the interval length (else the file's, else 60), rounding to the
+  // levels, and the plan's workbook and picture.
+  std::string schedule;
+  std::optional<int> intervalMinutes;
+  bool roundToLevels = false;
+  std::string scheduleWorkbook;
+  std::string schedulePicture;
   bool json = false;
   bool help = false;
 };

@@ -10,6 +10,7 @@
 #include "tables/number_text.h"
 #include "workbook/read/csv_sheet.h"
 #include "workbook/read/sheet_reader.h"
+#include "workbook/read/station_file.h"
 #include "workbook/station_layout.h"
 
 namespace hydro {
@@ -146,6 +147,8 @@ DayProfile ReadDayProfile(const std::string& fileName, const ReaderLimits& limit
   }
   std::vector<NamedSheet> sheets = ReadAllSheetsIsolated(fileName, limits);
   if (sheets.empty()) throw EWorkbookError("В книге «" + fileName + "» нет ни одного листа");
+  for (const NamedSheet& sheet : sheets)
+    if (sheet.name == kDaySheet) return StationAndDayFromSheets(sheets, fileName).day;
   return DayProfileFromSheet(sheets.front(), fileName);
 }
 

@@ -26,6 +26,9 @@ DayProfile DayProfileFromSheet(const NamedSheet& sheet, const std::string& fileN
 
 // Reads the profile of a .csv file (its fields of text kept) or of a
 // workbook's first sheet (through the reader process, ReadAllSheetsIsolated).
+// A station file with a day (a sheet "Суточный график") gives its day whole:
+// interval length, profile, running before and repair windows
+// (StationAndDayFromSheets, the station checked with it).
 DayProfile ReadDayProfile(const std::string& fileName, const ReaderLimits& limits = {});
 
 }  // namespace hydro
