@@ -133,6 +133,14 @@ DayProfile DaySchedulePage::Profile() const {
   return day;
 }
 
+DayProfile DaySchedulePage::ProfileToKeep() const {
+  if (!power.empty()) return Profile();
+  DayProfile day;
+  day.minutes = minutes;
+  for (const DayUnitInputs& unit : units) day.runningBefore.push_back(unit.runningBefore);
+  return day;
+}
+
 Station DaySchedulePage::WithUnitInputs(Station station) const {
   for (int u = 1; u <= station.UnitCount() && u <= static_cast<int>(units.size()); ++u) {
     station.units[u - 1].startCost = units[u - 1].startCost;
@@ -221,6 +229,10 @@ std::string DaySchedulePage::SummaryText() const {
   for (const std::string& note : DayNotes(*result_, planned_)) text += note + "\n";
   for (const DayWayRow& way : DayWays(*result_)) {
     if (way.isPlan) continue;
+    if (!way.plan) {
+      text += way.name + ": так сутки не выполнить\n";
+      continue;
+    }
     const std::vector<std::string> row = DaySummaryRow(*result_, way);
     text += way.name + ": " + row[1] + " м3, пусков " + row[4] + "; план экономит " + row[5] +
             " м3 (" + row[6] + " %)\n";

@@ -77,6 +77,9 @@ class DaySchedulePage {
   // or negative, a bad repair window, no interval at all throw EDayPlanError
   // naming the row and column.
   DayProfile Profile() const;
+  // The same for the station file: an empty intervals table is a day without
+  // intervals (the units' data kept all the same).
+  DayProfile ProfileToKeep() const;
   // The station with each unit's start cost and minimum times put in.
   Station WithUnitInputs(Station station) const;
 

@@ -18,10 +18,13 @@ std::string TForm1::Caption() const {
 }
 
 bool TForm1::SaveStation() {
-  const Station station = StationFromWindow(*this);
+  // The day's page goes with the station: its units' data and its profile.
+  DayUnitsFollowStation();
+  const Station station = daySchedule.WithUnitInputs(StationFromWindow(*this));
+  const DayProfile day = daySchedule.ProfileToKeep();
   const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SSDlg);
   if (!choice || choice->fileName.empty()) return false;
-  const StoreResult result = StationBook(station).Store(choice->fileName);
+  const StoreResult result = StationBook(station, &day).Store(choice->fileName);
   if (!result.ok) {
     dialogs.Information(kStationNotSaved, BoxText(result.reason));
     return false;
@@ -53,9 +56,12 @@ void TForm1::Button14Click() {
   const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::OSDlg);
   if (!choice || choice->fileName.empty()) return;
   // Read and checked whole before the window changes.
-  const Station station = ReadStationWithBusyCursor(dialogs, choice->fileName);
+  const StationAndDay read = ReadStationAndDayWithBusyCursor(dialogs, choice->fileName);
+  const Station& station = read.station;
   if (family) DropFamily("открыта станция");
   StationToWindow(*this, station);
+  daySchedule.TakeUnits(station);
+  daySchedule.TakeProfile(read.day);
   stationFile = choice->fileName;
   inputsChanged = false;
   buttons.InputChanged();

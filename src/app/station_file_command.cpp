@@ -10,4 +10,9 @@ Station ReadStationWithBusyCursor(Dialogs& dialogs, const std::string& fileName)
   return ReadStationFile(fileName);
 }
 
+StationAndDay ReadStationAndDayWithBusyCursor(Dialogs& dialogs, const std::string& fileName) {
+  BusyCursor busy(dialogs);
+  return ReadStationAndDay(fileName);
+}
+
 }  // namespace hydro

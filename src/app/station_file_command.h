@@ -4,6 +4,7 @@
 
 #include "app/dialogs.h"
 #include "compute/station.h"
+#include "workbook/read/station_file.h"
 
 namespace hydro {
 
@@ -16,5 +17,7 @@ inline constexpr const char* kStationNotSaved = "Станция не сохра�
 
 // Reads and checks a station file (ReadStationFile) with the busy cursor shown.
 Station ReadStationWithBusyCursor(Dialogs& dialogs, const std::string& fileName);
+// The same with the file's day (ReadStationAndDay).
+StationAndDay ReadStationAndDayWithBusyCursor(Dialogs& dialogs, const std::string& fileName);
 
 }  // namespace hydro
