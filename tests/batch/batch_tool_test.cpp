@@ -549,9 +549,8 @@ double Stored(const json& v) {
 }  // namespace day
 
 // The example day of the sample station: the plan carries every interval's
-// power with its units, keeps the reserve, the repair window and the minimum
-// times, and takes less water and fewer starts than the hour-by-hour optimum;
-// the text, the JSON and the workbook tell the same figures.
+// power with its units, keeps the reserve and the minimum times, and takes less water and fewer
+// starts than the hour-by-hour optimum; the text, the JSON and the workbook tell the same figures.
 TEST_F(BatchTool, PlansTheExampleDayAndComparesItWithTheHourByHourOptimum) {
   const Outcome run =
       Batch({"--station", day::kDay, "--schedule", day::kDay, "--json", "--schedule-workbook",
@@ -587,16 +586,20 @@ TEST_F(BatchTool, PlansTheExampleDayAndComparesItWithTheHourByHourOptimum) {
   }
   EXPECT_EQ(s["plan"]["starts"].get<int>(), starts);
   EXPECT_DOUBLE_EQ(day::Stored(s["plan"]["startWater"]), startWater);
-  for (int t = 10; t <= 12; ++t) EXPECT_FALSE(runs[3][t]) << "unit 4 in repair at " << t + 1;
   // Minimum times of 2: no spell of one interval inside the day (the first
   // interval continues the state before it, the last may be cut short).
   for (int u = 0; u < 4; ++u)
-    for (int t = 1; t + 1 < 24; ++t)
-      if (runs[u][t] != runs[u][t - 1])
+    for (int t = 1; t + 1 < 24; ++t) {
+      if (runs[u][t] != runs[u][t - 1]) {
         EXPECT_EQ(runs[u][t], runs[u][t + 1]) << "unit " << u + 1 << " at " << t + 1;
-  // Against the hour-by-hour optimum: less water and fewer starts.
+      }
+    }
+  // Against the hour-by-hour optimum: less water and fewer starts; against
+  // both equal loadings less water.
   EXPECT_LT(day::Stored(s["plan"]["water"]), day::Stored(s["hourByHour"]["water"]));
   EXPECT_LT(s["plan"]["starts"].get<int>(), s["hourByHour"]["starts"].get<int>());
+  EXPECT_LT(day::Stored(s["plan"]["water"]), day::Stored(s["equalLoading"]["water"]));
+  EXPECT_LT(day::Stored(s["plan"]["water"]), day::Stored(s["fewestUnits"]["water"]));
 
   // The workbook: the plan a row an interval, the summary with the comparisons.
   const std::vector<NamedSheet> book = ReadAllSheets(Path("plan.xlsx"));

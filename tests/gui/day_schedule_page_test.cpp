@@ -53,8 +53,11 @@ TEST_F(DayScheduleOnScreen, TheExampleDayIsPlannedShownSavedAndKept) {
   EXPECT_EQ(Cell(units, 2, 1), "2");
   EXPECT_EQ(units.item(0, 3)->checkState(), Qt::Checked);
   EXPECT_EQ(units.item(2, 3)->checkState(), Qt::Unchecked);
-  EXPECT_EQ(Cell(units, 3, 4), "11-13");
+  EXPECT_EQ(Cell(units, 3, 4), "");
   EXPECT_EQ(page.MinutesBox()->value(), 60);
+  // A repair window typed for unit 4: 10:00 to 13:00.
+  TypeCell(units, 3, 4, QStringLiteral("11-13"));
+  EXPECT_EQ(form.daySchedule.units[3].repairWindows, "11-13");
   EXPECT_FALSE(page.SaveWorkbookButton()->isEnabled());
 
   QTest::mouseClick(page.PlanButton(), Qt::LeftButton);
@@ -66,6 +69,15 @@ TEST_F(DayScheduleOnScreen, TheExampleDayIsPlannedShownSavedAndKept) {
   const std::string summary = page.Summary()->text().toStdString();
   EXPECT_NE(summary.find("План точный"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Почасовой оптимум"), std::string::npos) << summary;
+  // A window that is no interval is refused naming the unit.
+  TypeCell(units, 2, 4, QStringLiteral("5-30"));
+  QTest::mouseClick(page.PlanButton(), Qt::LeftButton);
+  ASSERT_EQ(dialogs.errorReports.size(), 1u);
+  EXPECT_NE(dialogs.errorReports[0].find("ремонтное окно агрегата 3 «5-30»: интервалы от 1 до 24"),
+            std::string::npos)
+      << dialogs.errorReports[0];
+  dialogs.errorReports.clear();
+  TypeCell(units, 2, 4, QString());
   EXPECT_TRUE(page.SaveWorkbookButton()->isEnabled());
   Snapshot("7_day_schedule");
 

@@ -18,9 +18,9 @@
 // morning peak of 420 MW and an evening one of 460 MW, a spinning reserve of
 // 20 MW, a start costing 30 000 m3 (units 1 and 2) or 25 000 m3 (3 and 4),
 // each unit running at least 2 hours once started and stopped at least 2
-// once stopped, units 1 and 2 running before midnight, and unit 4 in repair
-// from 10:00 to 13:00 (intervals 11 to 13). The day's powers alone, with
-// their time labels, go to the same name with .csv in place of .xlsx.
+// once stopped, and units 1 and 2 running before midnight. The day's powers
+// alone, with their time labels, go to the same name with .csv in place of
+// .xlsx.
 //
 //   hydroload-sample-station examples/station4.xlsx examples/sample_station.xlsx
 //       examples/sample_family.xlsx examples/sample_day.xlsx   (one command line)
@@ -82,9 +82,6 @@ bool WriteExampleDay(hydro::Station station, const std::string& fileName) {
            ";20000\n";
   }
   day.runningBefore = {true, true, false, false};
-  day.repair.resize(4);
-  day.repair[3].assign(24, false);
-  for (int t = 10; t <= 12; ++t) day.repair[3][t] = true;
   const double startCost[] = {30000, 30000, 25000, 25000};
   for (int u = 0; u < 4; ++u) {
     station.units[u].startCost = startCost[u];
