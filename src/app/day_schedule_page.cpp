@@ -33,7 +33,7 @@ std::optional<double> Number(const std::string& typed, const std::string& what, 
   std::replace(text.begin(), text.end(), '.', ',');
   long double value = 0;
   if (!TryParseNumber(text, value)) Refuse(what + " — «" + typed + "» не число");
-  if (value < 0) Refuse(what + " не может быть отрицательной (" + typed + ")");
+  if (value < 0) Refuse(what + " — «" + typed + "»: нужно число не меньше 0");
   return static_cast<double>(value);
 }
 

@@ -26,6 +26,7 @@ void TForm1::DayLoadProfileClick() {
                         std::to_string(profile.runningBefore.size()) + ", а на станции " +
                         std::to_string(seNA.Value()));
   daySchedule.TakeProfile(profile);
+  inputsChanged = true;  // the day is kept in the station file
 }
 
 void TForm1::DayPlanClick() {

@@ -56,8 +56,12 @@ TEST_F(DayScheduleOnScreen, TheExampleDayIsPlannedShownSavedAndKept) {
   EXPECT_EQ(Cell(units, 3, 4), "");
   EXPECT_EQ(page.MinutesBox()->value(), 60);
   // A repair window typed for unit 4: 10:00 to 13:00.
+  EXPECT_FALSE(form.inputsChanged);
   TypeCell(units, 3, 4, QStringLiteral("11-13"));
   EXPECT_EQ(form.daySchedule.units[3].repairWindows, "11-13");
+  EXPECT_TRUE(form.inputsChanged);  // the station file's day changed
+  EXPECT_EQ(window.windowTitle().toStdString(),
+            "Распределение нагрузки между агрегатами ГЭС — sample_day.xlsx *");
   EXPECT_FALSE(page.SaveWorkbookButton()->isEnabled());
 
   QTest::mouseClick(page.PlanButton(), Qt::LeftButton);

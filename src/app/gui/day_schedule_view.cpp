@@ -109,6 +109,10 @@ DayScheduleView::DayScheduleView(const DaySchedulePage& page, Commands commands,
   bar->addWidget(round_);
   bar->addStretch();
   for (QPushButton* b : {plan_, saveWorkbook_, savePicture_}) bar->addWidget(b);
+  // Each caption whole, however narrow the page is laid out.
+  for (QAbstractButton* b :
+       std::initializer_list<QAbstractButton*>{load_, round_, plan_, saveWorkbook_, savePicture_})
+    b->setMinimumWidth(b->sizeHint().width());
   layout->addLayout(bar);
 
   auto* split = new QSplitter(Qt::Horizontal, this);

@@ -227,7 +227,10 @@ void Form1View::BuildDaySchedulePage(QWidget* page) {
   KeepFilling(panel);
   DayScheduleView::Commands commands;
   commands.edit = [this](const std::function<void(DaySchedulePage&)>& change) {
-    Dispatch([this, change] { change(model_.daySchedule); });
+    Dispatch([this, change] {
+      change(model_.daySchedule);
+      model_.inputsChanged = true;  // the day is kept in the station file
+    });
   };
   commands.load = [this] { Dispatch([this] { model_.DayLoadProfileClick(); }); };
   commands.plan = [this] { Dispatch([this] { model_.DayPlanClick(); }); };
