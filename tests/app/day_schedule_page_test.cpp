@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_progress.h"
 #include "tables/errors.h"
 
 namespace hydro {
@@ -75,7 +76,7 @@ TEST(DaySchedulePage, WhatIsNoDayIsRefusedNamingTheRowOrTheUnit) {
   }
 }
 
-TEST(DaySchedulePage, APlanOlderThanTheInputsIsRefused) {
+Station TwoUnits() {
   Station station;
   station.step = 10;
   station.limitsMode = 0;
@@ -87,6 +88,11 @@ TEST(DaySchedulePage, APlanOlderThanTheInputsIsRefused) {
     u.pmax = 20;
     u.head = 100;
   }
+  return station;
+}
+
+TEST(DaySchedulePage, APlanOlderThanTheInputsIsRefused) {
+  const Station station = TwoUnits();
   DaySchedulePage page;
   page.SetUnitCount(2);
   page.SetIntervalCount(2);
@@ -103,6 +109,31 @@ TEST(DaySchedulePage, APlanOlderThanTheInputsIsRefused) {
   page.InputsChanged();
   EXPECT_FALSE(page.ResultCurrent());
   EXPECT_THROW(page.RequireCurrentPlan(), Exception);
+}
+
+// "Отмена" in the progress window stops the planning and leaves the plan
+// shown before; the window shows the page's caption and its step.
+TEST(DaySchedulePage, CancelLeavesThePlanShownBefore) {
+  DaySchedulePage page;
+  page.SetUnitCount(2);
+  page.SetIntervalCount(2);
+  page.power = {"40", "10"};
+  testing::ScriptedProgress progress;
+  page.Plan(TwoUnits(), progress);
+  ASSERT_TRUE(page.Result());
+  EXPECT_EQ(progress.titles, (std::vector<std::string>{kDayScheduleTitle}));
+  ASSERT_FALSE(progress.reports.empty());
+  EXPECT_EQ(progress.reports.back().step, kDayPlanning);
+  EXPECT_EQ(progress.runsAside, 1);
+  const std::uint64_t shown = page.Revision();
+
+  page.power = {"10", "20"};
+  page.InputsChanged();
+  progress.stopWhen = [](const testing::ScriptedProgress::Shown&) { return true; };
+  EXPECT_THROW(page.Plan(TwoUnits(), progress), ECancelled);
+  EXPECT_FALSE(progress.running);
+  EXPECT_EQ(page.Revision(), shown);
+  EXPECT_EQ(page.Result()->power, (std::vector<double>{40, 10}));
 }
 
 }  // namespace
