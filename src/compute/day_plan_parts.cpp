@@ -25,9 +25,10 @@ std::string IntervalTitle(const DayProfile& profile, int t) {
   return title;
 }
 
-void RefuseRowLength(const char* what, std::size_t length, int intervals) {
-  throw EDayPlanError(std::string(what) + " задан для " + std::to_string(length) +
-                      " интервалов, а в графике их " + std::to_string(intervals));
+// "<what> для 5 интервалов, а в графике их 24".
+void RefuseRowLength(const std::string& what, std::size_t length, int intervals) {
+  throw EDayPlanError(what + " для " + std::to_string(length) + " интервалов, а в графике их " +
+                      std::to_string(intervals));
 }
 
 // The units in repair in interval t, beside the station's own marks.
@@ -56,9 +57,9 @@ void CheckProfile(const Station& station, const DayProfile& profile) {
   if (profile.minutes <= 0)
     throw EDayPlanError("Длительность интервала должна быть больше нуля минут");
   if (!profile.labels.empty() && static_cast<int>(profile.labels.size()) != T)
-    RefuseRowLength("Метки времени: столбец", profile.labels.size(), T);
+    RefuseRowLength("Метки времени заданы", profile.labels.size(), T);
   if (!profile.reserve.empty() && static_cast<int>(profile.reserve.size()) != T)
-    RefuseRowLength("Резерв", profile.reserve.size(), T);
+    RefuseRowLength("Резерв задан", profile.reserve.size(), T);
   if (!profile.runningBefore.empty() && static_cast<int>(profile.runningBefore.size()) != N)
     throw EDayPlanError("Состояние до начала суток задано для " +
                         std::to_string(profile.runningBefore.size()) + " агрегатов, а их " +
@@ -68,7 +69,7 @@ void CheckProfile(const Station& station, const DayProfile& profile) {
                         " агрегатов, а их " + std::to_string(N));
   for (std::size_t u = 0; u < profile.repair.size(); ++u)
     if (!profile.repair[u].empty() && static_cast<int>(profile.repair[u].size()) != T)
-      RefuseRowLength(("Ремонт агрегата " + std::to_string(u + 1)).c_str(),
+      RefuseRowLength("Ремонт агрегата " + std::to_string(u + 1) + " задан",
                       profile.repair[u].size(), T);
   for (int t = 0; t < T; ++t) {
     const double power = profile.power[t];

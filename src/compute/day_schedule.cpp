@@ -1,6 +1,7 @@
 #include "compute/day_schedule.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -46,6 +47,8 @@ using Key = std::uint64_t;
 constexpr int kCounterBits = 7;
 constexpr int kLongestCounter = (1 << kCounterBits) - 1;
 constexpr double kNoPlan = std::numeric_limits<double>::infinity();
+// The states per interval of the first, rough search.
+constexpr std::size_t kGuessStates = 64;
 
 UnitSet SetOf(Mask mask, int N) {
   UnitSet set(N);
@@ -83,7 +86,20 @@ class ExactDay {
 
   std::vector<UnitSet> Plan() {
     Costs();
-    return Search();
+    Relaxed();
+    // A few states per interval give a plan whose water bounds the search:
+    // no state that cannot end below it is kept. Where they find none (a
+    // tight day), more of them are tried; then a search that counts no water
+    // refuses a day no plan meets at the first interval none reaches, and
+    // the last search keeps every state.
+    Outcome guess = Search(kGuessStates, kNoPlan);
+    if (guess.sets.empty()) guess = Search(kGuessStates * 64, kNoPlan);
+    if (guess.sets.empty()) Search(0, kNoPlan, true);
+    Outcome best = Search(0, guess.cost);
+    if (best.sets.empty()) best = Search(0, kNoPlan);
+    std::vector<UnitSet> sets;
+    for (Mask set : best.sets) sets.push_back(SetOf(set, N_));
+    return sets;
   }
 
  private:
@@ -138,7 +154,41 @@ class ExactDay {
     }
   }
 
-  std::vector<UnitSet> Search() {
+  // The least water from interval t + 1 to the end after running `set` in
+  // t, starts counted but minimum times not: no plan from there takes less.
+  void Relaxed() {
+    const Mask all = (Mask{1} << N_) - 1;
+    startWater_.assign(all + 1, 0);
+    for (Mask set = 1; set <= all; ++set) {
+      const int u = std::countr_zero(set);
+      startWater_[set] = startWater_[set & (set - 1)] + startCost_[u];
+    }
+    after_.assign(T_, std::vector<double>(all + 1, 0));
+    for (int t = T_ - 2; t >= 0; --t) {
+      for (Mask set = 0; set <= all; ++set) {
+        double least = kNoPlan;
+        for (Mask next : meets_[t + 1])
+          least =
+              std::min(least, cost_[t + 1][next] + startWater_[next & ~set] + after_[t + 1][next]);
+        after_[t][set] = least;
+      }
+    }
+  }
+
+  struct Outcome {
+    double cost = kNoPlan;
+    std::vector<Mask> sets;
+  };
+
+  // The programme over the intervals. `beam` above 0 keeps that many states
+  // per interval (those likeliest to end cheapest): a plan, not always the
+  // least, or none. A finite `bound` drops the states that cannot end at or
+  // below it; without one, a day no plan meets is refused at the first
+  // interval no state reaches. `costless` counts no water: the states kept
+  // are only those freer to change than the others of their set.
+  Outcome Search(std::size_t beam, double bound, bool costless = false) {
+    const bool bounded = bound < kNoPlan;
+    const double limit = bound + std::fabs(bound) * 1e-9;  // sums in another order
     // Before the day: every unit has held its state long enough.
     Key start = before_;
     for (int u = 0; u < N_; ++u)
@@ -146,7 +196,7 @@ class ExactDay {
     std::vector<std::vector<Node>> layers(T_);
     std::vector<Node> previous{{start, 0, -1}};
     for (int t = 0; t < T_; ++t) {
-      if (control_ && !control_->Continue(2, 2, t, T_)) throw PassCancelled();
+      if (beam == 0 && control_ && !control_->Continue(2, 2, t, T_)) throw PassCancelled();
       std::unordered_map<Key, int> found;
       std::vector<Node>& layer = layers[t];
       for (int p = 0; p < static_cast<int>(previous.size()); ++p) {
@@ -157,16 +207,14 @@ class ExactDay {
           if (Counter(from.key, u) < Need(was, u)) held |= Mask{1} << u;
         for (Mask set : meets_[t]) {
           if (((set ^ was) & held) != 0) continue;
-          double cost = from.cost + cost_[t][set];
+          const double cost = costless ? 0 : from.cost + cost_[t][set] + startWater_[set & ~was];
+          if (bounded && !(cost + after_[t][set] <= limit)) continue;
+          if (beam > 0 && !(after_[t][set] < kNoPlan)) continue;
           Key key = set;
           for (int u = 0; u < N_; ++u) {
             const Mask bit = Mask{1} << u;
-            int counter = 1;
-            if (((set ^ was) & bit) == 0) {
-              counter = std::min(Counter(from.key, u) + 1, Need(set, u));
-            } else if ((set & bit) != 0) {
-              cost += startCost_[u];
-            }
+            const int counter =
+                ((set ^ was) & bit) == 0 ? std::min(Counter(from.key, u) + 1, Need(set, u)) : 1;
             key |= static_cast<Key>(counter) << (8 + kCounterBits * u);
           }
           const auto [it, added] = found.try_emplace(key, static_cast<int>(layer.size()));
@@ -178,21 +226,34 @@ class ExactDay {
           }
         }
       }
-      if (layer.empty()) Refuse(t);
+      if (layer.empty()) {
+        if (beam > 0 || bounded) return {};
+        Refuse(t);
+      }
       Prune(layer);
+      if (beam > 0 && layer.size() > beam) {
+        std::nth_element(layer.begin(), layer.begin() + static_cast<std::ptrdiff_t>(beam),
+                         layer.end(), [&](const Node& a, const Node& b) {
+                           return a.cost + after_[t][SetMask(a.key)] <
+                                  b.cost + after_[t][SetMask(b.key)];
+                         });
+        layer.resize(beam);
+      }
       previous = layer;
     }
     // The cheapest end, then back through the parents.
     int best = 0;
     for (int k = 1; k < static_cast<int>(previous.size()); ++k)
       if (previous[k].cost < previous[best].cost) best = k;
-    std::vector<UnitSet> sets(T_);
+    Outcome outcome;
+    outcome.cost = previous[best].cost;
+    outcome.sets.resize(T_);
     for (int t = T_ - 1; t >= 0; --t) {
       const Node& node = layers[t][best];
-      sets[t] = SetOf(SetMask(node.key), N_);
+      outcome.sets[t] = SetMask(node.key);
       best = node.parent;
     }
-    return sets;
+    return outcome;
   }
 
   // Drops the states another state of the same set beats: no dearer, and each
@@ -241,8 +302,10 @@ class ExactDay {
   std::vector<int> minRun_, minStop_;
   std::vector<double> startCost_;
   Mask before_ = 0;
-  std::vector<std::vector<Mask>> meets_;   // per interval, the sets that meet it
-  std::vector<std::vector<double>> cost_;  // [t][set]
+  std::vector<std::vector<Mask>> meets_;    // per interval, the sets that meet it
+  std::vector<std::vector<double>> cost_;   // [t][set]
+  std::vector<double> startWater_;          // by the set of units started
+  std::vector<std::vector<double>> after_;  // [t][set], see Relaxed
 };
 
 }  // namespace

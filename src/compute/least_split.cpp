@@ -42,6 +42,13 @@ double Bound(double leastSum) {
   return NextUp(NextUp(leastSum));
 }
 
+// Whether every sum is +infinity (a level no allowed split reaches) while only
+// finite totals may be taken: then no slot needs its total.
+bool NothingTaken(const Search& s, double leastSum) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  return leastSum == kInfinity && s.best < kInfinity;
+}
+
 // For processors without AVX2: two lanes at a time take about half the time
 // of plain loops (0.6 against 1.2 ns a split, measured with AVX2 left unused).
 void SearchSse2(Search& s, int count) {
@@ -61,6 +68,7 @@ void SearchSse2(Search& s, int count) {
     const double sum = b[k] + a[k];
     if (sum < least) least = sum;
   }
+  if (NothingTaken(s, least)) return;
 
   const double bound = Bound(least);
   const __m128d bounds = _mm_set1_pd(bound);
@@ -108,6 +116,7 @@ __attribute__((target("avx2"))) void SearchAvx2(Search& s, int count) {
   __m128d least2 = _mm_min_pd(_mm256_castpd256_pd128(least4), _mm256_extractf128_pd(least4, 1));
   least2 = _mm_min_sd(least2, _mm_unpackhi_pd(least2, least2));
 
+  if (NothingTaken(s, _mm_cvtsd_f64(least2))) return;
   const __m256d bounds = _mm256_set1_pd(Bound(_mm_cvtsd_f64(least2)));
   m = 0;
   // Eight at a time, looked at closer only where one is at most the bound.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compute/allowed_loads.h"
+#include "compute/running_sets.h"
 #include "support/expect_error.h"
 #include "tables/errors.h"
 
@@ -176,6 +177,37 @@ void ExpectKept(const Station& station, const DayProfile& profile, const DayResu
   }
 }
 
+// The least flow of every running set at every level against every
+// combination of the set's allowed loads, the passes made side by side.
+TEST(RunningSets, LeastFlowIsTheLeastOverTheSetsLoads) {
+  std::mt19937_64 rng(3);
+  for (int n = 0; n < 3; ++n) {
+    Station station = RandomStation(rng, 4);
+    station.units[1].restriction.zones = {{20, 40}};
+    const RunningSets sets(station, WorkSharing{2, true});
+    std::vector<UnitSet> all;
+    for (unsigned set = 1; set < 16; ++set)
+      all.push_back({(set & 1) != 0, (set & 2) != 0, (set & 4) != 0, (set & 8) != 0});
+    sets.Prepare(all);
+    ASSERT_EQ(sets.Levels().size(), static_cast<std::size_t>(SumPmax(station) / 10));
+    for (unsigned set = 1; set < 16; ++set) {
+      for (double power : sets.Levels()) {
+        const double least = LeastFlowByCombination(station, set, power);
+        const std::optional<double> flow = sets.LeastFlow(all[set - 1], power);
+        if (!std::isfinite(least)) {
+          EXPECT_FALSE(flow.has_value()) << set << " at " << power;
+          continue;
+        }
+        ASSERT_TRUE(flow.has_value()) << set << " at " << power;
+        EXPECT_NEAR(*flow, least, 1e-9 * least) << set << " at " << power;
+        const Distribution d = sets.Distribute(all[set - 1], power);
+        for (int u = 1; u <= 4; ++u) EXPECT_EQ(d.load[u - 1] > 0, ((set >> (u - 1)) & 1) != 0);
+        EXPECT_NEAR(d.flowSum, least, 1e-9 * least);
+      }
+    }
+  }
+}
+
 TEST(DayPlan, WithoutStartCostsOrMinimumTimesEqualsTheHourByHourPass) {
   std::mt19937_64 rng(24);
   for (int day = 0; day < 6; ++day) {
@@ -248,7 +280,9 @@ TEST(DayPlan, IsTheLeastOverEverySequenceOfRunningSets) {
       ++refused;
       continue;
     }
-    const DayResult result = PlanDay(station, profile);
+    DayPlanOptions options;
+    options.sharing = day % 2 == 0 ? WorkSharing{1, false} : WorkSharing{2, true};
+    const DayResult result = PlanDay(station, profile, options);
     EXPECT_NEAR(result.plan.Water(), least, 1e-9 * least) << "day " << day;
     ExpectKept(station, profile, result);
     ++planned;
