@@ -14,6 +14,9 @@ constexpr const char* kStationSaveFilter = "Файл станции (*.xlsx)|*.x
 constexpr const char* kStationOpenFilter =
     "Файл станции (*.xlsx;*.xls;*.ods)|*.xlsx;*.xls;*.ods|Книга EXCEL (*.xlsx)|*.xlsx|"
     "Книга EXCEL 97-2003 (*.xls)|*.xls|Таблица OpenDocument (*.ods)|*.ods";
+constexpr const char* kDayOpenFilter =
+    "Суточный график (*.xlsx;*.xls;*.ods;*.csv)|*.xlsx;*.xls;*.ods;*.csv|"
+    "Текст с разделителями (*.csv)|*.csv";
 constexpr const char* kPictureTitle = "Сохранить график / Сохранить как ...";
 
 }  // namespace
@@ -28,6 +31,8 @@ FileDialogSettings SettingsOf(FileDialog dialog) {
       return {"Сохранить станцию", kStationSaveFilter, true};
     case FileDialog::OSDlg:
       return {"Открыть станцию", kStationOpenFilter, false};
+    case FileDialog::ODDlg:
+      return {"Загрузить суточный график", kDayOpenFilter, false};
     case FileDialog::SPDlg:
     case FileDialog::SD_2:
     case FileDialog::SD_3:

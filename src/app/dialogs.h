@@ -14,6 +14,7 @@ enum class FileDialog {
   SD_3,   // save the picture of the working-characteristics window
   SSDlg,  // save a station file
   OSDlg,  // open a station file
+  ODDlg,  // open a day profile (workbook, .csv or station file)
 };
 
 struct FileDialogSettings {

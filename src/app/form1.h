@@ -10,6 +10,7 @@
 #include "app/availability.h"
 #include "app/chart_picture_commands.h"
 #include "app/clock.h"
+#include "app/day_schedule_page.h"
 #include "app/dialogs.h"
 #include "app/operating_chart_page.h"
 #include "app/progress.h"
@@ -37,13 +38,15 @@ enum class InputTable { SG_1, SG_O, SG_Nap, SG_Z };
 // Pages of PageControl1, by index.
 // TabSheet5 "Зоны и ремонт": the forbidden zones and the units in repair.
 // TabSheet6 "Режимная карта": the operating chart of the last forward pass.
+// TabSheet7 "Суточный график": the day's schedule.
 enum Page {
   TabSheet1 = 0,
   TabSheet2 = 1,
   TabSheet3 = 2,
   TabSheet4 = 3,
   TabSheet5 = 4,
-  TabSheet6 = 5
+  TabSheet6 = 5,
+  TabSheet7 = 6
 };
 
 // The main window without widgets: its controls' values, its tables, which
@@ -213,6 +216,16 @@ class TForm1 {
   TFORM3 FORM3;
   // The operating chart of the last forward pass, on its own page.
   OperatingChartPage operatingChart;
+  // The page "Суточный график" (TabSheet7): the day's inputs and its plan.
+  // Its units' table follows seNA (DayUnitsFollowStation); the plan is made
+  // from the station as the window holds it, and refused for the saves once
+  // the day's inputs or the station changed since.
+  DaySchedulePage daySchedule;
+  void DayUnitsFollowStation();
+  void DayLoadProfileClick();  // "Загрузить график…"
+  void DayPlanClick();         // "Составить график"
+  void DaySaveClick();         // "Сохранить книгу"
+  void DayPictureClick();      // "Сохранить рисунок"
 
   // --- results that belong to their inputs (app/results_freshness.h) ------
   // The state of the forward results against the inputs as they stand.
@@ -250,6 +263,8 @@ class TForm1 {
     std::uint64_t print = 0;
     bool valid = false;
   } printCache_;
+  std::uint64_t dayPlanPrint_ = 0;  // InputPrintNow() when the day was planned
+  void RequireCurrentDayPlan();
 };
 
 }  // namespace hydro

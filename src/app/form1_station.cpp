@@ -20,15 +20,18 @@ std::string TForm1::Caption() const {
 }
 
 bool TForm1::SaveStation() {
-  const Station station = StationFromWindow(*this);
+  // The day's page goes with the station: its units' data and its profile.
+  DayUnitsFollowStation();
+  const Station station = daySchedule.WithUnitInputs(StationFromWindow(*this));
+  const DayProfile day = daySchedule.ProfileToKeep();
   const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SSDlg);
   if (!choice || choice->fileName.empty()) return false;
-  // A family in use goes into the file with the station.
+  // A family in use goes into the file with the station, and so does the day.
   std::optional<StationFamily> inUse;
   if (family)
     inUse.emplace(StationFamily{*family, std::filesystem::path(familyFile).filename().string()});
   const StoreResult result =
-      StationBook(station, inUse ? &*inUse : nullptr).Store(choice->fileName);
+      StationBook(station, inUse ? &*inUse : nullptr, &day).Store(choice->fileName);
   if (!result.ok) {
     dialogs.Information(kStationNotSaved, BoxText(result.reason));
     return false;
@@ -63,6 +66,8 @@ void TForm1::Button14Click() {
   StationFileContents contents = ReadStationWithBusyCursor(dialogs, choice->fileName);
   if (family) DropFamily("открыта станция");
   StationToWindow(*this, contents.station);
+  daySchedule.TakeUnits(contents.station);
+  daySchedule.TakeProfile(contents.day);
   stationFile = choice->fileName;
   // The family saved with the station is in use again, as it was: its flows
   // at the heads are the characteristics just read. A unit's head outside it

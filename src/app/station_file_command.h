@@ -15,8 +15,8 @@ inline constexpr const char* kStationChangedQuestion =
     "Исходные данные станции изменены и не сохранены. Сохранить станцию?";
 inline constexpr const char* kStationNotSaved = "Станция не сохранена!";
 
-// Reads and checks a station file (ReadStationFileContents: the station, and
-// its family when one was in use) with the busy cursor shown.
+// Reads and checks a station file (ReadStationFileContents: the station, its
+// family when one was in use, its day) with the busy cursor shown.
 StationFileContents ReadStationWithBusyCursor(Dialogs& dialogs, const std::string& fileName);
 
 }  // namespace hydro

@@ -67,4 +67,9 @@ void ChartPictures::SaveHeadsChartPicture(const HeadsChart&, const std::string& 
                          "рисунок режимной карты по напорам сохраняется только в окне программы");
 }
 
+void ChartPictures::SaveDayPlanPicture(const DayResult&, const DayProfile&,
+                                       const std::string& fileName) {
+  throw CannotCreateFile(fileName, "рисунок суточного графика сохраняется только в окне программы");
+}
+
 }  // namespace hydro

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "charts/chart.h"
+#include "compute/day_schedule.h"
 #include "compute/heads_chart.h"
 #include "compute/operating_chart.h"
 
@@ -40,6 +41,9 @@ class ChartPictures {
   virtual void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName);
   // The picture of the operating chart over heads, likewise.
   virtual void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName);
+  // The day plan's picture, the same way.
+  virtual void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
+                                  const std::string& fileName);
 };
 
 }  // namespace hydro

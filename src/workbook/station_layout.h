@@ -19,28 +19,52 @@ namespace hydro {
 //   "Настройки"       "Параметр" | "Значение" in row 1, then a row a setting:
 //                     "Версия формата" 1, "Число агрегатов" N, "Число точек" M,
 //                     "Дискретность шага" h, "Ограничения" "одинаковые",
-//                     "разные" or "не выбраны"; with a family (version 2)
-//                     also "Файл семейства": the name of the workbook the
-//                     family was loaded from, for the window's note.
-//   "Напор 85"        version 2 only, written while a family of
-//   "Напор 92" ...    characteristics at several heads is in use: a sheet a
-//                     head, named kFamilySheetPrefix and the head as the
-//                     family's own sheet was named ("85", "85,5"), by rising
-//                     head, laid out as "Характеристики" with the same power
-//                     points. "Характеристики" holds the flows derived from
-//                     them at the units' heads; opening the file puts the
-//                     family back in use. A station without a family is
-//                     written as version 1, which every earlier reader reads.
+//                     "разные" or "не выбраны".
+//
+// Version 2 adds what the station may carry beyond its characteristics, each
+// part written only when the station has it (a file with neither stays
+// version 1, which every earlier reader reads):
+// - a family of characteristics at several heads, while one is in use:
+//   "Настройки"       one more row: "Файл семейства", the name of the workbook
+//                     the family was loaded from, for the window's note.
+//   "Напор 85"        a sheet a head, named kFamilySheetPrefix and the head as
+//   "Напор 92" ...    the family's own sheet was named ("85", "85,5"), by
+//                     rising head, laid out as "Характеристики" with the same
+//                     power points. "Характеристики" holds the flows derived
+//                     from them at the units' heads; opening the file puts the
+//                     family back in use.
+// - the day's schedule (a profile, or a unit's start cost, minimum times or
+//   running before the day):
+//   "Настройки"       one more row: "Длина интервала (мин)" m.
+//   "Суточный график" kDayHeadings in row 1; row t + 1: interval t (from 1),
+//                     its time label (may be empty), the power asked (kW),
+//                     the spinning reserve (kW; empty: none).
+//   "Пуски агрегатов" kDayUnitHeadings in row 1; row u + 1: u, the water a
+//                     start costs (m3), the minimum running and stopped
+//                     spells (intervals), "да" or "нет" (running before the
+//                     first interval).
+//   "Ремонтные окна"  kRepairWindowHeadings in row 1; then one window a row:
+//                     unit, first and last interval of the repair (from 1,
+//                     both in repair); any number of rows a unit.
 inline constexpr const char* kCharacteristicsSheet = "Характеристики";
 inline constexpr const char* kUnitsSheet = "Агрегаты";
 inline constexpr const char* kZonesSheet = "Запретные зоны";
 inline constexpr const char* kSettingsSheet = "Настройки";
-inline constexpr int kStationFileVersion = 1;        // a station without a family
-inline constexpr int kFamilyStationFileVersion = 2;  // one with its family's sheets
+inline constexpr const char* kDaySheet = "Суточный график";
+inline constexpr const char* kDayUnitsSheet = "Пуски агрегатов";
+inline constexpr const char* kRepairWindowsSheet = "Ремонтные окна";
 inline constexpr const char* kFamilySheetPrefix = "Напор ";
+inline constexpr int kStationFileVersion = 1;          // the station alone
+inline constexpr int kExtendedStationFileVersion = 2;  // with a family or a day
 
 inline constexpr const char* kUnitHeadings[] = {"Агрегат", "Pmin", "Pmax", "H (м)", "В ремонте"};
 inline constexpr const char* kZoneHeadings[] = {"Агрегат", "От", "До"};
+inline constexpr const char* kDayHeadings[] = {"Интервал", "Время", "Мощность (кВт)",
+                                               "Резерв (кВт)"};
+inline constexpr const char* kDayUnitHeadings[] = {
+    "Агрегат", "Стоимость пуска (м3)", "Мин. работа (интервалов)", "Мин. простой (интервалов)",
+    "В работе до начала"};
+inline constexpr const char* kRepairWindowHeadings[] = {"Агрегат", "С интервала", "По интервал"};
 inline constexpr const char* kInRepair = "да";
 inline constexpr const char* kNotInRepair = "нет";
 
@@ -50,7 +74,13 @@ inline constexpr const char* kUnitsLabel = "Число агрегатов";
 inline constexpr const char* kPointsLabel = "Число точек";
 inline constexpr const char* kStepLabel = "Дискретность шага";
 inline constexpr const char* kLimitsLabel = "Ограничения";
-inline constexpr const char* kFamilyFileLabel = "Файл семейства";  // version 2
+inline constexpr const char* kFamilyFileLabel = "Файл семейства";      // version 2
+inline constexpr const char* kMinutesLabel = "Длина интервала (мин)";  // version 2
+
+// The longest interval and the most intervals a day takes (every interval a
+// row of a sheet within kMaxSheetRows).
+inline constexpr int kMaxIntervalMinutes = 1440;
+inline constexpr int kMaxDayIntervals = 200;
 
 // The texts of the limits modes -1, 0 and 1 in the settings sheet.
 inline const char* LimitsModeText(int limitsMode) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -607,6 +608,167 @@ TEST_F(BatchTool, TheChartOverHeadsAtASheetsHeadIsThatHeadsOperatingChart) {
   EXPECT_EQ(nowhere.code, 2);
   EXPECT_NE(nowhere.err.find("укажите, куда записать режимную карту по напорам"), std::string::npos)
       << nowhere.err;
+}
+
+// --- the day's schedule ---------------------------------------------------------
+
+namespace day {
+
+const std::string kDay = std::string(HYDRO_SOURCE_DIR) + "/examples/sample_day.xlsx";
+const std::string kDayCsv = std::string(HYDRO_SOURCE_DIR) + "/examples/sample_day.csv";
+const std::string kSampleStation = std::string(HYDRO_SOURCE_DIR) + "/examples/sample_station.xlsx";
+
+double Stored(const json& v) {
+  return v.get<double>();
+}
+
+}  // namespace day
+
+// The example day of the sample station: the plan carries every interval's
+// power with its units, keeps the reserve and the minimum times, and takes less water and fewer
+// starts than the hour-by-hour optimum; the text, the JSON and the workbook tell the same figures.
+TEST_F(BatchTool, PlansTheExampleDayAndComparesItWithTheHourByHourOptimum) {
+  const Outcome run =
+      Batch({"--station", day::kDay, "--schedule", day::kDay, "--json", "--schedule-workbook",
+             Path("plan.xlsx"), "--schedule-picture", Path("plan.png")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const json s = json::parse(run.out)["schedule"];
+  ASSERT_EQ(s["intervals"].size(), 24u);
+  EXPECT_TRUE(s["exact"].get<bool>());
+  const double startCost[] = {30000, 30000, 25000, 25000};
+  const double pmax[] = {150000, 150000, 120000, 120000};
+  std::vector<std::vector<bool>> runs(4);
+  double startWater = 0;
+  int starts = 0;
+  for (const json& interval : s["intervals"]) {
+    const int t = interval["interval"].get<int>() - 1;
+    double load = 0, flow = 0, reserve = 0;
+    for (const json& unit : interval["units"]) {
+      const int u = unit["unit"].get<int>() - 1;
+      const bool on = day::Stored(unit["load"]) > 0;
+      runs[u].push_back(on);
+      load += day::Stored(unit["load"]);
+      flow += day::Stored(unit["flow"]);
+      if (on) reserve += pmax[u] - day::Stored(unit["load"]);
+      const bool before = t == 0 ? u < 2 : runs[u][t - 1];
+      if (on && !before) {
+        startWater += startCost[u];
+        ++starts;
+      }
+    }
+    EXPECT_DOUBLE_EQ(load, day::Stored(interval["power"])) << t + 1;
+    EXPECT_NEAR(flow, day::Stored(interval["flow"]), 1e-9) << t + 1;
+    EXPECT_GE(reserve, 20000) << t + 1;
+  }
+  EXPECT_EQ(s["plan"]["starts"].get<int>(), starts);
+  EXPECT_DOUBLE_EQ(day::Stored(s["plan"]["startWater"]), startWater);
+  // Minimum times of 2: no spell of one interval inside the day (the first
+  // interval continues the state before it, the last may be cut short).
+  for (int u = 0; u < 4; ++u)
+    for (int t = 1; t + 1 < 24; ++t) {
+      if (runs[u][t] != runs[u][t - 1]) {
+        EXPECT_EQ(runs[u][t], runs[u][t + 1]) << "unit " << u + 1 << " at " << t + 1;
+      }
+    }
+  // Against the hour-by-hour optimum: less water and fewer starts; against
+  // both equal loadings less water.
+  EXPECT_LT(day::Stored(s["plan"]["water"]), day::Stored(s["hourByHour"]["water"]));
+  EXPECT_LT(s["plan"]["starts"].get<int>(), s["hourByHour"]["starts"].get<int>());
+  EXPECT_LT(day::Stored(s["plan"]["water"]), day::Stored(s["equalLoading"]["water"]));
+  EXPECT_LT(day::Stored(s["plan"]["water"]), day::Stored(s["fewestUnits"]["water"]));
+
+  // The workbook: the plan a row an interval, the summary with the comparisons.
+  const std::vector<NamedSheet> book = ReadAllSheets(Path("plan.xlsx"));
+  ASSERT_EQ(book.size(), 2u);
+  EXPECT_EQ(book[0].name, "План");
+  EXPECT_EQ(book[0].values.RowCount(), 25);
+  EXPECT_EQ(book[0].values.At(1, 1).text, "00:00");
+  EXPECT_EQ(book[0].values.At(24, 2).number, 180000);
+  EXPECT_EQ(book[1].name, "Итоги");
+  EXPECT_EQ(book[1].values.At(1, 1).number, std::round(day::Stored(s["plan"]["water"])));
+  EXPECT_EQ(book[1].values.At(2, 0).text, "Почасовой оптимум");
+  EXPECT_EQ(book[1].values.At(2, 4).number, s["hourByHour"]["starts"].get<int>());
+  EXPECT_GT(fs::file_size(Path("plan.png")), 10000u);
+
+  // The text says the same.
+  const Outcome text = Batch({"--station", day::kDay, "--schedule", day::kDay});
+  ASSERT_EQ(text.code, 0) << text.err;
+  EXPECT_NE(text.out.find("Пусков: " + std::to_string(starts) + "\n"), std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("\nПочасовой оптимум\t" +
+                          std::to_string(std::llround(day::Stored(s["hourByHour"]["water"])))),
+            std::string::npos)
+      << text.out;
+}
+
+// The same powers from the .csv profile over the station without start costs:
+// start costs 0 and no minimum times leave the plan the hour-by-hour optimum
+// where that keeps the reserve; without the reserve column it is that optimum.
+TEST_F(BatchTool, APlanWithoutStartCostsIsTheHourByHourOptimum) {
+  std::ofstream(Path("day.csv")) << "Время;Мощность\n00:00;150000\n01:00;420000\n02:00;120000\n"
+                                    "03:00;460000\n";
+  const Outcome run =
+      Batch({"--station", day::kSampleStation, "--schedule", Path("day.csv"), "--json"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const json s = json::parse(run.out)["schedule"];
+  EXPECT_DOUBLE_EQ(day::Stored(s["plan"]["water"]), day::Stored(s["hourByHour"]["water"]));
+  EXPECT_EQ(s["plan"]["starts"], s["hourByHour"]["starts"]);
+  EXPECT_EQ(s["minutes"], 60);
+  EXPECT_EQ(s["intervals"][1]["label"], "01:00");
+
+  const Outcome half = Batch({"--station", day::kSampleStation, "--schedule", Path("day.csv"),
+                              "--interval-minutes", "30", "--json"});
+  ASSERT_EQ(half.code, 0) << half.err;
+  const json h = json::parse(half.out)["schedule"];
+  EXPECT_NEAR(day::Stored(h["plan"]["flowWater"]) * 2, day::Stored(s["plan"]["flowWater"]), 1e-3);
+}
+
+TEST_F(BatchTool, RoundingToLevelsListsWhatItChanged) {
+  std::ofstream(Path("day.csv")) << "155000\n160000\n124000\n";
+  const Outcome refused = Batch({"--station", day::kSampleStation, "--schedule", Path("day.csv")});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("Интервал 1"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("150000 и 160000"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.out, "");
+
+  const Outcome rounded =
+      Batch({"--station", day::kSampleStation, "--schedule", Path("day.csv"), "--round-to-levels"});
+  ASSERT_EQ(rounded.code, 0) << rounded.err;
+  EXPECT_NE(rounded.out.find("Округлено до уровней: 2\n  интервал 1: 155000 → 150000\n"
+                             "  интервал 3: 124000 → 120000\n"),
+            std::string::npos)
+      << rounded.out;
+}
+
+TEST_F(BatchTool, ScheduleMistakesExitTwoNamingTheCell) {
+  std::ofstream(Path("words.csv")) << "Мощность\n150000\nмного\n";
+  std::ofstream(Path("two.csv")) << "150000;5\n";
+  std::ofstream(Path("reserve.csv")) << "Мощность;Резерв\n150000;500000\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--schedule", Path("words.csv")},
+       "hydroload-batch: --schedule: Суточный график «" + Path("words.csv") +
+           "» не подходит: лист «words», ячейка A3: мощность интервала 2 — не число («много»)"},
+      {{"--schedule", Path("two.csv")},
+       "hydroload-batch: --schedule: Суточный график «" + Path("two.csv") +
+           "» не подходит: лист «two», ячейка B1: без заголовков график — один столбец"},
+      {{"--schedule", Path("none.csv")}, "hydroload-batch: --schedule: Файл «" + Path("none.csv")},
+      {{"--schedule", Path("reserve.csv")}, "hydroload-batch: --schedule: Интервал 1"},
+      {{"--schedule-workbook", Path("p.xlsx")},
+       "hydroload-batch: --schedule-workbook без --schedule: нет суточного графика"},
+      {{"--schedule", Path("two.csv"), "--interval-minutes", "0"},
+       "hydroload-batch: --interval-minutes: 0 вне допустимых пределов 1 … 1440"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--station", day::kSampleStation};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Batch(args);
+    EXPECT_EQ(run.code, 2) << c.message << "\n" << run.err;
+    EXPECT_EQ(run.err.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(run.out, "") << c.message;
+  }
 }
 
 }  // namespace

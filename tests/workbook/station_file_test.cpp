@@ -174,13 +174,11 @@ TEST(StationFile, AFileThatDoesNotFitIsRefusedNamingTheSheetAndCell) {
        "лист «Настройки», ячейка B3: число агрегатов — 2,5"},
       {"a newer version", [](Book& b) { b.settings[1][1] = "3"; },
        "лист «Настройки», ячейка B2: версия формата 3 новее той, что читает эта программа (2)"},
-      {"a family's version without its sheets", [](Book& b) { b.settings[1][1] = "2"; },
-       "по версии формата 2 в нём семейство характеристик, а листов «Напор …» в нём 0"},
       {"a family file named in version 1",
        [](Book& b) {
          b.settings.push_back({"Файл семейства", "ф.xlsx"});
        },
-       "ячейка A7: параметр «Файл семейства» бывает только в версии 2"},
+       "ячейка A7: параметр «Файл семейства» бывает только в версии формата 2"},
       {"an unknown setting",
        [](Book& b) {
          b.settings.push_back({"Цвет", "синий"});
@@ -272,6 +270,37 @@ TEST(StationFile, KeepsTheFamilyInUseAndRisesItsVersionOnlyThen) {
   ASSERT_EQ(sheets.size(), 4u);
   EXPECT_EQ(sheets[3].values.At(1, 1).number, 1);
   EXPECT_EQ(sheets[3].values.RowCount(), 6);
+}
+
+// A station with both a family in use and a day keeps both, each read back
+// as written.
+TEST(StationFile, KeepsTheFamilyAndTheDayTogether) {
+  ScratchDir dir;
+  const HeadFamily family = ZonedFamily();
+  const StationFamily inUse{family, "семейство.xlsx"};
+  Station station = ZonedStation(1);
+  station.units[0].startCost = 1500;
+  station.units[1].minRunning = 3;
+  DayProfile day;
+  day.minutes = 30;
+  day.power = {10000, 30000.5, 20000};
+  day.labels = {"00:00", "00:30", "01:00"};
+  day.runningBefore = {true, false};
+  day.repair = {{}, {false, true, true}};
+  ASSERT_TRUE(StationBook(station, &inUse, &day).Store(dir.Path("both.xlsx")).ok);
+  const StationFileContents back = ReadStationFileContents(dir.Path("both.xlsx"));
+  ExpectSameStation(station, back.station);
+  EXPECT_EQ(back.station.units[0].startCost, 1500);
+  EXPECT_EQ(back.station.units[1].minRunning, 3);
+  ASSERT_TRUE(back.family);
+  EXPECT_EQ(back.family->Sheets().size(), 2u);
+  EXPECT_EQ(back.familyFile, "семейство.xlsx");
+  EXPECT_EQ(back.day.minutes, 30);
+  EXPECT_EQ(back.day.power, day.power);
+  EXPECT_EQ(back.day.labels, day.labels);
+  EXPECT_EQ(back.day.runningBefore, day.runningBefore);
+  ASSERT_EQ(back.day.repair.size(), 2u);
+  EXPECT_EQ(back.day.repair[1], day.repair[1]);
 }
 
 TEST(StationFile, AFamilyThatDoesNotFitTheStationIsRefusedNamingItsSheet) {

@@ -7,13 +7,17 @@
 #include <optional>
 #include <ostream>
 
+#include "app/day_schedule_page.h"
 #include "app/form1.h"
 #include "app/results_save_command.h"
 #include "app/run_handler.h"
+#include "app/station_tables.h"
 #include "app/zone_table.h"
 #include "batch_dialogs.h"
 #include "charts/gui/chart_bitmap.h"
+#include "charts/gui/day_plan_picture.h"
 #include "charts/gui/operating_chart_picture.h"
+#include "compute/day_schedule.h"
 #include "compute/forward_pass.h"
 #include "compute/heads_chart.h"
 #include "compute/operating_chart.h"
@@ -24,8 +28,10 @@
 #include "workbook/cell_address.h"
 #include "workbook/cell_value.h"
 #include "workbook/read/csv_sheet.h"
+#include "workbook/read/day_profile_file.h"
 #include "workbook/read/station_file.h"
 #include "workbook/read/workbook_reader.h"
+#include "workbook/write/day_plan_workbook.h"
 #include "workbook/write/operating_chart_workbook.h"
 #include "workbook/write/station_book.h"
 #include "workbook/write/workbook_writer.h"
@@ -84,6 +90,8 @@ class Session {
       } else {
         EnterStationFile();
       }
+      // The day is read and checked before any pass.
+      if (!options_.schedule.empty()) day_ = ReadSchedule();
       // The chart over heads needs no pass at the window's own heads.
       if (options_.heads.empty() || !options_.results.empty() || !options_.distribute.empty())
         Compute();
@@ -94,12 +102,17 @@ class Session {
       } else if (!options_.operatingChart.empty() || !options_.picture.empty()) {
         OperatingChartFiles();
       }
+      if (!options_.schedule.empty()) Schedule();
     } catch (const SessionFailed& failed) {
       return failed.code;
     } catch (const InputRefused&) {
       return kExitBadArguments;
     }
-    if (options_.json) out_ << json{{"distributions", distributions_}}.dump(2) << '\n';
+    if (options_.json) {
+      json all{{"distributions", distributions_}};
+      if (!schedule_.is_null()) all["schedule"] = schedule_;
+      out_ << all.dump(2) << '\n';
+    }
     return kExitDone;
   }
 
@@ -250,11 +263,14 @@ class Session {
     Event("запуск", [&] { form_.Start(); });
     Station station;
     try {
-      station = ReadStationFile(options_.station);
+      StationFileContents read = ReadStationFileContents(options_.station);
+      station = std::move(read.station);
+      stationDay_ = std::move(read.day);
     } catch (const Exception& e) {
       Fail("файл станции", ErrorReportText(e.what()));
     }
     CheckStation(station);
+    stationFile_ = station;
     N_ = station.UnitCount();
     // "Открыть станцию…", as a user opens it.
     dialogs_.SetFile(FileDialog::OSDlg, {options_.station, 1});
@@ -531,6 +547,127 @@ class Session {
     }
   }
 
+  // --- the day's schedule ------------------------------------------------------
+
+  DayProfile ReadSchedule() {
+    DayProfile day;
+    try {
+      day = ReadDayProfile(options_.schedule);
+    } catch (const Exception& e) {
+      Refuse("--schedule: " + ErrorReportText(e.Message()));
+    }
+    const bool ownDay = !day.runningBefore.empty() || options_.schedule == options_.station;
+    if (!ownDay && stationDay_) {
+      // A profile alone: the station file's day gives the interval length
+      // and which units run before it.
+      day.minutes = stationDay_->minutes;
+      day.runningBefore = stationDay_->runningBefore;
+    }
+    if (options_.intervalMinutes) day.minutes = *options_.intervalMinutes;
+    if (day.power.empty()) Refuse("--schedule: в файле «" + options_.schedule + "» нет интервалов");
+    if (static_cast<int>(day.runningBefore.size()) > N_ || static_cast<int>(day.repair.size()) > N_)
+      Refuse("--schedule: в файле «" + options_.schedule + "» агрегатов больше, чем на станции (" +
+             std::to_string(N_) + ")");
+    return day;
+  }
+
+  void Schedule() {
+    const DayProfile& day = day_;
+    Station station;
+    if (stationFile_) {
+      station = *stationFile_;
+    } else {
+      Event("суточный график", [&] { station = StationFromWindow(form_); });
+    }
+    DayResult result;
+    try {
+      DayPlanOptions plan;
+      plan.roundToLevels = options_.roundToLevels;
+      DayPlanProgress control(progress_);
+      plan.control = &control;
+      result = PlanDay(station, day, plan);
+    } catch (const EDayPlanError& e) {
+      Refuse("--schedule: " + ErrorReportText(e.Message()));
+    } catch (const Exception& e) {
+      Fail("суточный график", ErrorReportText(e.Message()));
+    }
+    if (options_.json) {
+      schedule_ = ScheduleJson(result, day);
+    } else {
+      PrintSchedule(result, day);
+    }
+    if (!options_.scheduleWorkbook.empty()) {
+      const StoreResult stored = SaveDayPlan(result, day, options_.scheduleWorkbook);
+      if (!stored.ok) Fail("книга суточного графика", stored.reason);
+    }
+    if (!options_.schedulePicture.empty())
+      Event("рисунок суточного графика",
+            [&] { SaveDayPlanPicture(result, day, options_.schedulePicture); });
+  }
+
+  void PrintSchedule(const DayResult& result, const DayProfile& day) {
+    if (distributed_ > 0) out_ << '\n';
+    out_ << "Суточный график, интервалов:\t" << result.plan.Intervals() << '\n'
+         << "Длина интервала, мин:\t" << day.minutes << '\n';
+    const int N = result.plan.units;
+    const std::vector<std::string> headings = DayPlanHeadings(N);
+    for (std::size_t c = 0; c < headings.size(); ++c) out_ << (c ? "\t" : "") << headings[c];
+    out_ << '\n';
+    for (int t = 0; t < result.plan.Intervals(); ++t) {
+      for (int c = 0; c < DayPlanColumns(N); ++c)
+        out_ << (c ? "\t" : "") << DayPlanCell(result, day, t, c);
+      out_ << '\n';
+    }
+    out_ << '\n';
+    for (const std::string& note : DayNotes(result, day)) out_ << note << '\n';
+    out_ << '\n';
+    const std::vector<std::string> summary = DaySummaryHeadings();
+    for (std::size_t c = 0; c < summary.size(); ++c) out_ << (c ? "\t" : "") << summary[c];
+    out_ << '\n';
+    for (const DayWayRow& way : DayWays(result)) {
+      const std::vector<std::string> cells = DaySummaryRow(result, way);
+      for (std::size_t c = 0; c < cells.size(); ++c) out_ << (c ? "\t" : "") << cells[c];
+      out_ << '\n';
+    }
+  }
+
+  static json PlanJson(const std::optional<DayPlan>& plan) {
+    if (!plan) return nullptr;
+    return {{"water", plan->Water()},
+            {"flowWater", plan->flowWater},
+            {"startWater", plan->startWater},
+            {"starts", plan->starts}};
+  }
+
+  static json ScheduleJson(const DayResult& result, const DayProfile& day) {
+    json intervals = json::array();
+    const DayPlan& plan = result.plan;
+    for (int t = 0; t < plan.Intervals(); ++t) {
+      json units = json::array();
+      for (int u = 1; u <= plan.units; ++u)
+        units.push_back({{"unit", u}, {"load", plan.Load(t, u)}, {"flow", plan.Flow(t, u)}});
+      intervals.push_back({{"interval", t + 1},
+                           {"label", t < static_cast<int>(day.labels.size()) ? day.labels[t] : ""},
+                           {"power", result.power[t]},
+                           {"units", units},
+                           {"running", plan.Running(t)},
+                           {"flow", plan.flowSum[t]}});
+    }
+    json rounded = json::array();
+    for (const RoundedPower& r : result.rounded)
+      rounded.push_back({{"interval", r.interval + 1}, {"asked", r.asked}, {"level", r.level}});
+    return {{"minutes", day.minutes},
+            {"intervals", intervals},
+            {"plan", PlanJson(result.plan)},
+            {"exact", result.exact},
+            {"lowerBound", result.lowerBound},
+            {"gap", result.Gap()},
+            {"rounded", rounded},
+            {"hourByHour", PlanJson(result.hourByHour)},
+            {"equalLoading", PlanJson(result.equalLoading)},
+            {"fewestUnits", PlanJson(result.fewestUnits)}};
+  }
+
   const BatchOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
@@ -543,6 +680,10 @@ class Session {
   TForm1 form_{dialogs_, clock_, pictures_, progress_};
   int N_ = 0;
   std::vector<UnitRestriction> restrictions_;  // as the window's passes take them
+  std::optional<Station> stationFile_;         // --station as read, start costs and all
+  std::optional<DayProfile> stationDay_;       // and its day
+  json schedule_;
+  DayProfile day_;  // of --schedule
   int distributed_ = 0;
   json distributions_ = json::array();
 };

@@ -12,6 +12,7 @@
 #include "tables/number_text.h"
 #include "workbook/cell_value.h"
 #include "workbook/read/csv_sheet.h"
+#include "workbook/station_layout.h"
 
 namespace hydro::batch {
 namespace {
@@ -197,6 +198,10 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       options.json = true;
       continue;
     }
+    if (name == "--round-to-levels") {
+      options.roundToLevels = true;
+      continue;
+    }
     auto value = [&]() -> std::string {
       // --distribute is given once for each power; the zones and the units
       // in repair add up over their repeats.
@@ -248,6 +253,16 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       } catch (const ERangeError& e) {
         Fail(name + ": " + e.Message());
       }
+    } else if (name == "--schedule") {
+      options.schedule = value();
+    } else if (name == "--interval-minutes") {
+      options.intervalMinutes = WholeNumber(name, value(), 1, kMaxIntervalMinutes);
+    } else if (name == "--schedule-workbook") {
+      options.scheduleWorkbook =
+          FileWithExtension(name, value(), {".xlsx", ".xls"}, ".xlsx или .xls");
+    } else if (name == "--schedule-picture") {
+      options.schedulePicture = FileWithExtension(name, value(), {".png", ".jpg", ".jpeg", ".bmp"},
+                                                  ".png, .jpg, .jpeg или .bmp");
     } else if (name.starts_with("-")) {
       Fail("неизвестный параметр " + name + " (список параметров: --help)");
     } else {
@@ -264,6 +279,13 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       Fail(
           "--heads: укажите, куда записать режимную карту по напорам: --operating-chart КНИГА "
           "и (или) --picture РИСУНОК");
+  }
+  if (options.schedule.empty()) {
+    for (const char* dayOption :
+         {"--interval-minutes", "--schedule-workbook", "--schedule-picture"})
+      if (given.count(dayOption))
+        Fail(std::string(dayOption) + " без --schedule: нет суточного графика");
+    if (options.roundToLevels) Fail("--round-to-levels без --schedule: нет суточного графика");
   }
   if (!options.station.empty()) {
     // The station file holds the characteristics, the limits, the heads and the step.
@@ -306,6 +328,8 @@ std::string UsageText() {
                   [--out-of-service А[,А...]]
                   [--distribute P]... [--results КНИГА] [--operating-chart КНИГА]
                   [--picture РИСУНОК.png] [--json]
+                  [--schedule ГРАФИК [--interval-minutes МИН] [--round-to-levels]
+                   [--schedule-workbook КНИГА] [--schedule-picture РИСУНОК.png]]
   hydroload-batch --family ФАЙЛ --step ШАГ --pmax P[,P...] --head H[,H...] ...
   hydroload-batch --station ФАЙЛ [--distribute P]... [--results КНИГА]
                   [--operating-chart КНИГА] [--picture РИСУНОК.png] [--json]
@@ -346,11 +370,25 @@ std::string UsageText() {
                      --picture — число агрегатов в работе по мощности и напору
                      с линиями равного КПД
   --json             результаты распределения в формате JSON
+  --schedule         суточный график: книга (.xlsx, .xls, .ods) или файл .csv —
+                     столбец мощностей по интервалам (кВт); со столбцами
+                     «Время», «Мощность», «Резерв» — подписи в строке 1; или
+                     файл станции с листом «Суточный график». Печатает план на
+                     сутки: нагрузку и расход агрегатов в каждом интервале,
+                     воду и пуски за сутки, сравнение с почасовым оптимумом и
+                     равной загрузкой. Стоимость пуска, наименьшее время
+                     работы и простоя агрегатов — из файла станции (--station)
+  --interval-minutes длина интервала, мин (иначе из файла станции, иначе 60)
+  --round-to-levels  округлить мощности графика до уровней и перечислить, что
+                     изменилось (иначе мощность не на уровне — ошибка)
+  --schedule-workbook  сохранить план на сутки в книгу (.xlsx, .xls)
+  --schedule-picture   нарисовать план на сутки (.png, .jpg, .jpeg, .bmp)
 
 Списки значений разделяются запятыми, дробная часть — после точки. Каждый
 параметр, кроме --distribute, указывается один раз.
 Ошибки выводятся в стандартный поток ошибок; код возврата 0 — успех,
-1 — ошибка расчёта или записи, 2 — ошибка в командной строке.
+1 — ошибка расчёта или записи, 2 — ошибка в командной строке или во входном
+файле графика (в том числе сутки, которые нельзя выполнить).
 )";
 }
 

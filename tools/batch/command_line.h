@@ -42,6 +42,14 @@ struct BatchOptions {
   std::string picture;         // the operating chart picture
   // --heads "78:92:1" (checked): the chart over heads goes to the two above.
   std::string heads;
+  // The day's schedule: the profile (a workbook, .csv or a station file with
+  // a day), the interval length (else the file's, else 60), rounding to the
+  // levels, and the plan's workbook and picture.
+  std::string schedule;
+  std::optional<int> intervalMinutes;
+  bool roundToLevels = false;
+  std::string scheduleWorkbook;
+  std::string schedulePicture;
   bool json = false;
   bool help = false;
 };

@@ -13,15 +13,24 @@
 // the no-load flow grows as √H. Every sheet holds every point (the units are
 // taken as able to reach 150 MW at 78 m too), so that the forward pass runs
 // at any head of the range. The 85 m sheet is the station's own flows.
+// With a fourth name it writes the station's example day as a station file
+// with a day ("Суточный график"): 24 hours, a night trough of 120 MW, a
+// morning peak of 420 MW and an evening one of 460 MW, a spinning reserve of
+// 20 MW, a start costing 30 000 m3 (units 1 and 2) or 25 000 m3 (3 and 4),
+// each unit running at least 2 hours once started and stopped at least 2
+// once stopped, and units 1 and 2 running before midnight. The day's powers
+// alone, with their time labels, go to the same name with .csv in place of
+// .xlsx.
 //
 //   hydroload-sample-station examples/station4.xlsx examples/sample_station.xlsx
-//       examples/sample_family.xlsx   (one command line)
+//       examples/sample_family.xlsx examples/sample_day.xlsx   (one command line)
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "compute/day_schedule.h"
 #include "compute/station.h"
 #include "tables/number_text.h"
 #include "workbook/write/head_family_book.h"
@@ -55,11 +64,50 @@ double FlowAtHead(const Unit& u, double P, double H) {
   return Flow(at, P, H);
 }
 
+// The example day (see the top of the file) as a station file and as a .csv
+// profile beside it.
+bool WriteExampleDay(hydro::Station station, const std::string& fileName) {
+  const double megawatts[24] = {150, 130, 120, 120, 130, 160, 230, 320, 400, 420, 400, 360,
+                                330, 320, 330, 350, 380, 430, 460, 450, 400, 320, 240, 180};
+  hydro::DayProfile day;
+  day.minutes = 60;
+  std::string csv = "Время;Мощность, кВт;Резерв, кВт\n";
+  for (int t = 0; t < 24; ++t) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%02d:00", t);
+    day.labels.emplace_back(label);
+    day.power.push_back(megawatts[t] * 1000);
+    day.reserve.push_back(20000);
+    csv += std::string(label) + ";" + std::to_string(static_cast<int>(megawatts[t] * 1000)) +
+           ";20000\n";
+  }
+  day.runningBefore = {true, true, false, false};
+  const double startCost[] = {30000, 30000, 25000, 25000};
+  for (int u = 0; u < 4; ++u) {
+    station.units[u].startCost = startCost[u];
+    station.units[u].minRunning = 2;
+    station.units[u].minStopped = 2;
+  }
+  const hydro::StoreResult stored = hydro::StationBook(station, nullptr, &day).Store(fileName);
+  if (!stored.ok) {
+    std::fprintf(stderr, "%s\n", stored.reason.c_str());
+    return false;
+  }
+  const std::string csvName = fileName.substr(0, fileName.rfind('.')) + ".csv";
+  std::FILE* file = std::fopen(csvName.c_str(), "wb");
+  if (!file || std::fwrite(csv.data(), 1, csv.size(), file) != csv.size() ||
+      std::fclose(file) != 0) {
+    std::fprintf(stderr, "cannot write %s\n", csvName.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: %s FILE.xlsx [STATION.xlsx [FAMILY.xlsx]]\n", argv[0]);
+  if (argc < 2 || argc > 5) {
+    std::fprintf(stderr, "usage: %s FILE.xlsx [STATION.xlsx [FAMILY.xlsx [DAY.xlsx]]]\n", argv[0]);
     return 2;
   }
   const double head = 85;
@@ -94,7 +142,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", stored.reason.c_str());
     return 1;
   }
-  if (argc == 4) {
+  if (argc >= 4) {
     std::vector<hydro::HeadSheet> sheets;
     for (const double H : {78.0, 85.0, 92.0}) {
       hydro::HeadSheet& sheet = sheets.emplace_back();
@@ -124,5 +172,6 @@ int main(int argc, char* argv[]) {
       return 1;
     }
   }
+  if (argc == 5 && !WriteExampleDay(station, argv[4])) return 1;
   return 0;
 }

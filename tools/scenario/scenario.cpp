@@ -37,6 +37,8 @@ const char* DialogName(FileDialog dialog) {
       return "SSDlg";
     case FileDialog::OSDlg:
       return "OSDlg";
+    case FileDialog::ODDlg:
+      return "ODDlg";
     case FileDialog::SD_3:
       break;
   }

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
+#include "app/gui/day_schedule_view.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/grid_view.h"
 #include "app/gui/key_filter_object.h"
@@ -224,6 +225,26 @@ void Form1View::BuildOperatingChartPage(QWidget* page) {
   KeepFilling(operatingChart_, kInsidePanel);
   // The plot spans the page less its axes: the drawing keeps as many columns.
   model_.operatingChart.plotColumns = 1280;
+}
+
+void Form1View::BuildDaySchedulePage(QWidget* page) {
+  QFrame* panel = LoweredPanel(page, "Panel7");
+  panel->setFont(CourierNew(13));
+  KeepFilling(panel);
+  DayScheduleView::Commands commands;
+  commands.edit = [this](const std::function<void(DaySchedulePage&)>& change) {
+    Dispatch([this, change] {
+      change(model_.daySchedule);
+      model_.inputsChanged = true;  // the day is kept in the station file
+    });
+  };
+  commands.load = [this] { Dispatch([this] { model_.DayLoadProfileClick(); }); };
+  commands.plan = [this] { Dispatch([this] { model_.DayPlanClick(); }); };
+  commands.saveWorkbook = [this] { Dispatch([this] { model_.DaySaveClick(); }); };
+  commands.savePicture = [this] { Dispatch([this] { model_.DayPictureClick(); }); };
+  daySchedule_ = new DayScheduleView(model_.daySchedule, std::move(commands), panel);
+  daySchedule_->setObjectName(QStringLiteral("DaySchedulePage"));
+  KeepFilling(daySchedule_, kInsidePanel);
 }
 
 void Form1View::BuildStatusBar() {

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "app/gui/day_schedule_view.h"
 #include "app/gui/grid_view.h"
 #include "app/gui/key_filter_object.h"
 #include "app/gui/operating_chart_view.h"
@@ -49,12 +50,12 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   pages_->setObjectName(QStringLiteral("PageControl1"));
   pages_->setGeometry(0, 0, 1288, 624);
   pages_->setDocumentMode(true);
-  const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3",
-                             "TabSheet4", "TabSheet5", "TabSheet6"};
-  const char* captions[] = {"Прямой ход", "Обратный ход",  "Результаты расчетов",
-                            "Графики",    "Зоны и ремонт", kOperatingChartTitle};
-  QWidget* page[6];
-  for (int i = 0; i < 6; ++i) {
+  const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
+                             "TabSheet5", "TabSheet6", "TabSheet7"};
+  const char* captions[] = {"Прямой ход",    "Обратный ход",       "Результаты расчетов", "Графики",
+                            "Зоны и ремонт", kOperatingChartTitle, kDayScheduleTitle};
+  QWidget* page[7];
+  for (int i = 0; i < 7; ++i) {
     page[i] = new QWidget;
     page[i]->setObjectName(QString::fromLatin1(pageNames[i]));
     pages_->addTab(page[i], QString::fromUtf8(captions[i]));
@@ -65,6 +66,7 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   BuildChartsPage(page[3]);
   BuildZonesPage(page[4]);
   BuildOperatingChartPage(page[5]);
+  BuildDaySchedulePage(page[6]);
   BuildStatusBar();
   BuildStationBar();
 
@@ -175,6 +177,8 @@ void Form1View::Refresh() {
   operatingChart_->RefreshHeads({model_.HeadsFrom, model_.HeadsTo, model_.HeadsStep,
                                  model_.family.has_value(), model_.headsChart.has_value(),
                                  model_.HeadsChartText});
+  model_.DayUnitsFollowStation();
+  daySchedule_->Refresh();
 
   if (eRM_->text().toStdString() != model_.eRM) eRM_->setText(Text(model_.eRM));
   limitsSame_->group()->setExclusive(false);

@@ -24,6 +24,7 @@ namespace hydro {
 
 class ChartPictureWriter;
 class GridView;
+class DayScheduleView;
 class OperatingChartView;
 class SpinEditWidget;
 
@@ -54,6 +55,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QTimer* ClockTimer() const { return timer_; }
   QPushButton* ButtonWidget(Button b) const;
   OperatingChartView* OperatingChartPageView() const { return operatingChart_; }
+  DayScheduleView* DaySchedulePageView() const { return daySchedule_; }
 
  signals:
   // The user closed the main window: the program ends.
@@ -72,6 +74,7 @@ class Form1View : public QWidget, private OwnerObserver {
   void BuildZonesPage(QWidget* page);
   void RefreshRepairMarks();
   void BuildOperatingChartPage(QWidget* page);
+  void BuildDaySchedulePage(QWidget* page);
   void BuildStatusBar();
   void BuildStationBar();
   QPushButton* AddButton(Button b, const char* caption, QWidget* parent, QRect place);
@@ -88,6 +91,7 @@ class Form1View : public QWidget, private OwnerObserver {
   GridView* sg2_ = nullptr;
   GridView* sg3_ = nullptr;
   OperatingChartView* operatingChart_ = nullptr;
+  DayScheduleView* daySchedule_ = nullptr;
   QRadioButton* limitsSame_ = nullptr;
   QRadioButton* limitsEach_ = nullptr;
   QCheckBox* checkBox_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <stdexcept>
 
+#include "charts/gui/day_plan_picture.h"
 #include "charts/gui/heads_chart_picture.h"
 #include "charts/gui/operating_chart_picture.h"
 #include "tables/errors.h"
@@ -50,6 +51,11 @@ void ChartPictureWriter::SaveOperatingChartPicture(const OperatingChart& chart,
 void ChartPictureWriter::SaveHeadsChartPicture(const HeadsChart& chart,
                                                const std::string& fileName) {
   hydro::SaveHeadsChartPicture(chart, fileName);
+}
+
+void ChartPictureWriter::SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
+                                            const std::string& fileName) {
+  hydro::SaveDayPlanPicture(result, profile, fileName);
 }
 
 }  // namespace hydro

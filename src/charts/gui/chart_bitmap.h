@@ -24,6 +24,9 @@ class ChartPictureWriter : public ChartPictures {
   void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName) override;
   // SaveHeadsChartPicture (heads_chart_picture.h).
   void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName) override;
+  // SaveDayPlanPicture (day_plan_picture.h).
+  void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
+                          const std::string& fileName) override;
 
  private:
   std::vector<ChartWidget*> widgets_;

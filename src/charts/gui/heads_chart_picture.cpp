@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "charts/gui/operating_chart_picture.h"
+#include "charts/gui/picture_parts.h"
 #include "charts/heads_chart_drawing.h"
 #include "tables/number_text.h"
 
@@ -20,13 +20,6 @@ namespace {
 
 constexpr int kAxisTicks = 9;
 const QColor kContourColor(20, 20, 20);
-
-QFont Font(int pixels, bool bold = false) {
-  QFont font;
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
 
 // A round tick interval: 1, 2 or 5 times a power of ten, about kAxisTicks
 // ticks over the range.
@@ -42,8 +35,8 @@ double TickInterval(double range) {
 QValueAxis* Axis(const QString& title, double least, double greatest) {
   auto* axis = new QValueAxis;
   axis->setTitleText(title);
-  axis->setTitleFont(Font(15, true));
-  axis->setLabelsFont(Font(12));
+  axis->setTitleFont(PictureFont(15, true));
+  axis->setLabelsFont(PictureFont(12));
   if (!(greatest > least)) greatest = least + 1;
   axis->setRange(least, greatest);
   const double interval = TickInterval(greatest - least);
@@ -85,11 +78,11 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
   QGraphicsScene scene;
   scene.addItem(plot);
   plot->setTitle(QStringLiteral("Режимная карта по напорам: агрегаты в работе и КПД ГЭС"));
-  plot->setTitleFont(Font(19, true));
+  plot->setTitleFont(PictureFont(19, true));
   plot->setAnimationOptions(QChart::NoAnimation);
   plot->setBackgroundVisible(false);  // the regions are drawn under the chart
   plot->legend()->setAlignment(Qt::AlignRight);
-  plot->legend()->setFont(Font(d.runningCounts.size() > 20 ? 11 : 13));
+  plot->legend()->setFont(PictureFont(d.runningCounts.size() > 20 ? 11 : 13));
   QValueAxis* x = Axis(QStringLiteral("Суммарная мощность P"), d.leastPower, d.greatestPower);
   QValueAxis* y = Axis(QStringLiteral("Напор H, м"), d.leastHead, d.greatestHead);
   plot->addAxis(x, Qt::AlignBottom);
@@ -147,7 +140,7 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
   // The lines of equal efficiency, each labelled where its middle segment is.
   painter.setClipRect(area);
   painter.setPen(QPen(kContourColor, 1.6));
-  painter.setFont(Font(12, true));
+  painter.setFont(PictureFont(12, true));
   for (const HeadsChartDrawing::Contour& contour : d.contours) {
     for (const auto& [from, to] : contour.segments)
       painter.drawLine(at(from.x, from.y), at(to.x, to.y));

@@ -27,11 +27,4 @@ QChart* MakeOperatingChartPlot(const OperatingChartDrawing& drawing);
 // for a format the picture is not made in (.svg).
 void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName);
 
-// The format a picture's name asks for ("PNG", "JPEG", "BMP"); a name that
-// asks for SVG throws EFCreateError, before anything is drawn.
-const char* PictureFileFormat(const std::string& fileName);
-// Writes a drawn picture under the name, replacing a file there only once the
-// whole picture is written. Throws EFCreateError naming the file.
-void StorePicture(const QImage& picture, const char* format, const std::string& fileName);
-
 }  // namespace hydro

@@ -109,7 +109,7 @@ bool IsCsvName(std::string_view fileName) {
          (end[3] | 0x20) == 'v';
 }
 
-SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName) {
+SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName, bool keepTexts) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the UTF-8 mark
   const std::vector<std::string_view> lines = Lines(text);
   const char separator = Separator(lines);
@@ -118,6 +118,7 @@ SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName) {
     int row;
     int col;
     double value;
+    std::string text;  // a kept text; empty for a number
   };
   std::vector<Number> numbers;
   int rowCount = 0;
@@ -128,7 +129,8 @@ SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName) {
       const std::string_view field = Trimmed(fields[f]);
       if (field.empty()) continue;
       double value = 0;
-      if (!ReadNumber(field, value))
+      const bool number = ReadNumber(field, value);
+      if (!number && !keepTexts)
         throw EWorkbookError(FieldPlace(fileName, l + 1, f + 1) + ": «" + std::string(field) +
                              "» — не число");
       if (l + 1 > static_cast<std::size_t>(kMaxSheetRows) ||
@@ -139,18 +141,24 @@ SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName) {
                              std::to_string(kMaxSheetCols) + " полей в строке");
       const int row = static_cast<int>(l);
       const int col = static_cast<int>(f);
-      numbers.push_back({row, col, value});
+      numbers.push_back({row, col, value, number ? std::string() : std::string(field)});
       rowCount = std::max(rowCount, row + 1);
       colCount = std::max(colCount, col + 1);
     }
   }
   if (numbers.empty()) throw EWorkbookError("В файле " + Quoted(fileName) + " нет ни одного числа");
   SheetValues values(rowCount, colCount);
-  for (const Number& n : numbers) values.SetNumber(n.row, n.col, n.value);
+  for (const Number& n : numbers) {
+    if (n.text.empty()) {
+      values.SetNumber(n.row, n.col, n.value);
+    } else {
+      values.SetText(n.row, n.col, CellKind::kText, n.text);
+    }
+  }
   return values;
 }
 
-SheetValues ReadCsvSheet(const std::string& fileName) {
+SheetValues ReadCsvSheet(const std::string& fileName, bool keepTexts) {
   struct stat info;
   if (::stat(fileName.c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) throw WorkbookNotFound(fileName);
@@ -166,7 +174,7 @@ SheetValues ReadCsvSheet(const std::string& fileName) {
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) throw WorkbookUnreadable(fileName, errno);
-  return ParseCsvSheet(text.str(), fileName);
+  return ParseCsvSheet(text.str(), fileName, keepTexts);
 }
 
 }  // namespace hydro

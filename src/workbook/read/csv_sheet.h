@@ -17,10 +17,13 @@ namespace hydro {
 // Throws EWorkbookError, naming the file, for a file that is missing,
 // unreadable or no regular file, and naming the line and field for a field
 // that is no number, or that lies beyond kMaxSheetRows x kMaxSheetCols.
-SheetValues ReadCsvSheet(const std::string& fileName);
+// With keepTexts a field that is no number is kept as a text (a day profile's
+// time labels and headings) and counts for the rectangle as a number does.
+SheetValues ReadCsvSheet(const std::string& fileName, bool keepTexts = false);
 
 // The same from the text itself; fileName only names it in errors.
-SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName);
+SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName,
+                          bool keepTexts = false);
 
 // Whether a file name ends in ".csv" (any letter case).
 bool IsCsvName(std::string_view fileName);

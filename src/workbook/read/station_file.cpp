@@ -33,6 +33,8 @@ const NamedSheet& FindSheet(const std::vector<NamedSheet>& sheets, const char* n
 
 struct Settings {
   int version = kStationFileVersion;
+  int minutes = 60;         // of the day's intervals (version 2)
+  bool minutesRow = false;  // the row is there: the file keeps a day
   int units = 0;
   int points = 0;
   int step = 1;
@@ -45,9 +47,11 @@ Settings ReadSettings(const SheetReader& s) {
     const char* label;
     int row = -1;
   };
-  Row rows[] = {{kVersionLabel}, {kUnitsLabel},  {kPointsLabel},
-                {kStepLabel},    {kLimitsLabel}, {kFamilyFileLabel}};
-  constexpr int kRequiredRows = 5;  // the family file's row is version 2's, and may be left out
+  Row rows[] = {{kVersionLabel}, {kUnitsLabel},      {kPointsLabel}, {kStepLabel},
+                {kLimitsLabel},  {kFamilyFileLabel}, {kMinutesLabel}};
+  constexpr int kRequiredRows = 5;  // the others are version 2's, and may be left out
+  Row& familyRow = rows[5];
+  Row& minutesRow = rows[6];
   for (int r = 1; r < s.Rows(); ++r) {
     const std::string label = s.Text(r, 0);
     if (label.empty()) {
@@ -66,20 +70,25 @@ Settings ReadSettings(const SheetReader& s) {
       s.RefuseSheet("нет строки «" + std::string(row.label) + "» в столбце A");
 
   const double version = s.RequiredNumber(rows[0].row, 1, "версия формата");
-  if (version > kFamilyStationFileVersion)
+  if (version > kExtendedStationFileVersion)
     s.Refuse(rows[0].row, 1,
              "версия формата " + Number(version) + " новее той, что читает эта программа (" +
-                 std::to_string(kFamilyStationFileVersion) + ")");
-  if (version != kStationFileVersion && version != kFamilyStationFileVersion)
+                 std::to_string(kExtendedStationFileVersion) + ")");
+  if (version != kStationFileVersion && version != kExtendedStationFileVersion)
     s.Refuse(rows[0].row, 1, "неизвестная версия формата " + Number(version));
   Settings settings;
   settings.version = static_cast<int>(version);
-  if (rows[5].row >= 0) {
-    if (settings.version < kFamilyStationFileVersion)
-      s.Refuse(rows[5].row, 0,
-               "параметр «" + std::string(kFamilyFileLabel) + "» бывает только в версии " +
-                   std::to_string(kFamilyStationFileVersion));
-    settings.familyFile = s.Text(rows[5].row, 1);
+  // The family's and the day's rows come with version 2 and only with it.
+  for (const Row* row : {&familyRow, &minutesRow}) {
+    if (settings.version == kStationFileVersion && row->row >= 0)
+      s.Refuse(row->row, 0,
+               "параметр «" + std::string(row->label) + "» бывает только в версии формата " +
+                   std::to_string(kExtendedStationFileVersion));
+  }
+  if (familyRow.row >= 0) settings.familyFile = s.Text(familyRow.row, 1);
+  if (minutesRow.row >= 0) {
+    settings.minutes = s.WholeNumber(minutesRow.row, 1, "длина интервала", 1, kMaxIntervalMinutes);
+    settings.minutesRow = true;
   }
   settings.units = s.WholeNumber(rows[1].row, 1, "число агрегатов", 0, kMaxUnits);
   settings.points = s.WholeNumber(rows[2].row, 1, "число точек", 0, kMaxPoints);
@@ -189,7 +198,7 @@ HeadFamily ReadFamily(const std::vector<NamedSheet>& sheets, const std::string& 
     if (sheet.name.rfind(prefix, 0) == 0) family.push_back(sheet);
   if (family.size() < 2)
     throw EWorkbookError(refusal + ": по версии формата " +
-                         std::to_string(kFamilyStationFileVersion) +
+                         std::to_string(kExtendedStationFileVersion) +
                          " в нём семейство характеристик, а листов «" + prefix + "…» в нём " +
                          std::to_string(family.size()) + " (нужно не меньше двух)");
   HeadFamily result = HeadFamilyFromSheets(family, fileName, prefix);
@@ -209,7 +218,101 @@ HeadFamily ReadFamily(const std::vector<NamedSheet>& sheets, const std::string& 
   return result;
 }
 
+// "да", "нет" (or empty: `empty`) or a truth value.
+bool YesNo(const SheetReader& s, int row, int col, const std::string& what, bool empty) {
+  const CellValue v = s.At(row, col);
+  if (v.kind == CellKind::kBoolean) return v.number != 0;
+  const std::string text = s.Text(row, col);
+  if (text == kInRepair) return true;
+  if (text == kNotInRepair) return false;
+  if (text.empty()) return empty;
+  s.Refuse(row, col, what + " — «" + text + "», а нужно «да», «нет» или пусто");
+}
+
+void ReadDay(const SheetReader& s, DayProfile& day) {
+  s.NothingBeyond(s.Rows(), 4, "лишнее значение справа от столбца D");
+  int last = 0;  // the last row that holds anything
+  for (int r = 1; r < s.Rows(); ++r)
+    for (int c = 0; c < 4; ++c)
+      if (!s.Empty(r, c)) last = r;
+  if (last > kMaxDayIntervals)
+    s.Refuse(last, 0,
+             "интервалов больше " + std::to_string(kMaxDayIntervals) +
+                 " — столько программа не принимает");
+  bool anyReserve = false;
+  std::vector<std::optional<double>> reserve;
+  for (int t = 1; t <= last; ++t) {
+    const std::string of = " интервала " + std::to_string(t);
+    if (s.WholeNumber(t, 0, "номер интервала", 1, kMaxDayIntervals) != t)
+      s.Refuse(
+          t, 0,
+          "в строке " + std::to_string(t + 1) + " должен стоять интервал " + std::to_string(t));
+    day.labels.push_back(s.Text(t, 1));
+    const double power = s.RequiredNumber(t, 2, "мощность" + of);
+    if (power < 0) s.Refuse(t, 2, "мощность" + of + " не может быть отрицательной");
+    day.power.push_back(power);
+    reserve.push_back(s.OptionalNumber(t, 3, "резерв" + of));
+    if (reserve.back() && *reserve.back() < 0)
+      s.Refuse(t, 3, "резерв" + of + " не может быть отрицательным");
+    anyReserve = anyReserve || reserve.back().has_value();
+  }
+  bool anyLabel = false;
+  for (const std::string& label : day.labels) anyLabel = anyLabel || !label.empty();
+  if (!anyLabel) day.labels.clear();
+  if (anyReserve)
+    for (const std::optional<double>& r : reserve) day.reserve.push_back(r.value_or(0));
+}
+
+void ReadDayUnits(const SheetReader& s, int units, Station& station, DayProfile& day) {
+  if (s.Rows() - 1 != units && !(units == 0 && s.Rows() <= 1))
+    s.RefuseSheet("строк агрегатов " + std::to_string(std::max(0, s.Rows() - 1)) +
+                  ", а по листу «" + kSettingsSheet + "» агрегатов " + std::to_string(units));
+  s.NothingBeyond(units + 1, 5, "лишнее значение справа от столбца E");
+  day.runningBefore.assign(units, false);
+  for (int u = 1; u <= units; ++u) {
+    StationUnit& unit = station.units[u - 1];
+    const std::string of = " агрегата " + std::to_string(u);
+    if (s.WholeNumber(u, 0, "номер агрегата", 1, kMaxUnits) != u)
+      s.Refuse(u, 0,
+               "в строке " + std::to_string(u + 1) + " должен стоять агрегат " + std::to_string(u));
+    unit.startCost = s.OptionalNumber(u, 1, "стоимость пуска" + of).value_or(0);
+    if (unit.startCost < 0) s.Refuse(u, 1, "стоимость пуска" + of + " не может быть отрицательной");
+    unit.minRunning =
+        s.Empty(u, 2) ? 1
+                      : s.WholeNumber(u, 2, "наименьшее время работы" + of, 1, kMaxDayIntervals);
+    unit.minStopped =
+        s.Empty(u, 3) ? 1
+                      : s.WholeNumber(u, 3, "наименьшее время простоя" + of, 1, kMaxDayIntervals);
+    day.runningBefore[u - 1] = YesNo(s, u, 4, "работа до начала суток" + of, false);
+  }
+}
+
+void ReadRepairWindows(const SheetReader& s, int units, DayProfile& day) {
+  s.NothingBeyond(s.Rows(), 3, "лишнее значение справа от столбца C");
+  const int T = static_cast<int>(day.power.size());
+  for (int r = 1; r < s.Rows(); ++r) {
+    if (s.Empty(r, 0) && s.Empty(r, 1) && s.Empty(r, 2)) continue;
+    const int u = s.WholeNumber(r, 0, "номер агрегата", 1, kMaxUnits);
+    if (u > units) s.Refuse(r, 0, "агрегата " + std::to_string(u) + " нет на станции");
+    if (T == 0) s.Refuse(r, 1, "ремонтное окно без суточного графика: в графике нет интервалов");
+    const int from = s.WholeNumber(r, 1, "первый интервал ремонта", 1, T);
+    const int to = s.WholeNumber(r, 2, "последний интервал ремонта", 1, T);
+    if (to < from)
+      s.Refuse(r, 2,
+               "последний интервал ремонта (" + std::to_string(to) + ") раньше первого (" +
+                   std::to_string(from) + ")");
+    if (day.repair.empty()) day.repair.resize(units);
+    std::vector<bool>& row = day.repair[u - 1];
+    if (row.empty()) row.assign(T, false);
+    for (int t = from; t <= to; ++t) row[t - 1] = true;
+  }
+}
+
 }  // namespace
+
+Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName) {
+  return StationFileFromSheets(sheets, fileName).station;
+}
 
 StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
                                           const std::string& fileName) {
@@ -220,23 +323,43 @@ StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
   const NamedSheet& zones = FindSheet(sheets, kZonesSheet, fileName);
 
   const Settings settings = ReadSettings(SheetReader(fileName, settingsSheet));
-  Station station;
+  // Version 2 may carry a day (its three sheets together) and a family (its
+  // sheets "Напор …"), either or both.
+  const bool extended = settings.version == kExtendedStationFileVersion;
+  const auto hasSheet = [&](const std::string& prefix, bool whole) {
+    for (const NamedSheet& sheet : sheets)
+      if (whole ? sheet.name == prefix : sheet.name.rfind(prefix, 0) == 0) return true;
+    return false;
+  };
+  const bool hasDay =
+      extended && (settings.minutesRow || hasSheet(kDaySheet, true) ||
+                   hasSheet(kDayUnitsSheet, true) || hasSheet(kRepairWindowsSheet, true));
+  const bool hasFamily = extended && hasSheet(kFamilySheetPrefix, false);
+  if (hasDay && !settings.minutesRow)
+    SheetReader(fileName, settingsSheet)
+        .RefuseSheet("нет строки «" + std::string(kMinutesLabel) + "» в столбце A");
+  const NamedSheet* daySheet = hasDay ? &FindSheet(sheets, kDaySheet, fileName) : nullptr;
+  const NamedSheet* dayUnits = hasDay ? &FindSheet(sheets, kDayUnitsSheet, fileName) : nullptr;
+  const NamedSheet* windows = hasDay ? &FindSheet(sheets, kRepairWindowsSheet, fileName) : nullptr;
+  StationFileContents read;
+  Station& station = read.station;
   station.step = settings.step;
   station.limitsMode = settings.limitsMode;
   station.units.resize(settings.units);
   ReadCharacteristics(SheetReader(fileName, characteristics), settings, station);
   ReadUnits(SheetReader(fileName, units), settings, station);
   ReadZones(SheetReader(fileName, zones), settings, station);
-  StationFileContents contents{std::move(station), std::nullopt, {}};
-  if (settings.version == kFamilyStationFileVersion) {
-    contents.family.emplace(ReadFamily(sheets, fileName, contents.station));
-    contents.familyFile = settings.familyFile;
+  read.day.minutes = settings.minutes;
+  if (hasDay) {
+    ReadDay(SheetReader(fileName, *daySheet), read.day);
+    ReadDayUnits(SheetReader(fileName, *dayUnits), settings.units, station, read.day);
+    ReadRepairWindows(SheetReader(fileName, *windows), settings.units, read.day);
   }
-  return contents;
-}
-
-Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName) {
-  return StationFileFromSheets(sheets, fileName).station;
+  if (hasFamily) {
+    read.family.emplace(ReadFamily(sheets, fileName, station));
+    read.familyFile = settings.familyFile;
+  }
+  return read;
 }
 
 StationFileContents ReadStationFileContents(const std::string& fileName,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/day_schedule.h"
 #include "compute/head_family.h"
 #include "compute/station.h"
 #include "workbook/read/isolated_reader.h"
@@ -18,13 +19,18 @@ namespace hydro {
 // of range throws EWorkbookError naming the file, the sheet and the cell.
 Station StationFromSheets(const std::vector<NamedSheet>& sheets, const std::string& fileName);
 
-// A station file's whole contents: the station, and the family of
-// characteristics that was in use when it was saved (version 2: its sheets
-// "Напор …", checked against the station's units and power points).
+// A station file's whole contents: the station (with its units' start costs
+// and minimum times), the family of characteristics that was in use when it
+// was saved (version 2: its sheets "Напор …", checked against the station's
+// units and power points), and the day: the profile of "Суточный график" (its
+// interval length, labels, powers and reserve), each unit's running before
+// the day and repair windows. A file without a day gives an empty day of
+// 60-minute intervals with every unit stopped before it.
 struct StationFileContents {
   Station station;
   std::optional<HeadFamily> family;
   std::string familyFile;  // the name the family was loaded from; may be empty
+  DayProfile day;
 };
 StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
                                           const std::string& fileName);

@@ -41,20 +41,65 @@ void PutZones(WorkbookWriter& book, int sheet, const Station& station) {
   }
 }
 
+// The family's and the day's rows only where the file has them (version 2).
 void PutSettings(WorkbookWriter& book, int sheet, const Station& station,
-                 const StationFamily* family) {
-  const std::pair<const char*, std::string> rows[] = {
+                 const StationFamily* family, const DayProfile* day) {
+  const bool extended = family || day;
+  std::vector<std::pair<const char*, std::string>> rows = {
       {"Параметр", "Значение"},
-      {kVersionLabel, std::to_string(family ? kFamilyStationFileVersion : kStationFileVersion)},
+      {kVersionLabel, std::to_string(extended ? kExtendedStationFileVersion : kStationFileVersion)},
       {kUnitsLabel, std::to_string(station.UnitCount())},
       {kPointsLabel, std::to_string(station.PointCount())},
       {kStepLabel, std::to_string(station.step)},
       {kLimitsLabel, LimitsModeText(station.limitsMode)},
-      {kFamilyFileLabel, family ? family->file : std::string()},
   };
-  for (int r = 0; r < (family ? 7 : 6); ++r) {
-    book.Put(sheet, r, 0, rows[r].first);
-    book.Put(sheet, r, 1, rows[r].second);
+  if (family) rows.emplace_back(kFamilyFileLabel, family->file);
+  if (day) rows.emplace_back(kMinutesLabel, std::to_string(day->minutes));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    book.Put(sheet, static_cast<int>(r), 0, rows[r].first);
+    book.Put(sheet, static_cast<int>(r), 1, rows[r].second);
+  }
+}
+
+void PutDay(WorkbookWriter& book, int sheet, const DayProfile& day) {
+  for (int c = 0; c < 4; ++c) book.Put(sheet, 0, c, kDayHeadings[c]);
+  for (std::size_t t = 0; t < day.power.size(); ++t) {
+    const int row = static_cast<int>(t) + 1;
+    book.Put(sheet, row, 0, std::to_string(row));
+    if (t < day.labels.size() && !day.labels[t].empty()) book.Put(sheet, row, 1, day.labels[t]);
+    book.Put(sheet, row, 2, Number(day.power[t]));
+    if (t < day.reserve.size()) book.Put(sheet, row, 3, Number(day.reserve[t]));
+  }
+}
+
+void PutDayUnits(WorkbookWriter& book, int sheet, const Station& station, const DayProfile& day) {
+  for (int c = 0; c < 5; ++c) book.Put(sheet, 0, c, kDayUnitHeadings[c]);
+  for (int u = 1; u <= station.UnitCount(); ++u) {
+    const StationUnit& unit = station.units[u - 1];
+    const bool before = u <= static_cast<int>(day.runningBefore.size()) && day.runningBefore[u - 1];
+    book.Put(sheet, u, 0, std::to_string(u));
+    book.Put(sheet, u, 1, Number(unit.startCost));
+    book.Put(sheet, u, 2, std::to_string(unit.minRunning));
+    book.Put(sheet, u, 3, std::to_string(unit.minStopped));
+    book.Put(sheet, u, 4, before ? kInRepair : kNotInRepair);
+  }
+}
+
+// Each spell of repair a row: the unit, its first and last interval (from 1).
+void PutRepairWindows(WorkbookWriter& book, int sheet, const DayProfile& day) {
+  for (int c = 0; c < 3; ++c) book.Put(sheet, 0, c, kRepairWindowHeadings[c]);
+  int row = 1;
+  for (std::size_t u = 0; u < day.repair.size(); ++u) {
+    const std::vector<bool>& marks = day.repair[u];
+    for (std::size_t t = 0; t < marks.size(); ++t) {
+      if (!marks[t] || (t > 0 && marks[t - 1])) continue;
+      std::size_t last = t;
+      while (last + 1 < marks.size() && marks[last + 1]) ++last;
+      book.Put(sheet, row, 0, std::to_string(u + 1));
+      book.Put(sheet, row, 1, std::to_string(t + 1));
+      book.Put(sheet, row, 2, std::to_string(last + 1));
+      ++row;
+    }
   }
 }
 
@@ -66,6 +111,21 @@ void PutFamily(WorkbookWriter& book, const StationFamily& family) {
     for (const auto& flows : sheet.flows) heads.units.push_back({flows});
     PutCharacteristics(book, book.AddSheet(FamilySheetName(sheet)), heads);
   }
+}
+
+// Every sheet after the characteristics: the station's, the day's, the family's.
+void PutRest(WorkbookWriter& book, const Station& station, const StationFamily* family,
+             const DayProfile* day) {
+  PutUnits(book, book.AddSheet(kUnitsSheet), station);
+  PutZones(book, book.AddSheet(kZonesSheet), station);
+  const DayProfile* written = day && HasDay(station, *day) ? day : nullptr;
+  PutSettings(book, book.AddSheet(kSettingsSheet), station, family, written);
+  if (written) {
+    PutDay(book, book.AddSheet(kDaySheet), *written);
+    PutDayUnits(book, book.AddSheet(kDayUnitsSheet), station, *written);
+    PutRepairWindows(book, book.AddSheet(kRepairWindowsSheet), *written);
+  }
+  if (family) PutFamily(book, *family);
 }
 
 }  // namespace
@@ -92,22 +152,27 @@ std::string FamilySheetName(const HeadSheet& sheet) {
   return characters(name) <= 31 ? name : kFamilySheetPrefix + HeadText(sheet.head);
 }
 
-void AddStationSheets(WorkbookWriter& book, const Station& station, const StationFamily* family) {
-  PutCharacteristics(book, book.AddSheet(kCharacteristicsSheet), station);
-  PutUnits(book, book.AddSheet(kUnitsSheet), station);
-  PutZones(book, book.AddSheet(kZonesSheet), station);
-  PutSettings(book, book.AddSheet(kSettingsSheet), station, family);
-  if (family) PutFamily(book, *family);
+bool HasDay(const Station& station, const DayProfile& day) {
+  if (!day.power.empty()) return true;
+  for (bool before : day.runningBefore)
+    if (before) return true;
+  for (const StationUnit& unit : station.units)
+    if (unit.startCost != 0 || unit.minRunning != 1 || unit.minStopped != 1) return true;
+  return false;
 }
 
-WorkbookWriter StationBook(const Station& station, const StationFamily* family) {
+void AddStationSheets(WorkbookWriter& book, const Station& station, const StationFamily* family,
+                      const DayProfile* day) {
+  PutCharacteristics(book, book.AddSheet(kCharacteristicsSheet), station);
+  PutRest(book, station, family, day);
+}
+
+WorkbookWriter StationBook(const Station& station, const StationFamily* family,
+                           const DayProfile* day) {
   WorkbookWriter book;
   book.NameFirstSheet(kCharacteristicsSheet);
   PutCharacteristics(book, 0, station);
-  PutUnits(book, book.AddSheet(kUnitsSheet), station);
-  PutZones(book, book.AddSheet(kZonesSheet), station);
-  PutSettings(book, book.AddSheet(kSettingsSheet), station, family);
-  if (family) PutFamily(book, *family);
+  PutRest(book, station, family, day);
   return book;
 }
 

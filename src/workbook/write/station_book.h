@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "compute/day_schedule.h"
 #include "compute/head_family.h"
 #include "compute/station.h"
 #include "workbook/station_layout.h"
@@ -23,12 +24,18 @@ struct StationFamily {
 // The name of a family's sheet in a station file: "Напор 85,5".
 std::string FamilySheetName(const HeadSheet& sheet);
 
-// Adds the four sheets of the station after the sheets the book has, and
-// with a family in use, the family's sheets after them (version 2).
+// Whether the station has a day to keep: a profile, or a unit's start cost,
+// minimum times or running before the day differ from the defaults.
+bool HasDay(const Station& station, const DayProfile& day);
+
+// Adds the four sheets of the station after the sheets the book has; then the
+// day's three when `day` is given and HasDay, and with a family in use the
+// family's sheets (either makes the file version 2).
 void AddStationSheets(WorkbookWriter& book, const Station& station,
-                      const StationFamily* family = nullptr);
+                      const StationFamily* family = nullptr, const DayProfile* day = nullptr);
 
 // A station file: the characteristics as its first sheet, then the others.
-WorkbookWriter StationBook(const Station& station, const StationFamily* family = nullptr);
+WorkbookWriter StationBook(const Station& station, const StationFamily* family = nullptr,
+                           const DayProfile* day = nullptr);
 
 }  // namespace hydro

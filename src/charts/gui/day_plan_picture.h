@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "charts/day_plan_drawing.h"
+#include "compute/day_schedule.h"
+
+class QChart;
+
+namespace hydro {
+
+// The picture's size in pixels.
+inline constexpr int kDayPlanWidth = 1400;
+inline constexpr int kDayPlanHeight = 1000;
+
+// The two plots of a planned day, for the picture and for the window's page,
+// over the hours of the day: the loads of the units stacked (the top of the
+// stack is the power planned) with the total flow on a second axis; and each
+// unit's running spells as bars in its own lane, the bar's height its load.
+// The caller owns the charts. Needs a QApplication.
+QChart* MakeDayLoadsPlot(const DayPlanDrawing& drawing);
+QChart* MakeDaySpellsPlot(const DayPlanDrawing& drawing);
+
+// Draws both plots, one above the other, at the picture's size. Written as
+// PNG, or JPEG or BMP when the name ends so; EFCreateError as for the
+// operating chart's picture.
+void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
+                        const std::string& fileName);
+
+}  // namespace hydro
