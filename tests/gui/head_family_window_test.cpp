@@ -24,9 +24,9 @@ TEST_F(FamilyOnScreen, DerivedAtTheTypedHeadsAndToldAboveTheFlows) {
   auto* load = window.findChild<QPushButton*>(QStringLiteral("btFamily"));
   ASSERT_NE(load, nullptr);
   EXPECT_EQ(load->text().toStdString(), "Загрузить семейство…");
-  const QTabBar* tabs = window.Pages()->tabBar();
-  EXPECT_GT(load->mapTo(&window, QPoint(0, 0)).x(),
-            tabs->mapTo(&window, tabs->tabRect(TabSheet4).topRight()).x());
+  // Under the station commands.
+  EXPECT_GT(load->mapTo(&window, QPoint(0, 0)).y(),
+            window.ButtonWidget(Button::Button14)->mapTo(&window, QPoint(0, 0)).y());
   auto* told = window.findChild<QLabel*>(QStringLiteral("FamilyText"));
   ASSERT_NE(told, nullptr);
   EXPECT_FALSE(told->isVisible());

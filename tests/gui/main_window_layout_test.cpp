@@ -24,25 +24,27 @@ TEST_F(WindowLayout, EveryControlStandsAtItsPlace) {
   const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
   EXPECT_LE((window.frameGeometry().center() - screenCentre).manhattanLength(), 2);  // rounding
 
+  // The results of the first page give their lowest 62 pixels to the station
+  // file's commands (StationBar), which stand there rather than over the tabs.
   const std::pair<const char*, QRect> places[] = {
-      {"PageControl1", {0, 0, 1288, 624}}, {"GroupBox1", {8, 8, 121, 49}},
-      {"seNA", {16, 16, 89, 26}},          {"GroupBox6", {8, 64, 121, 49}},
-      {"seKRV", {16, 16, 89, 26}},         {"GroupBox3", {8, 120, 121, 121}},
-      {"Button1", {13, 18, 90, 20}},       {"Button4", {13, 42, 90, 20}},
-      {"Button2", {13, 66, 90, 20}},       {"Button3", {13, 90, 90, 20}},
-      {"GroupBox2", {8, 248, 913, 329}},   {"GroupBox5", {136, 8, 785, 233}},
-      {"seSHVC", {8, 31, 145, 26}},        {"rbKO", {8, 59, 145, 54}},
-      {"GroupBox11", {8, 120, 145, 105}},  {"CheckBox", {19, 24, 104, 41}},
-      {"Button8", {25, 68, 83, 25}},       {"GroupBox12", {160, 16, 218, 209}},
-      {"GroupBox10", {384, 16, 393, 209}}, {"GroupBox4", {928, 8, 345, 569}},
-      {"GroupBox7", {312, 24, 209, 65}},   {"eRM", {16, 24, 177, 24}},
-      {"GroupBox8", {544, 24, 433, 65}},   {"Button5", {16, 24, 130, 25}},
-      {"Button6", {152, 24, 130, 25}},     {"Button7", {288, 24, 130, 25}},
-      {"GroupBox9", {312, 104, 665, 457}}, {"SG_3", {16, 24, 633, 409}},
-      {"Chart1", {2, 2, 638, 539}},        {"Chart2", {640, 2, 638, 539}},
-      {"Button9", {13, 8, 180, 25}},       {"Button10", {208, 8, 180, 25}},
-      {"Button11", {408, 8, 205, 25}},     {"Button12", {632, 8, 205, 25}},
-      {"StatusBar", {0, 624, 1288, 23}},
+      {"StationBar", {928, 521, 345, 56}}, {"PageControl1", {0, 0, 1288, 624}},
+      {"GroupBox1", {8, 8, 121, 49}},      {"seNA", {16, 16, 89, 26}},
+      {"GroupBox6", {8, 64, 121, 49}},     {"seKRV", {16, 16, 89, 26}},
+      {"GroupBox3", {8, 120, 121, 121}},   {"Button1", {13, 18, 90, 20}},
+      {"Button4", {13, 42, 90, 20}},       {"Button2", {13, 66, 90, 20}},
+      {"Button3", {13, 90, 90, 20}},       {"GroupBox2", {8, 248, 913, 329}},
+      {"GroupBox5", {136, 8, 785, 233}},   {"seSHVC", {8, 31, 145, 26}},
+      {"rbKO", {8, 59, 145, 54}},          {"GroupBox11", {8, 120, 145, 105}},
+      {"CheckBox", {19, 24, 104, 41}},     {"Button8", {25, 68, 83, 25}},
+      {"GroupBox12", {160, 16, 218, 209}}, {"GroupBox10", {384, 16, 393, 209}},
+      {"GroupBox4", {928, 8, 345, 507}},   {"GroupBox7", {312, 24, 209, 65}},
+      {"eRM", {16, 24, 177, 24}},          {"GroupBox8", {544, 24, 433, 65}},
+      {"Button5", {16, 24, 130, 25}},      {"Button6", {152, 24, 130, 25}},
+      {"Button7", {288, 24, 130, 25}},     {"GroupBox9", {312, 104, 665, 457}},
+      {"SG_3", {16, 24, 633, 409}},        {"Chart1", {2, 2, 638, 539}},
+      {"Chart2", {640, 2, 638, 539}},      {"Button9", {13, 8, 180, 25}},
+      {"Button10", {208, 8, 180, 25}},     {"Button11", {408, 8, 205, 25}},
+      {"Button12", {632, 8, 205, 25}},     {"StatusBar", {0, 624, 1288, 23}},
   };
   for (const auto& [name, place] : places) EXPECT_EQ(Control(name).geometry(), place) << name;
   EXPECT_EQ(Control("Label1").pos(), QPoint(8, 16));

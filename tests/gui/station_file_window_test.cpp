@@ -24,13 +24,21 @@ TEST_F(StationOnScreen, OpenedFromTheFirstPageFillsTheWindowAndNamesIt) {
   EXPECT_EQ(open->text().toStdString(), "Открыть станцию…");
   EXPECT_EQ(save->text().toStdString(), "Сохранить станцию…");
   EXPECT_TRUE(open->isVisible());
-  // In the row of the page tabs, right of the last tab, inside the window.
+  // On the first page under the results, inside the window, below the page
+  // tabs, and every tab whole in view beside them.
   const QRect place(open->mapTo(&window, QPoint(0, 0)),
                     save->mapTo(&window, QPoint(0, 0)) + QPoint(save->width(), save->height()));
   const QTabBar* tabs = window.Pages()->tabBar();
-  EXPECT_GT(place.left(), tabs->mapTo(&window, tabs->tabRect(TabSheet4).topRight()).x());
   EXPECT_LE(place.right(), window.width());
-  EXPECT_LE(place.bottom(), tabs->mapTo(&window, QPoint(0, tabs->height())).y());
+  EXPECT_GT(place.top(), tabs->mapTo(&window, QPoint(0, tabs->height())).y());
+  const QWidget* results = window.findChild<QWidget*>(QStringLiteral("GroupBox4"));
+  ASSERT_NE(results, nullptr);
+  EXPECT_GE(place.top(), results->mapTo(&window, QPoint(0, results->height())).y());
+  for (int tab = 0; tab < tabs->count(); ++tab) {
+    const QRect rect = tabs->tabRect(tab);
+    EXPECT_TRUE(tabs->rect().contains(rect)) << tab;
+    EXPECT_LE(tabs->mapTo(&window, rect.topRight()).x(), window.width()) << tab;
+  }
   EXPECT_EQ(window.windowTitle().toStdString(), "Распределение нагрузки между агрегатами ГЭС");
 
   dialogs.ChooseFileName(kSample);

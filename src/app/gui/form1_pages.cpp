@@ -98,29 +98,28 @@ void Form1View::BuildForwardPage(QWidget* page) {
   GridView* sgo = AddInputTable(InputTable::SG_O, power);
   KeepFilling(sgo, kInsideGroup);
 
-  QGroupBox* results = Group(panel, "GroupBox4", "Результаты", {928, 8, 345, 569});
+  QGroupBox* results = Group(panel, "GroupBox4", "Результаты", {928, 8, 345, 507});
   sg2Group_ = results;
   sg2_ = new GridView(model_.SG_2, {}, results);
   sg2_->setObjectName(QStringLiteral("SG_2"));
   KeepFilling(sg2_, kInsideGroup);
+  BuildStationBar(panel);
 }
 
-// The station file's commands stand in the row of the page tabs, at its
-// right end, shown with the first page only: the page's own controls fill it
-// as designed.
-void Form1View::BuildStationBar() {
-  stationBar_ = new QWidget(this);
-  stationBar_->setObjectName(QStringLiteral("StationBar"));
-  stationBar_->setFont(CourierNew(13));
-  auto* family = new QPushButton(QStringLiteral("Загрузить семейство…"), stationBar_);
+// The station file's commands stand on the first page under the results,
+// where they leave every page tab in view.
+void Form1View::BuildStationBar(QWidget* panel) {
+  auto* stationBar = new QWidget(panel);
+  stationBar->setObjectName(QStringLiteral("StationBar"));
+  stationBar->setFont(CourierNew(13));
+  AddButton(Button::Button14, "Открыть станцию…", stationBar, {0, 0, 170, 25});
+  AddButton(Button::Button13, "Сохранить станцию…", stationBar, {175, 0, 170, 25});
+  auto* family = new QPushButton(QStringLiteral("Загрузить семейство…"), stationBar);
   family->setObjectName(QStringLiteral("btFamily"));
-  family->setGeometry(0, 0, 210, 24);
+  family->setGeometry(0, 31, 345, 25);
   connect(family, &QPushButton::clicked, this,
           [this] { Dispatch([this] { model_.btFamilyClick(); }); });
-  AddButton(Button::Button14, "Открыть станцию…", stationBar_, {218, 0, 190, 24});
-  AddButton(Button::Button13, "Сохранить станцию…", stationBar_, {416, 0, 200, 24});
-  stationBar_->setGeometry(1288 - 616 - 8, 5, 616, 24);
-  stationBar_->raise();
+  stationBar->setGeometry(928, 521, 345, 56);
 }
 
 void Form1View::BuildBackwardPage(QWidget* page) {

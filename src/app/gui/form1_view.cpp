@@ -68,7 +68,6 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   BuildOperatingChartPage(page[5]);
   BuildDaySchedulePage(page[6]);
   BuildStatusBar();
-  BuildStationBar();
 
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!refreshing_ && index != model_.ActivePage)
@@ -188,7 +187,6 @@ void Form1View::Refresh() {
   checkBox_->setChecked(model_.CheckBox);
   SetWrappedCaption(*checkBox_, Text(model_.CheckBoxCaption));
   if (pages_->currentIndex() != model_.ActivePage) pages_->setCurrentIndex(model_.ActivePage);
-  stationBar_->setVisible(model_.ActivePage == TabSheet1);
   if (const QString family = Text(model_.FamilyText); familyText_->toolTip() != family) {
     familyText_->setToolTip(family);
     familyText_->setText(

@@ -76,7 +76,7 @@ class Form1View : public QWidget, private OwnerObserver {
   void BuildOperatingChartPage(QWidget* page);
   void BuildDaySchedulePage(QWidget* page);
   void BuildStatusBar();
-  void BuildStationBar();
+  void BuildStationBar(QWidget* panel);
   QPushButton* AddButton(Button b, const char* caption, QWidget* parent, QRect place);
   GridView* AddInputTable(InputTable which, QWidget* parent);
   SpinEditWidget* AddSpinEdit(Spin which, QWidget* parent, QRect place);
@@ -98,7 +98,6 @@ class Form1View : public QWidget, private OwnerObserver {
   QLineEdit* eRM_ = nullptr;
   QGroupBox* sg2Group_ = nullptr;
   QScrollArea* scrollBox_ = nullptr;
-  QWidget* stationBar_ = nullptr;
   QTableWidget* repairMarks_ = nullptr;
   QSpinBox* stageChoice_ = nullptr;
   QLabel* familyText_ = nullptr;  // what the family of characteristics is doing
