@@ -65,7 +65,60 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
 
 
 // The load in the first row whose power equals the value.
+void LevelSearch::ReadAsNeeded(const TextTable& powers, const TextTable& loads,
+                               std::int64_t levels) {
+  active_ = levels >= 1;
+  powers_ = &powers;
+  loadTable_ = &loads;
+  levels_ = levels;
+}
+
+bool LevelSearch::FindRead(long double value, std::size_t& offset) const {
+  if (descending_) {
+    if (GuessOffset(value, offset)) return true;
+    const auto at = std::lower_bound(values_.begin(), values_.end(), value,
+                                     [](long double a, long double v) { return a > v; });
+    offset = static_cast<std::size_t>(at - values_.begin());
+    return at != values_.end() && *at == value;
+  }
+  const auto at = std::find(values_.begin(), values_.end(), value);
+  offset = static_cast<std::size_t>(at - values_.begin());
+  return at != values_.end();
+}
+
+LevelSearch::Found LevelSearch::FindAsNeeded(long double value, double& load) const {
+  std::size_t offset = 0;
+  bool found = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    found = FindRead(value, offset);
+    // The rows after those read, in order, up to the first equal one.
+    while (!found && !stoppedEarly_ && !unsound_ && nextRow_ <= levels_ + 1) {
+      long double read;
+      if (!TryParseNumber(CellAt(*powers_, 0, nextRow_), read)) {
+        stoppedEarly_ = true;
+        break;
+      }
+      if (std::isnan(read)) {  // never equal; the rows after it are the backward pass's
+        unsound_ = true;
+        break;
+      }
+      if (!values_.empty() && !(read < values_.back())) descending_ = false;
+      values_.push_back(read);
+      ++nextRow_;
+      if (read == value) {
+        found = true;
+        offset = values_.size() - 1;
+      }
+    }
+    if (!found) return stoppedEarly_ || unsound_ ? Found::kAsk : Found::kNone;
+  }
+  const std::int64_t row = 2 + static_cast<std::int64_t>(offset);
+  return TryParseStored(CellAt(*loadTable_, 2, row), load) ? Found::kRow : Found::kAsk;
+}
+
 LevelSearch::Found LevelSearch::Find(long double value, double& load) const {
+  if (powers_) return FindAsNeeded(value, load);
   if (unsound_) return Found::kAsk;
   std::size_t offset = 0;
   bool found = false;
@@ -103,9 +156,10 @@ bool LevelSearch::GuessOffset(long double value, std::size_t& offset) const {
 
 
 bool FastBackwardPass::Prepare(const BackwardPassSettings& settings,
-                               const BackwardPassTables& tables, LevelSearches* shared) {
+                               const BackwardPassTables& tables, LevelSearches* shared,
+                               bool asNeeded) {
   try {
-    return Read(settings, tables, shared);
+    return Read(settings, tables, shared, asNeeded);
   } catch (const Exception&) {
     return false;
   }
@@ -121,7 +175,7 @@ bool FastBackwardPass::Distribute(double P, double* L, double* Q, double& flowSu
 }
 
 bool FastBackwardPass::Read(const BackwardPassSettings& settings, const BackwardPassTables& tables,
-                            LevelSearches* shared) {
+                            LevelSearches* shared, bool asNeeded) {
   N_ = settings.N;
   M_ = static_cast<std::size_t>(std::max(settings.M, 0));
   if (N_ < 2) return false;
@@ -144,7 +198,7 @@ bool FastBackwardPass::Read(const BackwardPassSettings& settings, const Backward
   LevelSearches& read = shared ? *shared : own;
   const TextTable* last = FindStageTable(tables.owner, N_ - 1);
   if (last == nullptr) return false;
-  searches_[N_] = read.Get(tables.SG_2, *last, LevelCount(S, h));
+  searches_[N_] = read.Get(tables.SG_2, *last, LevelCount(S, h), asNeeded);
   for (int i = 2; i <= N_; ++i) {
     const int u = N_ - i + 1;
     S = StoreDouble(CheckedSub(S, pmax_[u]));
@@ -152,7 +206,7 @@ bool FastBackwardPass::Read(const BackwardPassSettings& settings, const Backward
     if (u == 1 || levels < 1) continue;
     const TextTable* stage = FindStageTable(tables.owner, u - 1);
     if (stage == nullptr) return false;
-    searches_[u] = read.Get(*stage, *stage, levels);
+    searches_[u] = read.Get(*stage, *stage, levels, asNeeded);
   }
 
   // Every power point is read for every unit: one that does not parse stops
@@ -175,6 +229,11 @@ bool FastBackwardPass::Read(const BackwardPassSettings& settings, const Backward
     if (static_cast<long double>(asDouble) != point) continue;
     auto [it, added] = columnsOf_.try_emplace(asDouble, k, k + 1);
     if (!added) it->second.second = k + 1;
+  }
+  restrictions_ = settings.restrictions;
+  if (asNeeded) {
+    flowTable_ = &tables.SG_1;
+    return true;
   }
   flows_.assign(static_cast<std::size_t>(N_) * M_, 0);
   flowRead_.assign(flows_.size(), false);
@@ -228,6 +287,13 @@ bool FastBackwardPass::Walk(double P, double* L, double* Q, double& flowSum) con
     const auto [first, end] = ColumnsAt(L[u - 1]);
     bool found = false;
     for (const int* c = first; c != end && !found; ++c) {
+      if (flowTable_) {
+        const std::string_view text = flowTable_->Cell(*c, u);
+        if (text.empty()) continue;
+        if (!TryParseStored(text, Q[u - 1])) return false;
+        found = true;
+        continue;
+      }
       if (flowEmpty_[Index(u, *c)]) continue;
       if (!FlowRead(u, *c)) return false;
       Q[u - 1] = FlowAt(u, *c);
@@ -245,11 +311,14 @@ bool FastBackwardPass::Walk(double P, double* L, double* Q, double& flowSum) con
 
 std::shared_ptr<const LevelSearch> LevelSearches::Get(const TextTable& powers,
                                                       const TextTable& loads,
-                                                      std::int64_t levels) {
+                                                      std::int64_t levels, bool asNeeded) {
   auto& search = read_[{&powers, &loads, levels}];
   if (!search) {
     auto made = std::make_shared<LevelSearch>();
-    made->Read(powers, loads, levels);
+    if (asNeeded)
+      made->ReadAsNeeded(powers, loads, levels);
+    else
+      made->Read(powers, loads, levels);
     search = std::move(made);
   }
   return search;
@@ -258,7 +327,7 @@ std::shared_ptr<const LevelSearch> LevelSearches::Get(const TextTable& powers,
 BackwardWalk::BackwardWalk(const BackwardPassSettings& settings, const BackwardPassTables& tables,
                            LevelSearches* shared)
     : settings_(settings), tables_(tables) {
-  ready_ = fast_.Prepare(settings_, tables_, shared);
+  ready_ = fast_.Prepare(settings_, tables_, shared, true);
 }
 
 Distribution BackwardWalk::Distribute(std::string_view powerText) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -30,7 +31,12 @@ class LevelSearch {
  public:
   enum class Found { kRow, kNone, kAsk };  // kAsk: only the backward pass can tell
 
+  // Reads every row now.
   void Read(const TextTable& powers, const TextTable& loads, std::int64_t levels);
+  // Reads rows only as far as a search needs them, each once: for a few
+  // searches of tables much longer than the rows they reach. The tables
+  // must outlive the search; Find may then be called from several threads.
+  void ReadAsNeeded(const TextTable& powers, const TextTable& loads, std::int64_t levels);
   // Whether the backward pass searches this table at all.
   bool Active() const { return active_; }
   // The load in the first row whose power equals the value.
@@ -38,12 +44,21 @@ class LevelSearch {
 
  private:
   bool GuessOffset(long double value, std::size_t& offset) const;
+  bool FindRead(long double value, std::size_t& offset) const;
+  Found FindAsNeeded(long double value, double& load) const;
+
+  // Read as needed: the tables, the rows, the next row to read.
+  const TextTable* powers_ = nullptr;
+  const TextTable* loadTable_ = nullptr;
+  std::int64_t levels_ = 0;
+  mutable std::int64_t nextRow_ = 2;
+  mutable std::mutex mutex_;
 
   bool active_ = false;
-  bool stoppedEarly_ = false;
-  bool unsound_ = false;
-  bool descending_ = true;
-  std::vector<long double> values_;
+  mutable bool stoppedEarly_ = false;
+  mutable bool unsound_ = false;
+  mutable bool descending_ = true;
+  mutable std::vector<long double> values_;
   std::vector<double> loads_;
   std::vector<bool> loadRead_;
   std::vector<std::uint32_t> order_;  // offsets by ascending value, when not descending
@@ -54,8 +69,9 @@ class LevelSearch {
 // each table is then read once whatever the number of walks.
 class LevelSearches {
  public:
+  // `asNeeded`: see LevelSearch::ReadAsNeeded.
   std::shared_ptr<const LevelSearch> Get(const TextTable& powers, const TextTable& loads,
-                                         std::int64_t levels);
+                                         std::int64_t levels, bool asNeeded);
 
  private:
   std::map<std::tuple<const TextTable*, const TextTable*, std::int64_t>,
@@ -70,8 +86,10 @@ class FastBackwardPass {
   // False when no level can be answered here (the backward pass would stop
   // at once, or reads something this walk does not hold). `shared`, when
   // given, keeps the searches read for other walks over the same tables.
+  // `asNeeded` reads the tables only as far as the walks go (for a few
+  // powers); the tables must then outlive the walk.
   bool Prepare(const BackwardPassSettings& settings, const BackwardPassTables& tables,
-               LevelSearches* shared = nullptr);
+               LevelSearches* shared = nullptr, bool asNeeded = false);
   // The loads and flows of units 1 ... N into L and Q, and their flow sum.
   bool Distribute(double P, double* L, double* Q, double& flowSum) const;
 
@@ -82,7 +100,7 @@ class FastBackwardPass {
     return static_cast<std::size_t>(u - 1) * M_ + static_cast<std::size_t>(c - 1);
   }
   bool Read(const BackwardPassSettings& settings, const BackwardPassTables& tables,
-            LevelSearches* shared);
+            LevelSearches* shared, bool asNeeded);
   std::pair<const int*, const int*> ColumnsAt(double load) const;
   bool Walk(double P, double* L, double* Q, double& flowSum) const;
 
@@ -98,6 +116,7 @@ class FastBackwardPass {
   std::vector<bool> flowRead_;
   std::vector<bool> flowEmpty_;
   std::vector<UnitRestriction> restrictions_;
+  const TextTable* flowTable_ = nullptr;  // SG_1, read as needed; else flows_ above
 };
 
 // DistributeLoad over fixed settings and tables, for many powers: exactly its
