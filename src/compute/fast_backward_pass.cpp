@@ -20,6 +20,13 @@ std::string_view CellAt(const TextTable& table, int col, std::int64_t row) {
   return table.Cell(col, static_cast<int>(row));
 }
 
+// The same text without keeping the row's texts in the table: a search that
+// reads a column of many rows once makes only the cells it reads.
+CellText StoredAt(const TextTable& table, int col, std::int64_t row) {
+  if (row > INT_MAX) return {};
+  return table.StoredText(col, static_cast<int>(row));
+}
+
 std::int64_t LevelCount(double powerSum, double h) {
   return RoundHalfEven(CheckedDiv(powerSum, h));
 }
@@ -95,7 +102,7 @@ LevelSearch::Found LevelSearch::FindAsNeeded(long double value, double& load) co
     // The rows after those read, in order, up to the first equal one.
     while (!found && !stoppedEarly_ && !unsound_ && nextRow_ <= levels_ + 1) {
       long double read;
-      if (!TryParseNumber(CellAt(*powers_, 0, nextRow_), read)) {
+      if (!TryParseNumber(StoredAt(*powers_, 0, nextRow_).View(), read)) {
         stoppedEarly_ = true;
         break;
       }
