@@ -31,7 +31,6 @@ std::int64_t LevelCount(double powerSum, double h) {
   return RoundHalfEven(CheckedDiv(powerSum, h));
 }
 
-
 }  // namespace
 
 bool TryParseStored(std::string_view text, double& value) {
@@ -64,14 +63,11 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
   if (!descending_) {
     order_.resize(values_.size());
     for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<std::uint32_t>(k);
-    std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
-      return values_[a] < values_[b];
-    });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return values_[a] < values_[b]; });
   }
 }
 
-
-// The load in the first row whose power equals the value.
 void LevelSearch::ReadAsNeeded(const TextTable& powers, const TextTable& loads,
                                std::int64_t levels) {
   active_ = levels >= 1;
@@ -149,7 +145,6 @@ LevelSearch::Found LevelSearch::Find(long double value, double& load) const {
   return Found::kRow;
 }
 
-
 // Levels run down by the step: the row a power should be in is read first.
 bool LevelSearch::GuessOffset(long double value, std::size_t& offset) const {
   if (values_.size() < 2) return false;
@@ -161,7 +156,6 @@ bool LevelSearch::GuessOffset(long double value, std::size_t& offset) const {
   return true;
 }
 
-
 bool FastBackwardPass::Prepare(const BackwardPassSettings& settings,
                                const BackwardPassTables& tables, LevelSearches* shared,
                                bool asNeeded) {
@@ -171,7 +165,6 @@ bool FastBackwardPass::Prepare(const BackwardPassSettings& settings,
     return false;
   }
 }
-
 
 bool FastBackwardPass::Distribute(double P, double* L, double* Q, double& flowSum) const {
   try {
@@ -256,14 +249,12 @@ bool FastBackwardPass::Read(const BackwardPassSettings& settings, const Backward
   return true;
 }
 
-
 // The columns whose power point equals the load, in column order.
 std::pair<const int*, const int*> FastBackwardPass::ColumnsAt(double load) const {
   const auto it = columnsOf_.find(load);
   if (it == columnsOf_.end()) return {nullptr, nullptr};
   return {pointOrder_.data() + it->second.first, pointOrder_.data() + it->second.second};
 }
-
 
 bool FastBackwardPass::Walk(double P, double* L, double* Q, double& flowSum) const {
   const int N = N_;
@@ -314,11 +305,9 @@ bool FastBackwardPass::Walk(double P, double* L, double* Q, double& flowSum) con
   return true;
 }
 
-
-
 std::shared_ptr<const LevelSearch> LevelSearches::Get(const TextTable& powers,
-                                                      const TextTable& loads,
-                                                      std::int64_t levels, bool asNeeded) {
+                                                      const TextTable& loads, std::int64_t levels,
+                                                      bool asNeeded) {
   auto& search = read_[{&powers, &loads, levels}];
   if (!search) {
     auto made = std::make_shared<LevelSearch>();

@@ -108,8 +108,8 @@ class FastBackwardPass {
   std::size_t M_ = 0;
   std::vector<double> pmin_, pmax_;
   std::vector<std::shared_ptr<const LevelSearch>> searches_;  // by unit; entry N searches SG_2
-  std::vector<long double> points_;  // SG_1 row 0, columns 1 ... M
-  std::vector<int> pointOrder_;      // columns by ascending power point
+  std::vector<long double> points_;                           // SG_1 row 0, columns 1 ... M
+  std::vector<int> pointOrder_;                               // columns by ascending power point
   // Each power point a double holds: its run [first, end) in pointOrder_.
   std::unordered_map<double, std::pair<std::size_t, std::size_t>> columnsOf_;
   std::vector<double> flows_;

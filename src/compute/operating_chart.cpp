@@ -6,16 +6,12 @@
 #include "compute/operating_chart.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
-#include <utility>
 
 #include "compute/allowed_loads.h"
 #include "compute/fast_backward_pass.h"
 #include "compute/forward_steps.h"
-#include "compute/stage_tables.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"

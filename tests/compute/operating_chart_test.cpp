@@ -87,7 +87,6 @@ struct Failure {
   return ::testing::AssertionSuccess();
 }
 
-
 // What DistributeLoad gives, or its error as "kind: message".
 template <typename Distribute>
 std::string Outcome(Distribute distribute) {
@@ -123,8 +122,8 @@ std::string Outcome(Distribute distribute) {
       const std::string expected = Outcome([&] { return DistributeLoad(asked, tables); });
       const std::string got = Outcome([&] { return walk.Distribute(power); });
       if (got != expected)
-        return ::testing::AssertionFailure() << k << " units, power " << power << ": " << got
-                                             << ", backward pass: " << expected;
+        return ::testing::AssertionFailure()
+               << k << " units, power " << power << ": " << got << ", backward pass: " << expected;
     }
   }
   return ::testing::AssertionSuccess();
