@@ -9,6 +9,7 @@
 #include "compute/allowed_loads.h"
 #include "compute/day_commitment.h"
 #include "compute/day_relaxation.h"
+#include "compute/fast_backward_pass.h"
 #include "compute/stage_tables.h"
 #include "compute/station_pass.h"
 #include "tables/errors.h"
@@ -296,6 +297,8 @@ SetSplits SplitSets(const Station& station, const DayContext& day, const DayMode
     PassShare part(progress, static_cast<double>(c) / chains.size(),
                    static_cast<double>(c + 1) / chains.size());
     const StationPass pass(joined, sharing, &part);
+    // The sets of the chain walk the same stage tables: each is read once.
+    LevelSearches searches;
     for (const int i : chain.sets) {
       const int k = static_cast<int>(std::count(sets[i].begin(), sets[i].end(), 1));
       const std::vector<int>& at = users[i];
@@ -311,6 +314,7 @@ SetSplits SplitSets(const Station& station, const DayContext& day, const DayMode
       settings.restrictions.resize(static_cast<std::size_t>(k));
       const BackwardPassTables full = pass.DistributionTables();
       const BackwardPassTables tables{full.owner, full.SG_O, full.SG_1, stage};
+      const BackwardWalk walk(settings, tables, &searches);
       std::vector<char> offGrid(at.size(), 0);
       ParallelFor(static_cast<std::int64_t>(at.size()), sharing.Grain(4), sharing,
                   [&](std::int64_t begin, std::int64_t end) {
@@ -319,10 +323,7 @@ SetSplits SplitSets(const Station& station, const DayContext& day, const DayMode
                       const int row = LevelRow(stage, model.power[t], station.step);
                       offGrid[j] = row == 0 ? 1 : 0;
                       if (row == 0 || stage.Cell(1, row) == kUnreachable) continue;
-                      const std::string power = NumberText(model.power[t]);
-                      BackwardPassSettings mine = settings;
-                      mine.powerText = power;
-                      const Distribution got = DistributeLoad(mine, tables);
+                      const Distribution got = walk.Distribute(NumberText(model.power[t]));
                       Distribution& split = result.split[t];
                       for (int n = 0; n < k; ++n) {
                         split.load[order[n]] = got.load[n];

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "compute/equal_loading.h"
+#include "compute/fast_backward_pass.h"
 #include "compute/station_pass.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
@@ -240,9 +242,20 @@ DayPlan HourByHour(const Station& station, const DayProfile& profile, const DayC
   std::map<std::vector<bool>, std::vector<int>> byRepair;
   for (int t = 0; t < T; ++t) byRepair[RepairOf(station, profile, t)].push_back(t);
   for (const auto& [repair, intervals] : byRepair) {
-    const StationPass pass(WithRepair(station, repair), sharing);
+    // Without repair windows the station is the one of the running sets,
+    // whose whole pass is made already.
+    bool ownMarks = true;
+    for (std::size_t u = 0; u < repair.size(); ++u)
+      ownMarks = ownMarks && repair[u] == station.units[u].restriction.inRepair;
+    std::unique_ptr<const StationPass> made;
+    const StationPass* pass = ownMarks ? day.sets.WholePass() : nullptr;
+    if (!pass) {
+      made = std::make_unique<const StationPass>(WithRepair(station, repair), sharing);
+      pass = made.get();
+    }
+    const BackwardWalk walk(pass->DistributionSettings(), pass->DistributionTables());
     for (int t : intervals) {
-      const Distribution d = pass.Distribute(day.sets.PowerText(day.power[t]));
+      const Distribution d = walk.Distribute(day.sets.PowerText(day.power[t]));
       for (int u = 1; u <= N; ++u) {
         plan.load[static_cast<std::size_t>(t) * N + (u - 1)] = d.load[u - 1];
         plan.flow[static_cast<std::size_t>(t) * N + (u - 1)] = d.flow[u - 1];

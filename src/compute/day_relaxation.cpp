@@ -39,6 +39,33 @@ int DayUnit::VertexAt(double slope) const {
                           hullRise.begin());
 }
 
+int DayUnit::VertexNear(double slope, int hint) const {
+  const int n = static_cast<int>(hullRise.size());
+  hint = std::clamp(hint, 0, n);
+  const auto rise = hullRise.begin();
+  // The answer is the first index whose rise is not below the slope, as VertexAt finds it.
+  if (hint < n && hullRise[hint] < slope) {
+    // Every index up to lo - 1 rises less than the slope: gallop up.
+    int lo = hint + 1;
+    int step = 1;
+    while (lo + step - 1 < n && hullRise[lo + step - 1] < slope) {
+      lo += step;
+      step *= 2;
+    }
+    const int hi = std::min(n, lo + step - 1);
+    return static_cast<int>(std::lower_bound(rise + lo, rise + hi, slope) - rise);
+  }
+  // Every index from hi on rises at least as steeply (or hi = n): gallop down.
+  int hi = hint;
+  int step = 1;
+  while (hi - step >= 0 && !(hullRise[hi - step] < slope)) {
+    hi -= step;
+    step *= 2;
+  }
+  const int lo = std::max(0, hi - step + 1);
+  return static_cast<int>(std::lower_bound(rise + lo, rise + hi, slope) - rise);
+}
+
 DayModel MakeDayModel(const Station& station, const DayProfile& profile,
                       const std::vector<double>& power) {
   DayModel model;
@@ -160,13 +187,16 @@ double SetEstimate(const DayModel& model, const char* runs, double power) {
   }
   const double slack = 1e-9 * std::max(1.0, std::abs(power));
   if (power < least - slack || power > most + slack) return kNoPlan;
+  // Each unit's vertex at the slope before: the bisection's slopes close in.
+  std::vector<int> vertices(static_cast<std::size_t>(N), 0);
   auto loaded = [&](double slope, double* flow) {
     double sum = 0;
     double flows = 0;
     for (int u = 0; u < N; ++u) {
       if (!runs[u]) continue;
       const DayUnit& unit = model.units[u];
-      const int v = unit.VertexAt(slope);
+      int& v = vertices[u];
+      v = unit.VertexNear(slope, v);
       sum += unit.hullLoad[v];
       flows += unit.hullFlow[v];
     }
@@ -198,6 +228,7 @@ DayRelaxation::Point DayRelaxation::Evaluate(const std::vector<double>& lambda,
   point.runs.assign(static_cast<std::size_t>(T) * N, 0);
   std::vector<double> unitValue(static_cast<std::size_t>(N), 0);
   std::vector<double> load(static_cast<std::size_t>(T) * N, 0);
+  vertices_.resize(static_cast<std::size_t>(T) * N, 0);
   ParallelFor(N, sharing.Grain(8), sharing, [&](std::int64_t begin, std::int64_t end) {
     std::vector<double> runCost(static_cast<std::size_t>(T));
     std::vector<double> best(static_cast<std::size_t>(T));
@@ -206,7 +237,8 @@ DayRelaxation::Point DayRelaxation::Evaluate(const std::vector<double>& lambda,
       const DayUnit& unit = model_.units[u];
       if (!unit.CanRun()) continue;
       for (int t = 0; t < T; ++t) {
-        const int v = unit.VertexAt(lambda[t] / model_.seconds);
+        int& v = vertices_[static_cast<std::size_t>(u) * T + t];
+        v = unit.VertexNear(lambda[t] / model_.seconds, v);
         best[t] = unit.hullLoad[v];
         runCost[t] = unit.hullFlow[v] * model_.seconds - lambda[t] * best[t] - mu[t] * unit.pmax;
       }

@@ -29,6 +29,8 @@ struct DayUnit {
   bool CanRun() const { return pmax > 0; }
   // The hull vertex that takes least of flow - slope * load: its index.
   int VertexAt(double slope) const;
+  // The same vertex, searched outward from `hint` (a vertex near it).
+  int VertexNear(double slope, int hint) const;
 };
 
 struct DayModel {
@@ -75,11 +77,14 @@ class DayRelaxation {
     std::vector<double> gradMu;      // needed - running Pmax, per interval
   };
   // The relaxation's value at (lambda, mu): lambda in m3 per kW of an interval.
+  // Each unit's vertices are searched from those of the call before (prices
+  // move little between steps): one call at a time.
   Point Evaluate(const std::vector<double>& lambda, const std::vector<double>& mu,
                  const WorkSharing& sharing) const;
 
  private:
   const DayModel& model_;
+  mutable std::vector<int> vertices_;  // [u * T + t]: the vertex of the call before
 };
 
 }  // namespace hydro

@@ -23,9 +23,9 @@ RunningSets::RunningSets(const Station& station, const WorkSharing& sharing)
     pmax_.push_back(loads.empty() ? 0 : loads.front().power);
   }
   if (N < 2) return;
-  const StationPass whole(station_, sharing_);
-  const ForwardArrays& arrays = whole.Arrays();
-  const TextTable& SG_2 = whole.Table("SG_2");
+  whole_ = std::make_unique<const StationPass>(station_, sharing_);
+  const ForwardArrays& arrays = whole_->Arrays();
+  const TextTable& SG_2 = whole_->Table("SG_2");
   for (int i = 0; i < static_cast<int>(arrays.StagePower.Length()); ++i) {
     levels_.push_back(arrays.StagePower[i]);
     levelTexts_.emplace_back(SG_2.Cell(0, i + 2));

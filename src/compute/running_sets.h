@@ -44,6 +44,9 @@ class RunningSets {
   int LevelIndex(double power) const;
   // The level's text as SG_2 shows it (what the backward pass reads), "0" for 0.
   std::string PowerText(double power) const;
+  // The pass over the whole station as given (no unit marked to run, the
+  // station's own repair marks), made once here; null below two units.
+  const StationPass* WholePass() const { return whole_.get(); }
   // Unit u's greatest allowed load (0 when it has none): what it offers the
   // spinning reserve when running.
   double Pmax(int u) const { return pmax_[u - 1]; }
@@ -67,6 +70,7 @@ class RunningSets {
 
   Station station_;
   WorkSharing sharing_;
+  std::unique_ptr<const StationPass> whole_;
   std::vector<double> levels_;
   std::vector<std::string> levelTexts_;
   std::unordered_map<double, int> levelIndex_;

@@ -302,3 +302,25 @@ TEST(DayPlanLarge, UnitDayIsTheLeastOverEverySequence) {
 
 }  // namespace
 }  // namespace hydro
+
+namespace hydro {
+namespace {
+
+// The vertex searched from any hint is the one the plain search finds: rises
+// with repeats, slopes below, between, on and above them.
+TEST(DayPlanLarge, VertexFromAnyHintIsTheVertexAtTheSlope) {
+  for (const std::vector<double>& rises :
+       std::vector<std::vector<double>>{{}, {1}, {1, 2, 2, 2, 3, 5, 8, 13, 21}, {-3, -1, 0, 0.5}}) {
+    DayUnit unit;
+    unit.hullRise = rises;
+    const int n = static_cast<int>(rises.size());
+    for (double slope = -4; slope <= 22; slope += 0.25) {
+      for (int hint = -1; hint <= n + 1; ++hint)
+        ASSERT_EQ(unit.VertexNear(slope, hint), unit.VertexAt(slope))
+            << "slope " << slope << ", hint " << hint << ", " << n << " rises";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hydro

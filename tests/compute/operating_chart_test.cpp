@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "compute/fast_backward_pass.h"
 #include "compute/forward_pass.h"
+#include "compute/stage_tables.h"
 #include "support/station.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
@@ -81,6 +83,48 @@ struct Failure {
         return ::testing::AssertionFailure()
                << where.str() << ", unit " << u << ": " << chart.Load(i, u) << "/"
                << chart.Flow(i, u) << " not " << d.load[u - 1] << "/" << d.flow[u - 1];
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// What DistributeLoad gives, or its error as "kind: message".
+template <typename Distribute>
+std::string Outcome(Distribute distribute) {
+  try {
+    const Distribution d = distribute();
+    std::ostringstream text;
+    text << d.flowSum << ":";
+    for (std::size_t u = 0; u < d.load.Length(); ++u) text << " " << d.load[u] << "/" << d.flow[u];
+    return text.str();
+  } catch (const Exception& e) {
+    return std::string(e.Kind()) + ": " + e.what();
+  }
+}
+
+// The walk that reads the tables as far as it goes agrees with the backward
+// pass for every level and a power that is none, asked in any order; so do
+// the walks of the first k units (stage k - 1 read as SG_2) that share what
+// they read, as the sets of a chain do.
+::testing::AssertionResult WalksAgreeWithBackwardPass(StationTables& s, std::mt19937_64& rng) {
+  std::vector<std::string> powers = {"7", "abc"};
+  for (int row = 2; row < s.SG_2.RowCount(); ++row) powers.emplace_back(s.SG_2.Cell(0, row));
+  LevelSearches shared;
+  for (int k = s.settings.N; k >= 1; --k) {
+    const TextTable* last = k == s.settings.N ? &s.SG_2 : FindStageTable(s.owner, k - 1);
+    if (last == nullptr) break;
+    const BackwardPassSettings settings{k, s.settings.M, s.settings.h, s.settings.mode, {}};
+    const BackwardPassTables tables{s.owner, s.SG_O, s.SG_1, *last};
+    const BackwardWalk walk(settings, tables, k == s.settings.N ? nullptr : &shared);
+    std::shuffle(powers.begin(), powers.end(), rng);
+    for (const std::string& power : powers) {
+      BackwardPassSettings asked = settings;
+      asked.powerText = power;
+      const std::string expected = Outcome([&] { return DistributeLoad(asked, tables); });
+      const std::string got = Outcome([&] { return walk.Distribute(power); });
+      if (got != expected)
+        return ::testing::AssertionFailure()
+               << k << " units, power " << power << ": " << got << ", backward pass: " << expected;
+    }
   }
   return ::testing::AssertionSuccess();
 }
@@ -199,6 +243,8 @@ TEST(OperatingChart, AgreesWithTheBackwardPassOnSmoothStations) {
     s.Fill(testing::SmoothStation(units, pmax, step, h));
     RunForward(s);
     EXPECT_TRUE(AgreesWithBackwardPass(s)) << units << " units";
+    std::mt19937_64 rng(units);
+    EXPECT_TRUE(WalksAgreeWithBackwardPass(s, rng)) << units << " units";
     EXPECT_EQ(Chart(s).Levels(), static_cast<std::size_t>(units * pmax / h));
   }
 }
@@ -251,6 +297,8 @@ TEST(OperatingChart, AgreesWithTheBackwardPassOnRandomStations) {
     if (chance(0.05)) s.owner.Free(s.owner.FindComponent("STG1"));
     const auto same = AgreesWithBackwardPass(s);
     ASSERT_TRUE(same) << "station " << k;
+    const auto walks = WalksAgreeWithBackwardPass(s, rng);
+    ASSERT_TRUE(walks) << "station " << k;
     try {
       Chart(s);
       ++charts;

@@ -1,0 +1,350 @@
+// The backward pass with its stage tables read once: see fast_backward_pass.h.
+#include "compute/fast_backward_pass.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "compute/allowed_loads.h"
+#include "compute/stage_tables.h"
+#include "tables/errors.h"
+#include "tables/float_ops.h"
+#include "tables/number_text.h"
+
+namespace hydro {
+namespace {
+
+// A search may reach rows beyond every stored one: they read as empty text.
+std::string_view CellAt(const TextTable& table, int col, std::int64_t row) {
+  if (row > INT_MAX) return {};
+  return table.Cell(col, static_cast<int>(row));
+}
+
+// The same text without keeping the row's texts in the table: a search that
+// reads a column of many rows once makes only the cells it reads.
+CellText StoredAt(const TextTable& table, int col, std::int64_t row) {
+  if (row > INT_MAX) return {};
+  return table.StoredText(col, static_cast<int>(row));
+}
+
+std::int64_t LevelCount(double powerSum, double h) {
+  return RoundHalfEven(CheckedDiv(powerSum, h));
+}
+
+}  // namespace
+
+bool TryParseStored(std::string_view text, double& value) {
+  long double parsed;
+  if (!TryParseNumber(text, parsed)) return false;
+  const double stored = static_cast<double>(parsed);
+  if (std::isinf(stored) && std::isfinite(parsed)) return false;
+  value = stored;
+  return true;
+}
+
+void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int64_t levels) {
+  active_ = levels >= 1;
+  for (std::int64_t row = 2; row <= levels + 1; ++row) {
+    long double value;
+    if (!TryParseNumber(CellAt(powers, 0, row), value)) {
+      stoppedEarly_ = true;
+      break;
+    }
+    if (std::isnan(value)) {  // never equal, and no order to search in
+      unsound_ = true;
+      break;
+    }
+    if (!values_.empty() && !(value < values_.back())) descending_ = false;
+    values_.push_back(value);
+    double load = 0;
+    loadRead_.push_back(TryParseStored(CellAt(loads, 2, row), load));
+    loads_.push_back(load);
+  }
+  if (!descending_) {
+    order_.resize(values_.size());
+    for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<std::uint32_t>(k);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return values_[a] < values_[b]; });
+  }
+}
+
+void LevelSearch::ReadAsNeeded(const TextTable& powers, const TextTable& loads,
+                               std::int64_t levels) {
+  active_ = levels >= 1;
+  powers_ = &powers;
+  loadTable_ = &loads;
+  levels_ = levels;
+}
+
+bool LevelSearch::FindRead(long double value, std::size_t& offset) const {
+  if (descending_) {
+    if (GuessOffset(value, offset)) return true;
+    const auto at = std::lower_bound(values_.begin(), values_.end(), value,
+                                     [](long double a, long double v) { return a > v; });
+    offset = static_cast<std::size_t>(at - values_.begin());
+    return at != values_.end() && *at == value;
+  }
+  const auto at = std::find(values_.begin(), values_.end(), value);
+  offset = static_cast<std::size_t>(at - values_.begin());
+  return at != values_.end();
+}
+
+LevelSearch::Found LevelSearch::FindAsNeeded(long double value, double& load) const {
+  std::size_t offset = 0;
+  bool found = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    found = FindRead(value, offset);
+    // The rows after those read, in order, up to the first equal one.
+    while (!found && !stoppedEarly_ && !unsound_ && nextRow_ <= levels_ + 1) {
+      long double read;
+      if (!TryParseNumber(StoredAt(*powers_, 0, nextRow_).View(), read)) {
+        stoppedEarly_ = true;
+        break;
+      }
+      if (std::isnan(read)) {  // never equal; the rows after it are the backward pass's
+        unsound_ = true;
+        break;
+      }
+      if (!values_.empty() && !(read < values_.back())) descending_ = false;
+      values_.push_back(read);
+      ++nextRow_;
+      if (read == value) {
+        found = true;
+        offset = values_.size() - 1;
+      }
+    }
+    if (!found) return stoppedEarly_ || unsound_ ? Found::kAsk : Found::kNone;
+  }
+  const std::int64_t row = 2 + static_cast<std::int64_t>(offset);
+  return TryParseStored(CellAt(*loadTable_, 2, row), load) ? Found::kRow : Found::kAsk;
+}
+
+LevelSearch::Found LevelSearch::Find(long double value, double& load) const {
+  if (powers_) return FindAsNeeded(value, load);
+  if (unsound_) return Found::kAsk;
+  std::size_t offset = 0;
+  bool found = false;
+  if (descending_ && GuessOffset(value, offset)) {
+    found = true;
+  } else if (descending_) {
+    const auto at = std::lower_bound(values_.begin(), values_.end(), value,
+                                     [](long double a, long double v) { return a > v; });
+    found = at != values_.end() && *at == value;
+    offset = static_cast<std::size_t>(at - values_.begin());
+  } else {
+    const auto at =
+        std::lower_bound(order_.begin(), order_.end(), value,
+                         [this](std::uint32_t k, long double v) { return values_[k] < v; });
+    found = at != order_.end() && values_[*at] == value;
+    if (found) offset = *at;
+  }
+  if (!found) return stoppedEarly_ ? Found::kAsk : Found::kNone;
+  if (!loadRead_[offset]) return Found::kAsk;
+  load = loads_[offset];
+  return Found::kRow;
+}
+
+// Levels run down by the step: the row a power should be in is read first.
+bool LevelSearch::GuessOffset(long double value, std::size_t& offset) const {
+  if (values_.size() < 2) return false;
+  const long double guess = (values_.front() - value) / (values_[0] - values_[1]);
+  if (!(guess >= 0 && guess < static_cast<long double>(values_.size()))) return false;
+  const auto k = static_cast<std::size_t>(std::llround(guess));
+  if (k >= values_.size() || values_[k] != value) return false;
+  offset = k;
+  return true;
+}
+
+bool FastBackwardPass::Prepare(const BackwardPassSettings& settings,
+                               const BackwardPassTables& tables, LevelSearches* shared,
+                               bool asNeeded) {
+  try {
+    return Read(settings, tables, shared, asNeeded);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool FastBackwardPass::Distribute(double P, double* L, double* Q, double& flowSum) const {
+  try {
+    return Walk(P, L, Q, flowSum);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool FastBackwardPass::Read(const BackwardPassSettings& settings, const BackwardPassTables& tables,
+                            LevelSearches* shared, bool asNeeded) {
+  N_ = settings.N;
+  M_ = static_cast<std::size_t>(std::max(settings.M, 0));
+  if (N_ < 2) return false;
+  const double h = settings.h;
+  pmin_.assign(N_, 0);
+  pmax_.assign(N_, 0);
+  if (settings.mode == 0 || settings.mode == 1) {
+    for (int u = 1; u <= N_; ++u) {
+      const int row = settings.mode == 0 ? 1 : u;
+      if (!TryParseStored(tables.SG_O.Cell(1, row), pmin_[u - 1]) ||
+          !TryParseStored(tables.SG_O.Cell(2, row), pmax_[u - 1]))
+        return false;
+    }
+  }
+  double S = 0;
+  for (int u = 1; u <= N_; ++u) S = StoreDouble(CheckedAdd(S, pmax_[u - 1]));
+
+  searches_.assign(N_ + 1, nullptr);
+  LevelSearches own;
+  LevelSearches& read = shared ? *shared : own;
+  const TextTable* last = FindStageTable(tables.owner, N_ - 1);
+  if (last == nullptr) return false;
+  searches_[N_] = read.Get(tables.SG_2, *last, LevelCount(S, h), asNeeded);
+  for (int i = 2; i <= N_; ++i) {
+    const int u = N_ - i + 1;
+    S = StoreDouble(CheckedSub(S, pmax_[u]));
+    const std::int64_t levels = LevelCount(S, h);
+    if (u == 1 || levels < 1) continue;
+    const TextTable* stage = FindStageTable(tables.owner, u - 1);
+    if (stage == nullptr) return false;
+    searches_[u] = read.Get(*stage, *stage, levels, asNeeded);
+  }
+
+  // Every power point is read for every unit: one that does not parse stops
+  // the backward pass whatever the power.
+  points_.resize(M_);
+  pointOrder_.clear();
+  for (int c = 1; c <= static_cast<int>(M_); ++c) {
+    if (!TryParseNumber(tables.SG_1.Cell(c, 0), points_[c - 1])) return false;
+    if (std::isnan(points_[c - 1])) return false;
+    pointOrder_.push_back(c);
+  }
+  std::stable_sort(pointOrder_.begin(), pointOrder_.end(),
+                   [this](int a, int b) { return points_[a - 1] < points_[b - 1]; });
+  // A load is a double: only a point that a double holds exactly can equal
+  // it. Equal points stand together in pointOrder_, in column order.
+  columnsOf_.clear();
+  for (std::size_t k = 0; k < pointOrder_.size(); ++k) {
+    const long double point = points_[pointOrder_[k] - 1];
+    const double asDouble = static_cast<double>(point);
+    if (static_cast<long double>(asDouble) != point) continue;
+    auto [it, added] = columnsOf_.try_emplace(asDouble, k, k + 1);
+    if (!added) it->second.second = k + 1;
+  }
+  restrictions_ = settings.restrictions;
+  if (asNeeded) {
+    flowTable_ = &tables.SG_1;
+    return true;
+  }
+  flows_.assign(static_cast<std::size_t>(N_) * M_, 0);
+  flowRead_.assign(flows_.size(), false);
+  flowEmpty_.assign(flows_.size(), false);
+  for (int u = 1; u <= N_; ++u) {
+    for (int c = 1; c <= static_cast<int>(M_); ++c) {
+      const std::string_view text = tables.SG_1.Cell(c, u);
+      flowEmpty_[Index(u, c)] = text.empty();
+      flowRead_[Index(u, c)] = TryParseStored(text, flows_[Index(u, c)]);
+    }
+  }
+  restrictions_ = settings.restrictions;
+  return true;
+}
+
+// The columns whose power point equals the load, in column order.
+std::pair<const int*, const int*> FastBackwardPass::ColumnsAt(double load) const {
+  const auto it = columnsOf_.find(load);
+  if (it == columnsOf_.end()) return {nullptr, nullptr};
+  return {pointOrder_.data() + it->second.first, pointOrder_.data() + it->second.second};
+}
+
+bool FastBackwardPass::Walk(double P, double* L, double* Q, double& flowSum) const {
+  const int N = N_;
+  std::fill(L, L + N, 0.0);
+  std::fill(Q, Q + N, 0.0);
+  // A power that is no level is the backward pass's own affair.
+  if (searches_[N]->Find(P, L[N - 1]) != LevelSearch::Found::kRow) return false;
+
+  double rest = P;
+  for (int u = N - 1; u >= 1; --u) {
+    rest = StoreDouble(CheckedSub(rest, L[u]));
+    if (u == 1) {
+      L[0] = rest;
+      break;
+    }
+    if (!searches_[u] || !searches_[u]->Active()) continue;
+    const LevelSearch::Found found = searches_[u]->Find(rest, L[u - 1]);
+    if (found == LevelSearch::Found::kAsk) return false;
+  }
+
+  // Each unit's flow: none when it stops, else that of the first column of
+  // its load with a flow; a load it may not take is the backward pass's.
+  for (int u = 1; u <= N; ++u) {
+    if (L[u - 1] == 0 && RestrictionOf(restrictions_, u).mustRun) return false;
+    if (L[u - 1] == 0) continue;
+    if (!IsAllowedLoad(L[u - 1], pmin_[u - 1], pmax_[u - 1], RestrictionOf(restrictions_, u)))
+      return false;
+    const auto [first, end] = ColumnsAt(L[u - 1]);
+    bool found = false;
+    for (const int* c = first; c != end && !found; ++c) {
+      if (flowTable_) {
+        const std::string_view text = flowTable_->Cell(*c, u);
+        if (text.empty()) continue;
+        if (!TryParseStored(text, Q[u - 1])) return false;
+        found = true;
+        continue;
+      }
+      if (flowEmpty_[Index(u, *c)]) continue;
+      if (!FlowRead(u, *c)) return false;
+      Q[u - 1] = FlowAt(u, *c);
+      found = true;
+    }
+    if (!found) return false;
+  }
+
+  flowSum = 0;
+  for (int u = 1; u <= N; ++u) flowSum = StoreDouble(CheckedAdd(flowSum, Q[u - 1]));
+  return true;
+}
+
+std::shared_ptr<const LevelSearch> LevelSearches::Get(const TextTable& powers,
+                                                      const TextTable& loads, std::int64_t levels,
+                                                      bool asNeeded) {
+  auto& search = read_[{&powers, &loads, levels}];
+  if (!search) {
+    auto made = std::make_shared<LevelSearch>();
+    if (asNeeded)
+      made->ReadAsNeeded(powers, loads, levels);
+    else
+      made->Read(powers, loads, levels);
+    search = std::move(made);
+  }
+  return search;
+}
+
+BackwardWalk::BackwardWalk(const BackwardPassSettings& settings, const BackwardPassTables& tables,
+                           LevelSearches* shared)
+    : settings_(settings), tables_(tables) {
+  ready_ = fast_.Prepare(settings_, tables_, shared, true);
+}
+
+Distribution BackwardWalk::Distribute(std::string_view powerText) const {
+  double P = 0;
+  if (ready_ && TryParseStored(powerText, P)) {
+    const int N = std::max(settings_.N, 0);
+    Distribution d;
+    d.load.SetLength(N);
+    d.flow.SetLength(N);
+    std::vector<double> L(N), Q(N);
+    if (fast_.Distribute(P, L.data(), Q.data(), d.flowSum)) {
+      for (int u = 0; u < N; ++u) {
+        d.load[u] = L[u];
+        d.flow[u] = Q[u];
+      }
+      return d;
+    }
+  }
+  BackwardPassSettings settings = settings_;
+  settings.powerText = powerText;
+  return DistributeLoad(settings, tables_);
+}
+
+}  // namespace hydro

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "compute/backward_pass.h"
+
+namespace hydro {
+
+// The backward pass with its stage tables read once and searched by value.
+// DistributeLoad searches each stage table row by row; a search by value gives
+// the same row because a search takes the first row equal to the power. What
+// the fast walk cannot settle by itself (a cell on the way that does not
+// parse, a power that is no level, a missing table) is left to DistributeLoad.
+
+// ParseNumber stored into a double, as the backward pass stores what it reads;
+// false where that would throw.
+bool TryParseStored(std::string_view text, double& value);
+
+// The rows one search of the backward pass walks, rows 2 ... levels + 1:
+// column 0 of `powers` read up to the first cell that does not parse, and
+// column 2 of `loads` beside it.
+class LevelSearch {
+ public:
+  enum class Found { kRow, kNone, kAsk };  // kAsk: only the backward pass can tell
+
+  // Reads every row now.
+  void Read(const TextTable& powers, const TextTable& loads, std::int64_t levels);
+  // Reads rows only as far as a search needs them, each once: for a few
+  // searches of tables much longer than the rows they reach. The tables
+  // must outlive the search; Find may then be called from several threads.
+  void ReadAsNeeded(const TextTable& powers, const TextTable& loads, std::int64_t levels);
+  // Whether the backward pass searches this table at all.
+  bool Active() const { return active_; }
+  // The load in the first row whose power equals the value.
+  Found Find(long double value, double& load) const;
+
+ private:
+  bool GuessOffset(long double value, std::size_t& offset) const;
+  bool FindRead(long double value, std::size_t& offset) const;
+  Found FindAsNeeded(long double value, double& load) const;
+
+  // Read as needed: the tables, the rows, the next row to read.
+  const TextTable* powers_ = nullptr;
+  const TextTable* loadTable_ = nullptr;
+  std::int64_t levels_ = 0;
+  mutable std::int64_t nextRow_ = 2;
+  mutable std::mutex mutex_;
+
+  bool active_ = false;
+  mutable bool stoppedEarly_ = false;
+  mutable bool unsound_ = false;
+  mutable bool descending_ = true;
+  mutable std::vector<long double> values_;
+  std::vector<double> loads_;
+  std::vector<bool> loadRead_;
+  std::vector<std::uint32_t> order_;  // offsets by ascending value, when not descending
+};
+
+// Searches already read, to share between walks over the same stage tables
+// (the sets of a chain, each holding the one before, read one pass's tables):
+// each table is then read once whatever the number of walks.
+class LevelSearches {
+ public:
+  // `asNeeded`: see LevelSearch::ReadAsNeeded.
+  std::shared_ptr<const LevelSearch> Get(const TextTable& powers, const TextTable& loads,
+                                         std::int64_t levels, bool asNeeded);
+
+ private:
+  std::map<std::tuple<const TextTable*, const TextTable*, std::int64_t>,
+           std::shared_ptr<const LevelSearch>>
+      read_;
+};
+
+// The backward pass with its tables read in advance. Distribute answers a
+// power as DistributeLoad does, or says that it cannot.
+class FastBackwardPass {
+ public:
+  // False when no level can be answered here (the backward pass would stop
+  // at once, or reads something this walk does not hold). `shared`, when
+  // given, keeps the searches read for other walks over the same tables.
+  // `asNeeded` reads the tables only as far as the walks go (for a few
+  // powers); the tables must then outlive the walk.
+  bool Prepare(const BackwardPassSettings& settings, const BackwardPassTables& tables,
+               LevelSearches* shared = nullptr, bool asNeeded = false);
+  // The loads and flows of units 1 ... N into L and Q, and their flow sum.
+  bool Distribute(double P, double* L, double* Q, double& flowSum) const;
+
+ private:
+  double FlowAt(int u, int c) const { return flows_[Index(u, c)]; }
+  bool FlowRead(int u, int c) const { return flowRead_[Index(u, c)]; }
+  std::size_t Index(int u, int c) const {
+    return static_cast<std::size_t>(u - 1) * M_ + static_cast<std::size_t>(c - 1);
+  }
+  bool Read(const BackwardPassSettings& settings, const BackwardPassTables& tables,
+            LevelSearches* shared, bool asNeeded);
+  std::pair<const int*, const int*> ColumnsAt(double load) const;
+  bool Walk(double P, double* L, double* Q, double& flowSum) const;
+
+  int N_ = 0;
+  std::size_t M_ = 0;
+  std::vector<double> pmin_, pmax_;
+  std::vector<std::shared_ptr<const LevelSearch>> searches_;  // by unit; entry N searches SG_2
+  std::vector<long double> points_;                           // SG_1 row 0, columns 1 ... M
+  std::vector<int> pointOrder_;                               // columns by ascending power point
+  // Each power point a double holds: its run [first, end) in pointOrder_.
+  std::unordered_map<double, std::pair<std::size_t, std::size_t>> columnsOf_;
+  std::vector<double> flows_;
+  std::vector<bool> flowRead_;
+  std::vector<bool> flowEmpty_;
+  std::vector<UnitRestriction> restrictions_;
+  const TextTable* flowTable_ = nullptr;  // SG_1, read as needed; else flows_ above
+};
+
+// DistributeLoad over fixed settings and tables, for many powers: exactly its
+// answer (errors included), by the fast walk wherever that settles it. The
+// tables must outlive the walk; Distribute may be called from several threads.
+class BackwardWalk {
+ public:
+  BackwardWalk(const BackwardPassSettings& settings, const BackwardPassTables& tables,
+               LevelSearches* shared = nullptr);
+  // What DistributeLoad gives with settings.powerText = powerText.
+  Distribution Distribute(std::string_view powerText) const;
+
+ private:
+  BackwardPassSettings settings_;
+  BackwardPassTables tables_;
+  FastBackwardPass fast_;
+  bool ready_ = false;
+};
+
+}  // namespace hydro
