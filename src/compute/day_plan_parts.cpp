@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -318,9 +319,46 @@ bool LoadEqually(const EqualCurves& curves, const std::vector<int>& units, doubl
 
 }  // namespace
 
+std::string UnkeptRule(const Station& station, const DayProfile& profile, const DayContext& day,
+                       const DayPlan& plan) {
+  const int N = station.UnitCount();
+  const int T = plan.Intervals();
+  const auto unitAt = [&](int u, int t) {
+    return "агрегата " + std::to_string(u) + " — " + profile.IntervalName(t);
+  };
+  // The state each unit holds and for how many intervals, from before the day.
+  std::vector<bool> running(N);
+  std::vector<int> held(N, std::numeric_limits<int>::max() / 2);
+  for (int u = 1; u <= N; ++u)
+    running[u - 1] =
+        u <= static_cast<int>(profile.runningBefore.size()) && profile.runningBefore[u - 1];
+  for (int t = 0; t < T; ++t) {
+    double spare = 0;
+    for (int u = 1; u <= N; ++u) {
+      const bool runs = plan.Runs(t, u);
+      if (runs) spare += day.sets.Pmax(u) - plan.Load(t, u);
+      const StationUnit& unit = station.units[u - 1];
+      if (runs != running[u - 1]) {
+        const int least = running[u - 1] ? unit.minRunning : unit.minStopped;
+        if (held[u - 1] < least)
+          return std::string(running[u - 1] ? "минимальное время работы "
+                                            : "минимальное время простоя ") +
+                 unitAt(u, t);
+        running[u - 1] = runs;
+        held[u - 1] = 0;
+      }
+      ++held[u - 1];
+    }
+    const double reserve = t < static_cast<int>(profile.reserve.size()) ? profile.reserve[t] : 0;
+    if (spare < reserve) return "резерв — " + profile.IntervalName(t);
+  }
+  return {};
+}
+
 void AddComparisons(const Station& station, const DayProfile& profile, const DayContext& day,
                     const WorkSharing& sharing, DayResult& result) {
   result.hourByHour = HourByHour(station, profile, day, sharing);
+  result.hourByHour.unkept = UnkeptRule(station, profile, day, result.hourByHour);
   result.equalLoading.reset();
   result.fewestUnits.reset();
   const std::optional<EqualCurves> curves = ReadCurves(station);
@@ -356,10 +394,12 @@ void AddComparisons(const Station& station, const DayProfile& profile, const Day
   }
   if (equalCarries) {
     CountWater(station, profile, equal);
+    equal.unkept = UnkeptRule(station, profile, day, equal);
     result.equalLoading = std::move(equal);
   }
   if (fewestCarries) {
     CountWater(station, profile, fewest);
+    fewest.unkept = UnkeptRule(station, profile, day, fewest);
     result.fewestUnits = std::move(fewest);
   }
 }

@@ -56,10 +56,17 @@ void CountWater(const Station& station, const DayProfile& profile, DayPlan& plan
 DayPlan PlanOfSets(const Station& station, const DayProfile& profile, const DayContext& day,
                    const std::vector<UnitSet>& sets);
 
+// The first rule of the day a plan does not keep, in words: the reserve of
+// an interval, or a unit's minimum running or stopped time (a state held
+// before the day counts as held long enough; the day's end cuts a spell short
+// without fault). Empty where it keeps them all.
+std::string UnkeptRule(const Station& station, const DayProfile& profile, const DayContext& day,
+                       const DayPlan& plan);
+
 // The comparisons on the same powers: hour by hour (the backward pass over
 // the station with the units in repair then marked), all available units
 // equally loaded and the fewest units equally loaded (nothing when an
-// interval cannot be carried that way).
+// interval cannot be carried that way), each with the rule it does not keep.
 void AddComparisons(const Station& station, const DayProfile& profile, const DayContext& day,
                     const WorkSharing& sharing, DayResult& result);
 

@@ -50,6 +50,10 @@ struct DayPlan {
   double flowWater = 0;            // sum of flowSum * minutes * 60, m3
   double startWater = 0;           // start costs, m3
   int starts = 0;
+  // For a way of running the day it is compared with: the first rule of the
+  // day it does not keep, in words ("резерв — интервал 1 (00:00)"); empty
+  // where it keeps the reserve and every minimum time.
+  std::string unkept;
 
   int Intervals() const { return static_cast<int>(flowSum.size()); }
   double Water() const { return flowWater + startWater; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compute/allowed_loads.h"
+#include "compute/day_plan_parts.h"
 #include "compute/running_sets.h"
 #include "support/expect_error.h"
 #include "tables/errors.h"
@@ -430,6 +431,34 @@ TEST(DayPlan, CountsStartsAndComparesWithTheOtherWays) {
   ASSERT_TRUE(result.fewestUnits.has_value());
   EXPECT_EQ(result.fewestUnits->Running(0), 1);
   EXPECT_EQ(result.fewestUnits->starts, 3);
+}
+
+// The ways the plan is compared with say the first rule of the day they do
+// not keep; the plan itself keeps every one.
+TEST(DayPlan, TheComparisonsSayWhichRuleTheyDoNotKeep) {
+  const struct {
+    int minStopped;
+    double reserve;
+    std::string hourByHour;  // what the hour-by-hour optimum does not keep
+  } cases[] = {
+      {1, 0, ""},
+      {2, 0, "минимальное время простоя агрегата 2 — интервал 4 (03:00)"},
+      {1, 15, "резерв — интервал 1 (00:00)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hourByHour);
+    Station station = TwoUnits();
+    for (StationUnit& unit : station.units) unit.minStopped = c.minStopped;
+    DayProfile profile;
+    profile.power = {20, 40, 20, 40};
+    profile.labels = {"00:00", "01:00", "02:00", "03:00"};
+    profile.reserve.assign(4, c.reserve);
+    const DayResult result = PlanDay(station, profile);
+    EXPECT_EQ(result.hourByHour.unkept, c.hourByHour);
+    const RunningSets sets(station);
+    const DayContext day{result.power, {}, sets};
+    EXPECT_EQ(UnkeptRule(station, profile, day, result.plan), "");
+  }
 }
 
 // Says stop at its n-th question.

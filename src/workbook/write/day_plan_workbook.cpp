@@ -86,6 +86,9 @@ std::vector<std::string> DayNotes(const DayResult& result, const DayProfile& pro
                     " м3; план может быть хуже наилучшего не больше чем на " +
                     FixedText(100.0L * result.Gap()) + " %");
   }
+  for (const DayWayRow& way : DayWays(result))
+    if (way.plan && !way.plan->unkept.empty())
+      notes.push_back(way.name + " не соблюдает " + way.plan->unkept);
   if (!result.rounded.empty()) {
     notes.push_back("Округлено до уровней: " + std::to_string(result.rounded.size()));
     for (const RoundedPower& r : result.rounded)
