@@ -24,21 +24,27 @@
 namespace hydro {
 namespace {
 
-// A search may reach rows beyond every stored one: they read as empty text.
-std::string_view CellAt(const TextTable& table, int col, std::int64_t row) {
-  if (row > INT_MAX) return {};
-  return table.Cell(col, static_cast<int>(row));
-}
-
-// ParseNumber stored into a double, as the backward pass stores what it reads;
-// false where that would throw.
-bool TryParseStored(std::string_view text, double& value) {
-  long double parsed;
-  if (!TryParseNumber(text, parsed)) return false;
+// A parsed value stored into a double, as the backward pass stores what it
+// reads; false where that would throw.
+bool TryStore(long double parsed, double& value) {
   const double stored = static_cast<double>(parsed);
   if (std::isinf(stored) && std::isfinite(parsed)) return false;
   value = stored;
   return true;
+}
+
+// ParseNumber stored into a double; false where that would throw.
+bool TryParseStored(std::string_view text, double& value) {
+  long double parsed;
+  return TryParseNumber(text, parsed) && TryStore(parsed, value);
+}
+
+// A cell's number as TryParseNumber reads its text; a stage table's rows kept
+// as numbers give it without their texts being made. Rows beyond every stored
+// one read as empty text.
+bool TryCellNumber(const TextTable& table, int col, std::int64_t row, long double& value) {
+  if (row > INT_MAX) return false;
+  return table.TryCellNumber(col, static_cast<int>(row), value);
 }
 
 std::int64_t LevelCount(double powerSum, double h) {
@@ -56,7 +62,7 @@ class LevelSearch {
     active_ = levels >= 1;
     for (std::int64_t row = 2; row <= levels + 1; ++row) {
       long double value;
-      if (!TryParseNumber(CellAt(powers, 0, row), value)) {
+      if (!TryCellNumber(powers, 0, row, value)) {
         stoppedEarly_ = true;
         break;
       }
@@ -67,8 +73,13 @@ class LevelSearch {
       if (!values_.empty() && !(value < values_.back())) descending_ = false;
       values_.push_back(value);
       double load = 0;
-      loadRead_.push_back(TryParseStored(CellAt(loads, 2, row), load));
+      long double read;
+      loadRead_.push_back(TryCellNumber(loads, 2, row, read) && TryStore(read, load));
       loads_.push_back(load);
+    }
+    if (values_.size() >= 2) {
+      front_ = static_cast<double>(values_[0]);
+      step_ = static_cast<double>(values_[0] - values_[1]);
     }
     if (!descending_) {
       order_.resize(values_.size());
@@ -109,11 +120,13 @@ class LevelSearch {
 
  private:
   // Levels run down by the step: the row a power should be in is read first.
+  // The powers fall strictly, so a row equal to the value is the only one;
+  // the guess needs no more precision than a double's to find it.
   bool GuessOffset(long double value, std::size_t& offset) const {
     if (values_.size() < 2) return false;
-    const long double guess = (values_.front() - value) / (values_[0] - values_[1]);
-    if (!(guess >= 0 && guess < static_cast<long double>(values_.size()))) return false;
-    const auto k = static_cast<std::size_t>(std::llround(guess));
+    const double guess = (front_ - static_cast<double>(value)) / step_;
+    if (!(guess >= 0 && guess < static_cast<double>(values_.size()))) return false;
+    const auto k = static_cast<std::size_t>(guess + 0.5);
     if (k >= values_.size() || values_[k] != value) return false;
     offset = k;
     return true;
@@ -124,6 +137,7 @@ class LevelSearch {
   bool unsound_ = false;
   bool descending_ = true;
   std::vector<long double> values_;
+  double front_ = 0, step_ = 1;  // for the guess
   std::vector<double> loads_;
   std::vector<bool> loadRead_;
   std::vector<std::uint32_t> order_;  // offsets by ascending value, when not descending
@@ -213,6 +227,14 @@ class FastBackwardPass {
       auto [it, added] = columnsOf_.try_emplace(asDouble, k, k + 1);
       if (!added) it->second.second = k + 1;
     }
+    // Whole points (the usual ones) are also found by index, without hashing.
+    wholeColumns_.clear();
+    for (const auto& [point, run] : columnsOf_) {
+      if (!(point >= 0 && point < kWholePoints) || point != std::floor(point)) continue;
+      const auto index = static_cast<std::size_t>(point);
+      if (index >= wholeColumns_.size()) wholeColumns_.resize(index + 1, {0, 0});
+      wholeColumns_[index] = run;
+    }
     flows_.assign(static_cast<std::size_t>(N_) * M_, 0);
     flowRead_.assign(flows_.size(), false);
     flowEmpty_.assign(flows_.size(), false);
@@ -229,6 +251,11 @@ class FastBackwardPass {
 
   // The columns whose power point equals the load, in column order.
   std::pair<const int*, const int*> ColumnsAt(double load) const {
+    if (load >= 0 && load < static_cast<double>(wholeColumns_.size()) &&
+        load == std::floor(load)) {
+      const auto& run = wholeColumns_[static_cast<std::size_t>(load)];
+      return {pointOrder_.data() + run.first, pointOrder_.data() + run.second};
+    }
     const auto it = columnsOf_.find(load);
     if (it == columnsOf_.end()) return {nullptr, nullptr};
     return {pointOrder_.data() + it->second.first, pointOrder_.data() + it->second.second};
@@ -284,6 +311,10 @@ class FastBackwardPass {
   std::vector<int> pointOrder_;        // columns by ascending power point
   // Each power point a double holds: its run [first, end) in pointOrder_.
   std::unordered_map<double, std::pair<std::size_t, std::size_t>> columnsOf_;
+  // The runs of whole points below kWholePoints by the point; an empty run
+  // where no point is that number.
+  static constexpr double kWholePoints = 1 << 20;
+  std::vector<std::pair<std::size_t, std::size_t>> wholeColumns_;
   std::vector<double> flows_;
   std::vector<bool> flowRead_;
   std::vector<bool> flowEmpty_;

@@ -100,6 +100,15 @@ void NumberRows::Texts(int row, int count, CellText* texts) const {
   for (int col = 0; col < count; ++col) Compose(forms_[col], numbers[col], texts[col]);
 }
 
+bool NumberRows::TryValue(int row, int col, long double& value) const {
+  if (state_[row].load(std::memory_order_acquire) == kNumbers && forms_[col] == NumberForm::General) {
+    double numbers[kMostColumns];
+    RowNumbers(row, numbers);
+    return NumberTextValue(numbers[col], value);
+  }
+  return TryParseNumber(KeptText(row, col).View(), value);
+}
+
 const CellText& NumberRows::KeptText(int row, int col) const {
   static const CellText kEmptyText;
   const std::uint8_t state = state_[row].load(std::memory_order_acquire);

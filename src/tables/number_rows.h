@@ -53,6 +53,9 @@ class NumberRows {
   CellText Text(int row, int col) const;
   // The texts of the row's first `count` cells, made from its numbers at once.
   void Texts(int row, int count, CellText* texts) const;
+  // TryParseNumber of the cell's text. A cell that still holds its number in
+  // General form gives the value without its text being made (NumberTextValue).
+  bool TryValue(int row, int col, long double& value) const;
   // The same text kept in the block, so that it can be viewed: the row's
   // texts are made and kept the first time.
   const CellText& KeptText(int row, int col) const;
