@@ -86,7 +86,7 @@ HeadColumn ChartAtHead(const Station& station, const HeadFamily& family, double 
       BuildOperatingChart(pass.DistributionSettings(),
                           {pass.Tables(), pass.Table("SG_O"), pass.Table("SG_1"),
                            pass.Table("SG_2"), pass.Table("SG_Nap")},
-                          &control, OperatingChartFigures::Distributions);
+                          &control, OperatingChartFigures::Running);
   HeadColumn column;
   column.power = chart.power;
   column.powerText = chart.powerText;

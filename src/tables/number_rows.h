@@ -28,8 +28,9 @@ class NumberRows {
  public:
   static constexpr int kMostColumns = 8;
   // Makes the numbers of row `row`, one a column, from the `kept` numbers the
-  // row keeps.
-  using Maker = std::function<void(int row, const double* kept, double* numbers)>;
+  // row keeps: those of columns 0 ... columns - 1 at least (a reader of one
+  // cell asks for no more than it needs).
+  using Maker = std::function<void(int row, const double* kept, double* numbers, int columns)>;
 
   // Rows of one number a column, kept as they are.
   NumberRows(int rows, std::vector<NumberForm> forms);
@@ -69,7 +70,7 @@ class NumberRows {
   CellText* KeptRow(int row) const;  // allocates its chunk where needed
   void MakeTexts(int row) const;
   // The numbers of row `row`, one a column.
-  void RowNumbers(int row, double* numbers) const;
+  void RowNumbers(int row, double* numbers, int columns = kMostColumns) const;
 
   int rows_;
   std::vector<NumberForm> forms_;
