@@ -77,10 +77,18 @@ class LevelSearch {
       loadRead_.push_back(TryCellNumber(loads, 2, row, read) && TryStore(read, load));
       loads_.push_back(load);
     }
-    if (values_.size() >= 2) {
+    count_ = values_.size();
+    if (count_ >= 2) {
       front_ = static_cast<double>(values_[0]);
       step_ = static_cast<double>(values_[0] - values_[1]);
     }
+    // Powers that are exactly front - k * step (a stage table's levels) are
+    // not kept: each is made again when compared, and the search touches
+    // only the loads.
+    regular_ = descending_ && count_ >= 2;
+    for (std::size_t k = 0; k < count_ && regular_; ++k)
+      regular_ = Formula(k) == values_[k];
+    if (regular_) std::vector<long double>().swap(values_);
     if (!descending_) {
       order_.resize(values_.size());
       for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<std::uint32_t>(k);
@@ -101,10 +109,19 @@ class LevelSearch {
     if (descending_ && GuessOffset(value, offset)) {
       found = true;
     } else if (descending_) {
-      const auto at = std::lower_bound(values_.begin(), values_.end(), value,
-                                       [](long double a, long double v) { return a > v; });
-      found = at != values_.end() && *at == value;
-      offset = static_cast<std::size_t>(at - values_.begin());
+      // The first row whose power is not above the value.
+      std::size_t first = 0, count = count_;
+      while (count > 0) {
+        const std::size_t half = count / 2;
+        if (ValueAt(first + half) > value) {
+          first += half + 1;
+          count -= half + 1;
+        } else {
+          count = half;
+        }
+      }
+      found = first < count_ && ValueAt(first) == value;
+      offset = first;
     } else {
       const auto at =
           std::lower_bound(order_.begin(), order_.end(), value,
@@ -123,19 +140,26 @@ class LevelSearch {
   // The powers fall strictly, so a row equal to the value is the only one;
   // the guess needs no more precision than a double's to find it.
   bool GuessOffset(long double value, std::size_t& offset) const {
-    if (values_.size() < 2) return false;
+    if (count_ < 2) return false;
     const double guess = (front_ - static_cast<double>(value)) / step_;
-    if (!(guess >= 0 && guess < static_cast<double>(values_.size()))) return false;
+    if (!(guess >= 0 && guess < static_cast<double>(count_))) return false;
     const auto k = static_cast<std::size_t>(guess + 0.5);
-    if (k >= values_.size() || values_[k] != value) return false;
+    if (k >= count_ || ValueAt(k) != value) return false;
     offset = k;
     return true;
   }
+
+  long double Formula(std::size_t k) const {
+    return static_cast<long double>(front_ - static_cast<double>(k) * step_);
+  }
+  long double ValueAt(std::size_t k) const { return regular_ ? Formula(k) : values_[k]; }
 
   bool active_ = false;
   bool stoppedEarly_ = false;
   bool unsound_ = false;
   bool descending_ = true;
+  bool regular_ = false;  // values_ let go: row k's power is Formula(k)
+  std::size_t count_ = 0;  // rows read
   std::vector<long double> values_;
   double front_ = 0, step_ = 1;  // for the guess
   std::vector<double> loads_;
