@@ -86,8 +86,7 @@ class LevelSearch {
     // not kept: each is made again when compared, and the search touches
     // only the loads.
     regular_ = descending_ && count_ >= 2;
-    for (std::size_t k = 0; k < count_ && regular_; ++k)
-      regular_ = Formula(k) == values_[k];
+    for (std::size_t k = 0; k < count_ && regular_; ++k) regular_ = Formula(k) == values_[k];
     if (regular_) std::vector<long double>().swap(values_);
     if (!descending_) {
       order_.resize(values_.size());
@@ -158,7 +157,7 @@ class LevelSearch {
   bool stoppedEarly_ = false;
   bool unsound_ = false;
   bool descending_ = true;
-  bool regular_ = false;  // values_ let go: row k's power is Formula(k)
+  bool regular_ = false;   // values_ let go: row k's power is Formula(k)
   std::size_t count_ = 0;  // rows read
   std::vector<long double> values_;
   double front_ = 0, step_ = 1;  // for the guess
@@ -275,8 +274,7 @@ class FastBackwardPass {
 
   // The columns whose power point equals the load, in column order.
   std::pair<const int*, const int*> ColumnsAt(double load) const {
-    if (load >= 0 && load < static_cast<double>(wholeColumns_.size()) &&
-        load == std::floor(load)) {
+    if (load >= 0 && load < static_cast<double>(wholeColumns_.size()) && load == std::floor(load)) {
       const auto& run = wholeColumns_[static_cast<std::size_t>(load)];
       return {pointOrder_.data() + run.first, pointOrder_.data() + run.second};
     }

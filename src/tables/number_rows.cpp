@@ -102,7 +102,8 @@ void NumberRows::Texts(int row, int count, CellText* texts) const {
 }
 
 bool NumberRows::TryValue(int row, int col, long double& value) const {
-  if (state_[row].load(std::memory_order_acquire) == kNumbers && forms_[col] == NumberForm::General) {
+  if (state_[row].load(std::memory_order_acquire) == kNumbers &&
+      forms_[col] == NumberForm::General) {
     double numbers[kMostColumns];
     RowNumbers(row, numbers, col + 1);
     return NumberTextValue(numbers[col], value);

@@ -60,8 +60,7 @@ std::string_view TextTable::Cell(int col, int row) const {
 }
 
 bool TextTable::TryCellNumber(int col, int row, long double& value) const {
-  if (InNumberRows(col, row))
-    return numberRows_->TryValue(row - numberRowsFirst_, col, value);
+  if (InNumberRows(col, row)) return numberRows_->TryValue(row - numberRowsFirst_, col, value);
   return TryParseNumber(Cell(col, row), value);
 }
 

@@ -19,8 +19,7 @@ namespace {
 using testing::StationInput;
 using testing::StationTables;
 
-OperatingChart Chart(StationTables& s,
-                     OperatingChartFigures figures = OperatingChartFigures::All) {
+OperatingChart Chart(StationTables& s, OperatingChartFigures figures = OperatingChartFigures::All) {
   const BackwardPassSettings settings{
       s.settings.N, s.settings.M, s.settings.h, s.settings.mode, {}};
   return BuildOperatingChart(settings, {s.owner, s.SG_O, s.SG_1, s.SG_2, s.SG_Nap}, nullptr,
@@ -38,9 +37,9 @@ OperatingChart Chart(StationTables& s,
     return ::testing::AssertionFailure() << "levels, flow sums or efficiencies differ";
   for (std::size_t i = 0; i < full.Levels(); ++i)
     if (brief.Running(i) != full.Running(i))
-      return ::testing::AssertionFailure() << "level " << full.powerText[i] << ": "
-                                           << brief.Running(i) << " running, not "
-                                           << full.Running(i);
+      return ::testing::AssertionFailure()
+             << "level " << full.powerText[i] << ": " << brief.Running(i) << " running, not "
+             << full.Running(i);
   return ::testing::AssertionSuccess();
 }
 

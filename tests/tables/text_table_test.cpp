@@ -163,8 +163,9 @@ bool SameNumber(const TextTable& t, int col, int row, const std::string& text) {
 }
 
 // Rows kept as numbers read as the texts written from those numbers (and
-// their numbers as those texts read), from any thread; a write or a clearing in such a row leaves its other cells as
-// they read, and the rows count among the cells stored.
+// their numbers as those texts read), from any thread; a write or a clearing
+// in such a row leaves its other cells as they read, and the rows count among
+// the cells stored.
 TEST(TextTable, NumberRowsReadAsTheirTexts) {
   constexpr int kRows = 300;  // several chunks of kept texts
   auto numbers = std::make_unique<NumberRows>(
