@@ -33,20 +33,37 @@ std::int64_t LevelCount(double powerSum, double h) {
 
 }  // namespace
 
-bool TryParseStored(std::string_view text, double& value) {
-  long double parsed;
-  if (!TryParseNumber(text, parsed)) return false;
+namespace {
+
+// A parsed value stored into a double, as the backward pass stores what it
+// reads; false where that would throw.
+bool TryStore(long double parsed, double& value) {
   const double stored = static_cast<double>(parsed);
   if (std::isinf(stored) && std::isfinite(parsed)) return false;
   value = stored;
   return true;
 }
 
+// A cell's number as TryParseNumber reads its text; a stage table's rows kept
+// as numbers give it without their texts being made. Rows beyond every stored
+// one read as empty text.
+bool TryCellNumber(const TextTable& table, int col, std::int64_t row, long double& value) {
+  if (row > INT_MAX) return false;
+  return table.TryCellNumber(col, static_cast<int>(row), value);
+}
+
+}  // namespace
+
+bool TryParseStored(std::string_view text, double& value) {
+  long double parsed;
+  return TryParseNumber(text, parsed) && TryStore(parsed, value);
+}
+
 void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int64_t levels) {
   active_ = levels >= 1;
   for (std::int64_t row = 2; row <= levels + 1; ++row) {
     long double value;
-    if (!TryParseNumber(CellAt(powers, 0, row), value)) {
+    if (!TryCellNumber(powers, 0, row, value)) {
       stoppedEarly_ = true;
       break;
     }
@@ -57,7 +74,8 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
     if (!values_.empty() && !(value < values_.back())) descending_ = false;
     values_.push_back(value);
     double load = 0;
-    loadRead_.push_back(TryParseStored(CellAt(loads, 2, row), load));
+    long double read;
+    loadRead_.push_back(TryCellNumber(loads, 2, row, read) && TryStore(read, load));
     loads_.push_back(load);
   }
   if (!descending_) {
@@ -230,6 +248,14 @@ bool FastBackwardPass::Read(const BackwardPassSettings& settings, const Backward
     auto [it, added] = columnsOf_.try_emplace(asDouble, k, k + 1);
     if (!added) it->second.second = k + 1;
   }
+  // Whole points (the usual ones) are also found by index, without hashing.
+  wholeColumns_.clear();
+  for (const auto& [point, run] : columnsOf_) {
+    if (!(point >= 0 && point < kWholePoints) || point != std::floor(point)) continue;
+    const auto index = static_cast<std::size_t>(point);
+    if (index >= wholeColumns_.size()) wholeColumns_.resize(index + 1, {0, 0});
+    wholeColumns_[index] = run;
+  }
   restrictions_ = settings.restrictions;
   if (asNeeded) {
     flowTable_ = &tables.SG_1;
@@ -251,6 +277,10 @@ bool FastBackwardPass::Read(const BackwardPassSettings& settings, const Backward
 
 // The columns whose power point equals the load, in column order.
 std::pair<const int*, const int*> FastBackwardPass::ColumnsAt(double load) const {
+  if (load >= 0 && load < static_cast<double>(wholeColumns_.size()) && load == std::floor(load)) {
+    const auto& run = wholeColumns_[static_cast<std::size_t>(load)];
+    return {pointOrder_.data() + run.first, pointOrder_.data() + run.second};
+  }
   const auto it = columnsOf_.find(load);
   if (it == columnsOf_.end()) return {nullptr, nullptr};
   return {pointOrder_.data() + it->second.first, pointOrder_.data() + it->second.second};

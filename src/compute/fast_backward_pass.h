@@ -112,6 +112,10 @@ class FastBackwardPass {
   std::vector<int> pointOrder_;                               // columns by ascending power point
   // Each power point a double holds: its run [first, end) in pointOrder_.
   std::unordered_map<double, std::pair<std::size_t, std::size_t>> columnsOf_;
+  // The runs of whole points below kWholePoints by the point; an empty run
+  // where no point is that number.
+  static constexpr double kWholePoints = 1 << 20;
+  std::vector<std::pair<std::size_t, std::size_t>> wholeColumns_;
   std::vector<double> flows_;
   std::vector<bool> flowRead_;
   std::vector<bool> flowEmpty_;

@@ -86,7 +86,7 @@ HeadColumn ChartAtHead(const Station& station, const HeadFamily& family, double 
       BuildOperatingChart(pass.DistributionSettings(),
                           {pass.Tables(), pass.Table("SG_O"), pass.Table("SG_1"),
                            pass.Table("SG_2"), pass.Table("SG_Nap")},
-                          &control, OperatingChartFigures::Distributions);
+                          &control, OperatingChartFigures::Running);
   HeadColumn column;
   column.power = chart.power;
   column.powerText = chart.powerText;
@@ -95,6 +95,16 @@ HeadColumn ChartAtHead(const Station& station, const HeadFamily& family, double 
   for (std::size_t level = 0; level < chart.Levels(); ++level)
     column.running.push_back(chart.Running(level));
   return column;
+}
+
+// Whether every head's column has the same levels, each below the one before.
+bool SameFallingLevels(const std::vector<HeadColumn>& columns) {
+  if (columns.empty()) return false;
+  const std::vector<double>& power = columns.front().power;
+  for (std::size_t l = 1; l < power.size(); ++l)
+    if (!(power[l] < power[l - 1])) return false;
+  return std::all_of(columns.begin(), columns.end(),
+                     [&](const HeadColumn& column) { return column.power == power; });
 }
 
 }  // namespace
@@ -166,9 +176,26 @@ HeadsChart BuildHeadsChart(const Station& station, const HeadFamily& family,
   });
   if (!shared.Continue()) throw PassCancelled();
 
-  // One power column: every level any head reached, by rising power.
   HeadsChart chart;
   chart.heads = heads;
+  if (SameFallingLevels(columns)) {
+    // Every head reached the same levels (the usual case): its column, turned over.
+    const HeadColumn& first = columns.front();
+    chart.power.assign(first.power.rbegin(), first.power.rend());
+    chart.powerText.assign(first.powerText.rbegin(), first.powerText.rend());
+    const std::size_t L = chart.power.size();
+    chart.flow.assign(heads.size(), std::vector<std::optional<double>>(L));
+    chart.running.assign(heads.size(), std::vector<std::optional<int>>(L));
+    chart.efficiency.assign(heads.size(), std::vector<std::optional<double>>(L));
+    for (std::size_t h = 0; h < heads.size(); ++h)
+      for (std::size_t l = 0; l < L; ++l) {
+        chart.flow[h][L - 1 - l] = columns[h].flow[l];
+        chart.running[h][L - 1 - l] = columns[h].running[l];
+        chart.efficiency[h][L - 1 - l] = columns[h].efficiency[l];
+      }
+    return chart;
+  }
+  // One power column: every level any head reached, by rising power.
   std::map<double, std::string> levels;
   for (const HeadColumn& column : columns)
     for (std::size_t l = 0; l < column.power.size(); ++l)

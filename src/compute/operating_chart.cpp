@@ -71,6 +71,7 @@ std::optional<EqualLoading> ReadEqualLoading(const BackwardPassSettings& setting
 }
 
 int OperatingChart::Running(std::size_t level) const {
+  if (load.empty() && level < running.size()) return running[level];
   const double* L = load.data() + level * units;
   return static_cast<int>(std::count_if(L, L + units, [](double x) { return x != 0; }));
 }
@@ -113,8 +114,11 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
 
   chart.powerText.reserve(levels);
   chart.power.resize(levels);
-  chart.load.resize(levels * N);
-  chart.flow.resize(levels * N);
+  const bool keepUnits = figures != OperatingChartFigures::Running;
+  chart.load.resize(keepUnits ? levels * N : 0);
+  chart.flow.resize(keepUnits ? levels * N : 0);
+  if (!keepUnits) chart.running.resize(levels);
+  std::vector<double> levelLoad(keepUnits ? 0 : N), levelFlow(keepUnits ? 0 : N);
   chart.flowSum.resize(levels);
   chart.efficiency.resize(levels);
   chart.equalFlow.resize(levels);
@@ -129,8 +133,8 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
       throw PassCancelled();
     const std::string_view text = tables.SG_2.Cell(0, rows[i]);
     chart.powerText.emplace_back(text);
-    double* L = chart.load.data() + i * N;
-    double* Q = chart.flow.data() + i * N;
+    double* L = keepUnits ? chart.load.data() + i * N : levelLoad.data();
+    double* Q = keepUnits ? chart.flow.data() + i * N : levelFlow.data();
     double P = 0;
     const bool fastDone =
         ready && TryParseStored(text, P) && fast.Distribute(P, L, Q, chart.flowSum[i]);
@@ -147,6 +151,8 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
     }
     chart.power[i] = P;
     if (heads) chart.efficiency[i] = StationEfficiency(P, Q, chart.flowSum[i], *heads);
+    if (!keepUnits)
+      chart.running[i] = static_cast<int>(std::count_if(L, L + N, [](double x) { return x != 0; }));
     if (equal) {
       chart.equalFlow[i] = equal->TotalFlow(P);
       chart.fewest[i] = equal->FewestUnits(P);

@@ -44,6 +44,7 @@ struct OperatingChart {
   double Flow(std::size_t level, int u) const { return flow[level * units + (u - 1)]; }
   // The units the distribution loads (a load other than 0).
   int Running(std::size_t level) const;
+  std::vector<int> running;  // by level, kept instead of the loads (OperatingChartFigures::Running)
   // Against all units equally loaded, and against the fewest units equally loaded.
   std::optional<WaterSaved> Saved(std::size_t level) const;
   std::optional<WaterSaved> SavedAgainstFewest(std::size_t level) const;
@@ -64,10 +65,11 @@ std::optional<EqualLoading> ReadEqualLoading(const BackwardPassSettings& setting
 // when given, is asked between batches of levels (as stage 1 of 1); where it
 // says stop, the chart throws PassCancelled().
 // With OperatingChartFigures::Distributions the figures of the equal
-// loadings (equalFlow, fewest) are left out (nothing at every level): the
-// chart over heads reads only the distributions and the efficiency, and the
-// equal loadings would cost it more than the levels themselves.
-enum class OperatingChartFigures { All, Distributions };
+// loadings (equalFlow, fewest) are left out (nothing at every level). With
+// OperatingChartFigures::Running the units' loads and flows are left out too
+// (load and flow stay empty): each level keeps its flow sum, efficiency and
+// the number of units running, all the chart over heads reads.
+enum class OperatingChartFigures { All, Distributions, Running };
 OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
                                    const OperatingChartTables& tables,
                                    PassControl* control = nullptr,

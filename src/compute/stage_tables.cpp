@@ -41,12 +41,12 @@ void RemoveStageTables(Owner& owner, int unitCount) {
 }
 
 std::unique_ptr<NumberRows> NewStageRows(int levels, double sumPmax, int h, double head) {
-  auto make = [sumPmax, h, head](int row, const double* kept, double* numbers) {
+  auto make = [sumPmax, h, head](int row, const double* kept, double* numbers, int columns) {
     const double power = LevelPower(sumPmax, h, row + 1);
     numbers[0] = power;
     numbers[1] = kept[0];  // the best flow
     numbers[2] = kept[1];  // the load of the unit
-    numbers[3] = StoreDouble(Efficiency(power, head, kept[0]));
+    if (columns > 3) numbers[3] = StoreDouble(Efficiency(power, head, kept[0]));
   };
   return std::make_unique<NumberRows>(
       levels,

@@ -1,5 +1,6 @@
 #include "tables/number_rows.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "tables/large_blocks.h"
@@ -42,10 +43,10 @@ NumberRows::NumberRows(int rows, std::vector<NumberForm> forms, int kept, Maker 
     throw std::invalid_argument("NumberRows: columns and kept numbers do not match");
 }
 
-void NumberRows::RowNumbers(int row, double* numbers) const {
+void NumberRows::RowNumbers(int row, double* numbers, int columns) const {
   const double* kept = &numbers_[static_cast<std::size_t>(row) * kept_];
   if (make_) {
-    make_(row, kept, numbers);
+    make_(row, kept, numbers, std::min(columns, Columns()));
     return;
   }
   for (std::size_t c = 0; c < kept_; ++c) numbers[c] = kept[c];
@@ -98,6 +99,16 @@ void NumberRows::Texts(int row, int count, CellText* texts) const {
   double numbers[kMostColumns];
   RowNumbers(row, numbers);
   for (int col = 0; col < count; ++col) Compose(forms_[col], numbers[col], texts[col]);
+}
+
+bool NumberRows::TryValue(int row, int col, long double& value) const {
+  if (state_[row].load(std::memory_order_acquire) == kNumbers &&
+      forms_[col] == NumberForm::General) {
+    double numbers[kMostColumns];
+    RowNumbers(row, numbers, col + 1);
+    return NumberTextValue(numbers[col], value);
+  }
+  return TryParseNumber(KeptText(row, col).View(), value);
 }
 
 const CellText& NumberRows::KeptText(int row, int col) const {

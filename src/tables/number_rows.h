@@ -28,8 +28,9 @@ class NumberRows {
  public:
   static constexpr int kMostColumns = 8;
   // Makes the numbers of row `row`, one a column, from the `kept` numbers the
-  // row keeps.
-  using Maker = std::function<void(int row, const double* kept, double* numbers)>;
+  // row keeps: those of columns 0 ... columns - 1 at least (a reader of one
+  // cell asks for no more than it needs).
+  using Maker = std::function<void(int row, const double* kept, double* numbers, int columns)>;
 
   // Rows of one number a column, kept as they are.
   NumberRows(int rows, std::vector<NumberForm> forms);
@@ -53,6 +54,9 @@ class NumberRows {
   CellText Text(int row, int col) const;
   // The texts of the row's first `count` cells, made from its numbers at once.
   void Texts(int row, int count, CellText* texts) const;
+  // TryParseNumber of the cell's text. A cell that still holds its number in
+  // General form gives the value without its text being made (NumberTextValue).
+  bool TryValue(int row, int col, long double& value) const;
   // The same text kept in the block, so that it can be viewed: the row's
   // texts are made and kept the first time.
   const CellText& KeptText(int row, int col) const;
@@ -66,7 +70,7 @@ class NumberRows {
   CellText* KeptRow(int row) const;  // allocates its chunk where needed
   void MakeTexts(int row) const;
   // The numbers of row `row`, one a column.
-  void RowNumbers(int row, double* numbers) const;
+  void RowNumbers(int row, double* numbers, int columns = kMostColumns) const;
 
   int rows_;
   std::vector<NumberForm> forms_;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "tables/errors.h"
+#include "tables/number_text.h"
 
 namespace hydro {
 namespace {
@@ -56,6 +57,11 @@ std::string_view TextTable::Cell(int col, int row) const {
   if (InNumberRows(col, row)) return numberRows_->KeptText(row - numberRowsFirst_, col).View();
   if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return {};
   return cells_[static_cast<std::size_t>(row) * stride_ + col].View();
+}
+
+bool TextTable::TryCellNumber(int col, int row, long double& value) const {
+  if (InNumberRows(col, row)) return numberRows_->TryValue(row - numberRowsFirst_, col, value);
+  return TryParseNumber(Cell(col, row), value);
 }
 
 void TextTable::StoredTexts(int row, int count, CellText* texts) const {

@@ -63,6 +63,9 @@ class TextTable {
     if (col < 0 || row < 0 || col >= stride_ || row >= storedRows_) return {};
     return cells_[static_cast<std::size_t>(row) * stride_ + col];
   }
+  // TryParseNumber of Cell(col, row); a cell kept as a number gives its
+  // value without its text being made.
+  bool TryCellNumber(int col, int row, long double& value) const;
   // The text objects of cells (0, row) .. (count - 1, row), as StoredText
   // gives them; a row kept as numbers makes them at once.
   void StoredTexts(int row, int count, CellText* texts) const;

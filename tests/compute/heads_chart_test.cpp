@@ -66,9 +66,9 @@ OperatingChart OneHead(double head) {
                               pass.Table("SG_2"), pass.Table("SG_Nap")});
 }
 
-TEST(HeadsChart, AtEachHeadIsThatHeadsOperatingChart) {
-  const std::vector<double> heads = {78, 81.5, 85, 92};
-  const HeadsChart chart = BuildHeadsChart(Limits(), ThreeUnits(), heads);
+// The chart over heads at each of its heads against that head's chart run
+// alone: every level of it, and nothing where it has no level.
+void ExpectEachHeadsOperatingChart(const HeadsChart& chart, const std::vector<double>& heads) {
   ASSERT_EQ(chart.heads, heads);
   ASSERT_EQ(chart.flow.size(), heads.size());
   for (std::size_t h = 0; h < heads.size(); ++h) {
@@ -91,6 +91,15 @@ TEST(HeadsChart, AtEachHeadIsThatHeadsOperatingChart) {
     }
     EXPECT_EQ(found, one.Levels());
   }
+}
+
+TEST(HeadsChart, AtEachHeadIsThatHeadsOperatingChart) {
+  // From 85 m every head reaches the same levels.
+  const std::vector<double> high = {85, 88.5, 92};
+  ExpectEachHeadsOperatingChart(BuildHeadsChart(Limits(), ThreeUnits(), high), high);
+  const std::vector<double> heads = {78, 81.5, 85, 92};
+  const HeadsChart chart = BuildHeadsChart(Limits(), ThreeUnits(), heads);
+  ExpectEachHeadsOperatingChart(chart, heads);
   // The power column rises, and the top level (180: unit 3 at 60) is not
   // reached below 85 m, where unit 3 cannot give 60.
   EXPECT_TRUE(std::is_sorted(chart.power.begin(), chart.power.end()));

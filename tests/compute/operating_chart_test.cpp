@@ -21,10 +21,28 @@ namespace {
 using testing::StationInput;
 using testing::StationTables;
 
-OperatingChart Chart(StationTables& s) {
+OperatingChart Chart(StationTables& s, OperatingChartFigures figures = OperatingChartFigures::All) {
   const BackwardPassSettings settings{
       s.settings.N, s.settings.M, s.settings.h, s.settings.mode, {}};
-  return BuildOperatingChart(settings, {s.owner, s.SG_O, s.SG_1, s.SG_2, s.SG_Nap});
+  return BuildOperatingChart(settings, {s.owner, s.SG_O, s.SG_1, s.SG_2, s.SG_Nap}, nullptr,
+                             figures);
+}
+
+// The chart that keeps only the running counts shows the full chart's levels,
+// flow sums, efficiencies and units running.
+::testing::AssertionResult RunningChartAgrees(StationTables& s, const OperatingChart& full) {
+  const OperatingChart brief = Chart(s, OperatingChartFigures::Running);
+  if (!brief.load.empty() || !brief.flow.empty())
+    return ::testing::AssertionFailure() << "the units' loads are kept";
+  if (brief.powerText != full.powerText || brief.power != full.power ||
+      brief.flowSum != full.flowSum || brief.efficiency != full.efficiency)
+    return ::testing::AssertionFailure() << "levels, flow sums or efficiencies differ";
+  for (std::size_t i = 0; i < full.Levels(); ++i)
+    if (brief.Running(i) != full.Running(i))
+      return ::testing::AssertionFailure()
+             << "level " << full.powerText[i] << ": " << brief.Running(i) << " running, not "
+             << full.Running(i);
+  return ::testing::AssertionSuccess();
 }
 
 Distribution Backward(StationTables& s, std::string_view power) {
@@ -245,6 +263,7 @@ TEST(OperatingChart, AgreesWithTheBackwardPassOnSmoothStations) {
     EXPECT_TRUE(AgreesWithBackwardPass(s)) << units << " units";
     std::mt19937_64 rng(units);
     EXPECT_TRUE(WalksAgreeWithBackwardPass(s, rng)) << units << " units";
+    EXPECT_TRUE(RunningChartAgrees(s, Chart(s))) << units << " units";
     EXPECT_EQ(Chart(s).Levels(), static_cast<std::size_t>(units * pmax / h));
   }
 }
@@ -300,8 +319,9 @@ TEST(OperatingChart, AgreesWithTheBackwardPassOnRandomStations) {
     const auto walks = WalksAgreeWithBackwardPass(s, rng);
     ASSERT_TRUE(walks) << "station " << k;
     try {
-      Chart(s);
+      const OperatingChart full = Chart(s);
       ++charts;
+      ASSERT_TRUE(RunningChartAgrees(s, full)) << "station " << k;
     } catch (const Exception&) {
       ++failures;
     }

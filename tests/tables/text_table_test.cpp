@@ -153,9 +153,19 @@ TEST(TextTable, CellTextsAreStoredAndCopiedLikeStrings) {
                                      "Grid index out of range");
 }
 
-// Rows kept as numbers read as the texts written from those numbers, from
-// any thread; a write or a clearing in such a row leaves its other cells as
-// they read, and the rows count among the cells stored.
+// A cell's number as TryCellNumber reads it (from the number where the row
+// keeps one) is that of its text: both read or neither does, to the same value.
+bool SameNumber(const TextTable& t, int col, int row, const std::string& text) {
+  long double fromCell = -1, fromText = -1;
+  const bool cellRead = t.TryCellNumber(col, row, fromCell);
+  const bool textRead = TryParseNumber(text, fromText);
+  return cellRead == textRead && (!cellRead || fromCell == fromText);
+}
+
+// Rows kept as numbers read as the texts written from those numbers (and
+// their numbers as those texts read), from any thread; a write or a clearing
+// in such a row leaves its other cells as they read, and the rows count among
+// the cells stored.
 TEST(TextTable, NumberRowsReadAsTheirTexts) {
   constexpr int kRows = 300;  // several chunks of kept texts
   auto numbers = std::make_unique<NumberRows>(
@@ -190,7 +200,8 @@ TEST(TextTable, NumberRowsReadAsTheirTexts) {
       for (int row = 0; row < kRows + 3; ++row)
         for (int col = 0; col < 4; ++col)
           wrong[k] += t.Cell(col, row) != expected(col, row) ||
-                      t.StoredText(col, row).View() != expected(col, row);
+                      t.StoredText(col, row).View() != expected(col, row) ||
+                      !SameNumber(t, col, row, expected(col, row));
     });
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(wrong, std::vector<int>({0, 0}));
