@@ -38,11 +38,7 @@ SaveOutcome FillStoreAndTell(Dialogs& dialogs, const std::string& fileName, Stor
       result = {false, CancelledStoreText(fileName), true};
     }
   };
-  if (control) {
-    control->Run(store);
-  } else {
-    store();
-  }
+  RunStore(control, store);
   if (result.ok) {
     dialogs.Information(kSaved);
     return SaveOutcome::Saved;

@@ -202,28 +202,6 @@ void CountWater(const Station& station, const DayProfile& profile, DayPlan& plan
   }
 }
 
-DayPlan PlanOfSets(const Station& station, const DayProfile& profile, const DayContext& day,
-                   const std::vector<UnitSet>& sets) {
-  const int N = station.UnitCount();
-  const int T = profile.Intervals();
-  DayPlan plan;
-  plan.units = N;
-  plan.load.assign(static_cast<std::size_t>(T) * N, 0);
-  plan.flow.assign(static_cast<std::size_t>(T) * N, 0);
-  plan.flowSum.assign(T, 0);
-  for (int t = 0; t < T; ++t) {
-    if (std::find(sets[t].begin(), sets[t].end(), true) == sets[t].end()) continue;
-    const Distribution d = day.sets.Distribute(sets[t], day.power[t]);
-    for (int u = 1; u <= N; ++u) {
-      plan.load[static_cast<std::size_t>(t) * N + (u - 1)] = d.load[u - 1];
-      plan.flow[static_cast<std::size_t>(t) * N + (u - 1)] = d.flow[u - 1];
-    }
-    plan.flowSum[t] = d.flowSum;
-  }
-  CountWater(station, profile, plan);
-  return plan;
-}
-
 namespace {
 
 DayPlan EmptyPlan(int N, int T) {
@@ -234,6 +212,32 @@ DayPlan EmptyPlan(int N, int T) {
   plan.flowSum.assign(T, 0);
   return plan;
 }
+
+// Interval t of the plan: each unit's load and flow and their sum.
+void PutDistribution(const Distribution& d, int t, DayPlan& plan) {
+  const std::size_t first = static_cast<std::size_t>(t) * plan.units;
+  for (int u = 0; u < plan.units; ++u) {
+    plan.load[first + u] = d.load[u];
+    plan.flow[first + u] = d.flow[u];
+  }
+  plan.flowSum[t] = d.flowSum;
+}
+
+}  // namespace
+
+DayPlan PlanOfSets(const Station& station, const DayProfile& profile, const DayContext& day,
+                   const std::vector<UnitSet>& sets) {
+  const int T = profile.Intervals();
+  DayPlan plan = EmptyPlan(station.UnitCount(), T);
+  for (int t = 0; t < T; ++t) {
+    if (std::find(sets[t].begin(), sets[t].end(), true) == sets[t].end()) continue;
+    PutDistribution(day.sets.Distribute(sets[t], day.power[t]), t, plan);
+  }
+  CountWater(station, profile, plan);
+  return plan;
+}
+
+namespace {
 
 DayPlan HourByHour(const Station& station, const DayProfile& profile, const DayContext& day,
                    const WorkSharing& sharing) {
@@ -255,14 +259,8 @@ DayPlan HourByHour(const Station& station, const DayProfile& profile, const DayC
       pass = made.get();
     }
     const BackwardWalk walk(pass->DistributionSettings(), pass->DistributionTables());
-    for (int t : intervals) {
-      const Distribution d = walk.Distribute(day.sets.PowerText(day.power[t]));
-      for (int u = 1; u <= N; ++u) {
-        plan.load[static_cast<std::size_t>(t) * N + (u - 1)] = d.load[u - 1];
-        plan.flow[static_cast<std::size_t>(t) * N + (u - 1)] = d.flow[u - 1];
-      }
-      plan.flowSum[t] = d.flowSum;
-    }
+    for (int t : intervals)
+      PutDistribution(walk.Distribute(day.sets.PowerText(day.power[t])), t, plan);
   }
   CountWater(station, profile, plan);
   return plan;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tables/errors.h"
 #include "tables/number_text.h"
@@ -16,6 +17,17 @@ std::string Sheet(const HeadSheet& sheet) {
 }
 
 }  // namespace
+
+Station CharacteristicsOf(const HeadSheet& sheet) {
+  Station station;
+  station.powerPoints = sheet.powerPoints;
+  for (const auto& flows : sheet.flows) {
+    StationUnit unit;
+    unit.flow = flows;
+    station.units.push_back(std::move(unit));
+  }
+  return station;
+}
 
 std::string HeadText(double head) {
   return NumberText(static_cast<long double>(head));

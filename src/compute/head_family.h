@@ -67,6 +67,10 @@ class HeadFamily {
   std::vector<HeadSheet> sheets_;
 };
 
+// The sheet as a station of characteristics alone: its power points and each
+// unit's flows (limits, heads and the rest left as they start).
+Station CharacteristicsOf(const HeadSheet& sheet);
+
 // The text of a head as a sheet is named by it: "85", "85,5".
 std::string HeadText(double head);
 

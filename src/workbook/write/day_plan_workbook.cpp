@@ -127,11 +127,7 @@ StoreResult SaveDayPlan(const DayResult& result, const DayProfile& profile,
     for (const std::string& note : DayNotes(result, profile)) book.Put(summary, row++, 0, note);
     stored = book.Store(fileName, control);
   };
-  if (control) {
-    control->Run(store);
-  } else {
-    store();
-  }
+  RunStore(control, store);
   return stored;
 }
 

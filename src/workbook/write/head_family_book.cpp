@@ -7,9 +7,7 @@ namespace hydro {
 WorkbookWriter HeadFamilyBook(const HeadFamily& family) {
   WorkbookWriter book;
   for (const HeadSheet& sheet : family.Sheets()) {
-    Station station;
-    station.powerPoints = sheet.powerPoints;
-    for (const auto& flows : sheet.flows) station.units.push_back({flows});
+    const Station station = CharacteristicsOf(sheet);
     const int index = &sheet == &family.Sheets().front() ? 0 : book.AddSheet(HeadText(sheet.head));
     if (index == 0) book.NameFirstSheet(HeadText(sheet.head));
     PutCharacteristics(book, index, station);

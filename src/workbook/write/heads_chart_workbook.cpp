@@ -45,11 +45,7 @@ StoreResult SaveHeadsChart(const HeadsChart& chart, const std::string& fileName,
                            StoreControl* control) {
   StoreResult result;
   const auto store = [&] { result = HeadsChartBook(chart).Store(fileName, control); };
-  if (control) {
-    control->Run(store);
-  } else {
-    store();
-  }
+  RunStore(control, store);
   return result;
 }
 

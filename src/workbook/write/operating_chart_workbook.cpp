@@ -128,11 +128,7 @@ StoreResult SaveOperatingChart(const OperatingChart& chart, const std::string& f
     }
     result = book.Store(fileName, control);
   };
-  if (control) {
-    control->Run(store);
-  } else {
-    store();
-  }
+  RunStore(control, store);
   return result;
 }
 

@@ -106,10 +106,7 @@ void PutRepairWindows(WorkbookWriter& book, int sheet, const DayProfile& day) {
 // The family's sheets, after the station's, by rising head.
 void PutFamily(WorkbookWriter& book, const StationFamily& family) {
   for (const HeadSheet& sheet : family.family.Sheets()) {
-    Station heads;
-    heads.powerPoints = sheet.powerPoints;
-    for (const auto& flows : sheet.flows) heads.units.push_back({flows});
-    PutCharacteristics(book, book.AddSheet(FamilySheetName(sheet)), heads);
+    PutCharacteristics(book, book.AddSheet(FamilySheetName(sheet)), CharacteristicsOf(sheet));
   }
 }
 

@@ -26,4 +26,13 @@ class StoreControl {
   virtual bool Continue(StoreStep step, std::int64_t done, std::int64_t total) = 0;
 };
 
+// Runs a store through its control when there is one, else on this thread.
+inline void RunStore(StoreControl* control, const std::function<void()>& store) {
+  if (control) {
+    control->Run(store);
+  } else {
+    store();
+  }
+}
+
 }  // namespace hydro
