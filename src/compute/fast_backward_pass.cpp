@@ -52,6 +52,19 @@ bool TryCellNumber(const TextTable& table, int col, std::int64_t row, long doubl
   return table.TryCellNumber(col, static_cast<int>(row), value);
 }
 
+// The power (column 0 of `powers`) and the load (column 2 of `loads`) of a
+// row, and whether each reads; a stage table that holds both makes its row once.
+void ReadPowerAndLoad(const TextTable& powers, const TextTable& loads, std::int64_t row,
+                      long double (&values)[2], bool (&read)[2]) {
+  if (&powers == &loads && row <= INT_MAX) {
+    static constexpr int kColumns[2] = {0, 2};
+    powers.TryCellNumbers(static_cast<int>(row), kColumns, 2, values, read);
+    return;
+  }
+  read[0] = TryCellNumber(powers, 0, row, values[0]);
+  read[1] = TryCellNumber(loads, 2, row, values[1]);
+}
+
 }  // namespace
 
 bool TryParseStored(std::string_view text, double& value) {
@@ -62,8 +75,11 @@ bool TryParseStored(std::string_view text, double& value) {
 void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int64_t levels) {
   active_ = levels >= 1;
   for (std::int64_t row = 2; row <= levels + 1; ++row) {
-    long double value;
-    if (!TryCellNumber(powers, 0, row, value)) {
+    long double numbers[2];
+    bool read[2];
+    ReadPowerAndLoad(powers, loads, row, numbers, read);
+    const long double value = numbers[0];
+    if (!read[0]) {
       stoppedEarly_ = true;
       break;
     }
@@ -74,9 +90,17 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
     if (!values_.empty() && !(value < values_.back())) descending_ = false;
     values_.push_back(value);
     double load = 0;
-    long double read;
-    loadRead_.push_back(TryCellNumber(loads, 2, row, read) && TryStore(read, load));
+    loadRead_.push_back(read[1] && TryStore(numbers[1], load));
     loads_.push_back(load);
+  }
+  if (descending_ && !unsound_ && values_.size() >= 2) {
+    front_ = static_cast<double>(values_[0]);
+    step_ = static_cast<double>(values_[0] - values_[1]);
+    count_ = values_.size();
+    regular_ = true;
+    for (std::size_t k = 0; k < count_ && regular_; ++k) regular_ = Formula(k) == values_[k];
+    if (regular_) std::vector<long double>().swap(values_);
+    inverseStep_ = 1 / step_;
   }
   if (!descending_) {
     order_.resize(values_.size());
@@ -138,7 +162,7 @@ LevelSearch::Found LevelSearch::FindAsNeeded(long double value, double& load) co
   return TryParseStored(CellAt(*loadTable_, 2, row), load) ? Found::kRow : Found::kAsk;
 }
 
-LevelSearch::Found LevelSearch::Find(long double value, double& load) const {
+LevelSearch::Found LevelSearch::FindAny(long double value, double& load) const {
   if (powers_) return FindAsNeeded(value, load);
   if (unsound_) return Found::kAsk;
   std::size_t offset = 0;
@@ -146,10 +170,19 @@ LevelSearch::Found LevelSearch::Find(long double value, double& load) const {
   if (descending_ && GuessOffset(value, offset)) {
     found = true;
   } else if (descending_) {
-    const auto at = std::lower_bound(values_.begin(), values_.end(), value,
-                                     [](long double a, long double v) { return a > v; });
-    found = at != values_.end() && *at == value;
-    offset = static_cast<std::size_t>(at - values_.begin());
+    // The first row whose power is not above the value.
+    std::size_t first = 0, count = Count();
+    while (count > 0) {
+      const std::size_t half = count / 2;
+      if (ValueAt(first + half) > value) {
+        first += half + 1;
+        count -= half + 1;
+      } else {
+        count = half;
+      }
+    }
+    found = first < Count() && ValueAt(first) == value;
+    offset = first;
   } else {
     const auto at =
         std::lower_bound(order_.begin(), order_.end(), value,
@@ -164,12 +197,17 @@ LevelSearch::Found LevelSearch::Find(long double value, double& load) const {
 }
 
 // Levels run down by the step: the row a power should be in is read first.
+// The powers fall strictly, so a row equal to the value is the only one; the
+// guess needs no more precision than a double's to find it.
 bool LevelSearch::GuessOffset(long double value, std::size_t& offset) const {
-  if (values_.size() < 2) return false;
-  const long double guess = (values_.front() - value) / (values_[0] - values_[1]);
-  if (!(guess >= 0 && guess < static_cast<long double>(values_.size()))) return false;
-  const auto k = static_cast<std::size_t>(std::llround(guess));
-  if (k >= values_.size() || values_[k] != value) return false;
+  const std::size_t count = Count();
+  if (count < 2) return false;
+  const double front = regular_ ? front_ : static_cast<double>(values_[0]);
+  const double step = regular_ ? step_ : static_cast<double>(values_[0] - values_[1]);
+  const double guess = (front - static_cast<double>(value)) / step;
+  if (!(guess >= 0 && guess < static_cast<double>(count))) return false;
+  const auto k = static_cast<std::size_t>(guess + 0.5);
+  if (k >= count || ValueAt(k) != value) return false;
   offset = k;
   return true;
 }
@@ -287,26 +325,56 @@ std::pair<const int*, const int*> FastBackwardPass::ColumnsAt(double load) const
 }
 
 bool FastBackwardPass::Walk(double P, double* L, double* Q, double& flowSum) const {
-  const int N = N_;
-  std::fill(L, L + N, 0.0);
-  std::fill(Q, Q + N, 0.0);
-  // A power that is no level is the backward pass's own affair.
-  if (searches_[N]->Find(P, L[N - 1]) != LevelSearch::Found::kRow) return false;
-
+  if (!FirstLoad(P, L)) return false;
   double rest = P;
-  for (int u = N - 1; u >= 1; --u) {
-    rest = StoreDouble(CheckedSub(rest, L[u]));
-    if (u == 1) {
-      L[0] = rest;
-      break;
-    }
-    if (!searches_[u] || !searches_[u]->Active()) continue;
-    const LevelSearch::Found found = searches_[u]->Find(rest, L[u - 1]);
-    if (found == LevelSearch::Found::kAsk) return false;
-  }
+  for (int u = N_ - 1; u >= 1; --u)
+    if (!NextLoad(u, rest, L)) return false;
+  return Flows(L, Q, flowSum);
+}
 
-  // Each unit's flow: none when it stops, else that of the first column of
-  // its load with a flow; a load it may not take is the backward pass's.
+void FastBackwardPass::DistributeMany(const double* P, std::size_t count, double* L, double* Q,
+                                      double* flowSum, bool* done) const {
+  const auto N = static_cast<std::size_t>(N_);
+  auto attempt = [](auto step) {
+    try {
+      return step();
+    } catch (const Exception&) {
+      return false;
+    }
+  };
+  std::vector<double> rest(P, P + count);
+  for (std::size_t i = 0; i < count; ++i)
+    done[i] = attempt([&] { return FirstLoad(P[i], L + i * N); });
+  for (int u = N_ - 1; u >= 1; --u)
+    for (std::size_t i = 0; i < count; ++i)
+      if (done[i]) done[i] = attempt([&] { return NextLoad(u, rest[i], L + i * N); });
+  for (std::size_t i = 0; i < count; ++i)
+    if (done[i]) done[i] = attempt([&] { return Flows(L + i * N, Q + i * N, flowSum[i]); });
+}
+
+// Unit N's load for the power: a power that is no level is the backward
+// pass's own affair.
+bool FastBackwardPass::FirstLoad(double P, double* L) const {
+  std::fill(L, L + N_, 0.0);
+  return searches_[N_]->Find(P, L[N_ - 1]) == LevelSearch::Found::kRow;
+}
+
+// Unit u's load from the rest of the power that units u + 1 ... N left.
+bool FastBackwardPass::NextLoad(int u, double& rest, double* L) const {
+  rest = StoreDouble(CheckedSub(rest, L[u]));
+  if (u == 1) {
+    L[0] = rest;
+    return true;
+  }
+  if (!searches_[u] || !searches_[u]->Active()) return true;
+  return searches_[u]->Find(rest, L[u - 1]) != LevelSearch::Found::kAsk;
+}
+
+// Each unit's flow: none when it stops, else that of the first column of its
+// load with a flow; a load it may not take is the backward pass's.
+bool FastBackwardPass::Flows(const double* L, double* Q, double& flowSum) const {
+  const int N = N_;
+  std::fill(Q, Q + N, 0.0);
   for (int u = 1; u <= N; ++u) {
     if (L[u - 1] == 0 && RestrictionOf(restrictions_, u).mustRun) return false;
     if (L[u - 1] == 0) continue;

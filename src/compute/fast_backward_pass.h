@@ -40,12 +40,32 @@ class LevelSearch {
   // Whether the backward pass searches this table at all.
   bool Active() const { return active_; }
   // The load in the first row whose power equals the value.
-  Found Find(long double value, double& load) const;
+  Found Find(long double value, double& load) const {
+    // The usual case, the row the level formula gives, without a call.
+    if (regular_) {
+      const double guess = (front_ - static_cast<double>(value)) * inverseStep_ + 0.5;
+      if (guess >= 0 && guess < static_cast<double>(count_)) {
+        const auto k = static_cast<std::size_t>(guess);
+        if (Formula(k) == value) {
+          if (!loadRead_[k]) return Found::kAsk;
+          load = loads_[k];
+          return Found::kRow;
+        }
+      }
+    }
+    return FindAny(value, load);
+  }
 
  private:
+  Found FindAny(long double value, double& load) const;
   bool GuessOffset(long double value, std::size_t& offset) const;
   bool FindRead(long double value, std::size_t& offset) const;
   Found FindAsNeeded(long double value, double& load) const;
+  std::size_t Count() const { return regular_ ? count_ : values_.size(); }
+  long double Formula(std::size_t k) const {
+    return static_cast<long double>(front_ - static_cast<double>(k) * step_);
+  }
+  long double ValueAt(std::size_t k) const { return regular_ ? Formula(k) : values_[k]; }
 
   // Read as needed: the tables, the rows, the next row to read.
   const TextTable* powers_ = nullptr;
@@ -58,6 +78,13 @@ class LevelSearch {
   mutable bool stoppedEarly_ = false;
   mutable bool unsound_ = false;
   mutable bool descending_ = true;
+  // Read at once, powers that are exactly front - k * step (a stage table's
+  // levels) are not kept: each is made again when compared, so a search
+  // touches only the loads.
+  bool regular_ = false;
+  std::size_t count_ = 0;        // rows read, when regular
+  double front_ = 0, step_ = 1;  // row 0's power and the fall per row, when regular
+  double inverseStep_ = 1;
   mutable std::vector<long double> values_;
   std::vector<double> loads_;
   std::vector<bool> loadRead_;
@@ -92,6 +119,12 @@ class FastBackwardPass {
                LevelSearches* shared = nullptr, bool asNeeded = false);
   // The loads and flows of units 1 ... N into L and Q, and their flow sum.
   bool Distribute(double P, double* L, double* Q, double& flowSum) const;
+  // Distribute for powers P[0 ... count): power i's loads and flows go to
+  // L + i * N and Q + i * N, and done[i] says what Distribute would have
+  // returned. The powers are walked together a stage at a time, so that each
+  // stage table is swept once rather than visited once per power.
+  void DistributeMany(const double* P, std::size_t count, double* L, double* Q, double* flowSum,
+                      bool* done) const;
 
  private:
   double FlowAt(int u, int c) const { return flows_[Index(u, c)]; }
@@ -103,6 +136,9 @@ class FastBackwardPass {
             LevelSearches* shared, bool asNeeded);
   std::pair<const int*, const int*> ColumnsAt(double load) const;
   bool Walk(double P, double* L, double* Q, double& flowSum) const;
+  bool FirstLoad(double P, double* L) const;
+  bool NextLoad(int u, double& rest, double* L) const;
+  bool Flows(const double* L, double* Q, double& flowSum) const;
 
   int N_ = 0;
   std::size_t M_ = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "compute/allowed_loads.h"
 #include "compute/fast_backward_pass.h"
@@ -118,44 +119,61 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
   chart.load.resize(keepUnits ? levels * N : 0);
   chart.flow.resize(keepUnits ? levels * N : 0);
   if (!keepUnits) chart.running.resize(levels);
-  std::vector<double> levelLoad(keepUnits ? 0 : N), levelFlow(keepUnits ? 0 : N);
   chart.flowSum.resize(levels);
   chart.efficiency.resize(levels);
   chart.equalFlow.resize(levels);
   chart.fewest.resize(levels);
   chart.restrictions = settings.restrictions;
   chart.restrictions.resize(N);
-  // Levels between two questions to the control.
-  constexpr std::size_t kLevelsPerReport = 1024;
-  for (std::size_t i = 0; i < levels; ++i) {
-    if (control && i % kLevelsPerReport == 0 &&
-        !control->Continue(1, 1, static_cast<long long>(i), static_cast<long long>(levels)))
+  // Levels walked together, and between two questions to the control.
+  constexpr std::size_t kLevelsPerBlock = 1024;
+  std::vector<double> blockPower(kLevelsPerBlock), blockSum(kLevelsPerBlock);
+  std::vector<double> blockLoad(keepUnits ? 0 : kLevelsPerBlock * N);
+  std::vector<double> blockFlow(keepUnits ? 0 : kLevelsPerBlock * N);
+  std::unique_ptr<bool[]> walked(new bool[kLevelsPerBlock]);
+  std::unique_ptr<bool[]> parsed(new bool[kLevelsPerBlock]);
+  for (std::size_t first = 0; first < levels; first += kLevelsPerBlock) {
+    if (control &&
+        !control->Continue(1, 1, static_cast<long long>(first), static_cast<long long>(levels)))
       throw PassCancelled();
-    const std::string_view text = tables.SG_2.Cell(0, rows[i]);
-    chart.powerText.emplace_back(text);
-    double* L = keepUnits ? chart.load.data() + i * N : levelLoad.data();
-    double* Q = keepUnits ? chart.flow.data() + i * N : levelFlow.data();
-    double P = 0;
-    const bool fastDone =
-        ready && TryParseStored(text, P) && fast.Distribute(P, L, Q, chart.flowSum[i]);
-    if (!fastDone) {
-      BackwardPassSettings level = settings;
-      level.powerText = text;
-      const Distribution d = DistributeLoad(level, backward);
-      P = StoreDouble(ParseNumber(text));
-      for (int u = 0; u < N; ++u) {
-        L[u] = d.load[u];
-        Q[u] = d.flow[u];
-      }
-      chart.flowSum[i] = d.flowSum;
+    const std::size_t count = std::min(kLevelsPerBlock, levels - first);
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::string_view text = tables.SG_2.Cell(0, rows[first + k]);
+      chart.powerText.emplace_back(text);
+      parsed[k] = TryParseStored(text, blockPower[k]);
+      if (!parsed[k]) blockPower[k] = 0;
     }
-    chart.power[i] = P;
-    if (heads) chart.efficiency[i] = StationEfficiency(P, Q, chart.flowSum[i], *heads);
-    if (!keepUnits)
-      chart.running[i] = static_cast<int>(std::count_if(L, L + N, [](double x) { return x != 0; }));
-    if (equal) {
-      chart.equalFlow[i] = equal->TotalFlow(P);
-      chart.fewest[i] = equal->FewestUnits(P);
+    double* blockL = keepUnits ? chart.load.data() + first * N : blockLoad.data();
+    double* blockQ = keepUnits ? chart.flow.data() + first * N : blockFlow.data();
+    if (ready)
+      fast.DistributeMany(blockPower.data(), count, blockL, blockQ, blockSum.data(), walked.get());
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t i = first + k;
+      double* L = blockL + k * N;
+      double* Q = blockQ + k * N;
+      double P = blockPower[k];
+      if (ready && parsed[k] && walked[k]) {
+        chart.flowSum[i] = blockSum[k];
+      } else {
+        BackwardPassSettings level = settings;
+        level.powerText = chart.powerText[i];
+        const Distribution d = DistributeLoad(level, backward);
+        P = StoreDouble(ParseNumber(chart.powerText[i]));
+        for (int u = 0; u < N; ++u) {
+          L[u] = d.load[u];
+          Q[u] = d.flow[u];
+        }
+        chart.flowSum[i] = d.flowSum;
+      }
+      chart.power[i] = P;
+      if (heads) chart.efficiency[i] = StationEfficiency(P, Q, chart.flowSum[i], *heads);
+      if (!keepUnits)
+        chart.running[i] =
+            static_cast<int>(std::count_if(L, L + N, [](double x) { return x != 0; }));
+      if (equal) {
+        chart.equalFlow[i] = equal->TotalFlow(P);
+        chart.fewest[i] = equal->FewestUnits(P);
+      }
     }
   }
   return chart;

@@ -111,6 +111,21 @@ bool NumberRows::TryValue(int row, int col, long double& value) const {
   return TryParseNumber(KeptText(row, col).View(), value);
 }
 
+void NumberRows::TryValues(int row, const int* cols, int count, long double* values,
+                           bool* read) const {
+  if (state_[row].load(std::memory_order_acquire) != kNumbers) {
+    for (int k = 0; k < count; ++k)
+      read[k] = TryParseNumber(KeptText(row, cols[k]).View(), values[k]);
+    return;
+  }
+  double numbers[kMostColumns];
+  RowNumbers(row, numbers, *std::max_element(cols, cols + count) + 1);
+  for (int k = 0; k < count; ++k)
+    read[k] = forms_[cols[k]] == NumberForm::General
+                  ? NumberTextValue(numbers[cols[k]], values[k])
+                  : TryParseNumber(KeptText(row, cols[k]).View(), values[k]);
+}
+
 const CellText& NumberRows::KeptText(int row, int col) const {
   static const CellText kEmptyText;
   const std::uint8_t state = state_[row].load(std::memory_order_acquire);

@@ -57,6 +57,10 @@ class NumberRows {
   // TryParseNumber of the cell's text. A cell that still holds its number in
   // General form gives the value without its text being made (NumberTextValue).
   bool TryValue(int row, int col, long double& value) const;
+  // TryValue of the cells of columns cols[0 ... count) (each below Columns()),
+  // each into values[k] with its outcome in read[k]; the row's numbers are
+  // made once.
+  void TryValues(int row, const int* cols, int count, long double* values, bool* read) const;
   // The same text kept in the block, so that it can be viewed: the row's
   // texts are made and kept the first time.
   const CellText& KeptText(int row, int col) const;

@@ -64,6 +64,16 @@ bool TextTable::TryCellNumber(int col, int row, long double& value) const {
   return TryParseNumber(Cell(col, row), value);
 }
 
+void TextTable::TryCellNumbers(int row, const int* cols, int count, long double* values,
+                               bool* read) const {
+  if (count > 0 &&
+      std::all_of(cols, cols + count, [&](int col) { return InNumberRows(col, row); })) {
+    numberRows_->TryValues(row - numberRowsFirst_, cols, count, values, read);
+    return;
+  }
+  for (int k = 0; k < count; ++k) read[k] = TryCellNumber(cols[k], row, values[k]);
+}
+
 void TextTable::StoredTexts(int row, int count, CellText* texts) const {
   if (count > 0 && InNumberRows(count - 1, row)) {
     numberRows_->Texts(row - numberRowsFirst_, count, texts);

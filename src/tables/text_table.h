@@ -66,6 +66,9 @@ class TextTable {
   // TryParseNumber of Cell(col, row); a cell kept as a number gives its
   // value without its text being made.
   bool TryCellNumber(int col, int row, long double& value) const;
+  // TryCellNumber of cells (cols[k], row) for k in [0, count), each into
+  // values[k] with its outcome in read[k]: a row kept as numbers is made once.
+  void TryCellNumbers(int row, const int* cols, int count, long double* values, bool* read) const;
   // The text objects of cells (0, row) .. (count - 1, row), as StoredText
   // gives them; a row kept as numbers makes them at once.
   void StoredTexts(int row, int count, CellText* texts) const;

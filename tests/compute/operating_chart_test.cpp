@@ -313,6 +313,12 @@ TEST(OperatingChart, AgreesWithTheBackwardPassOnRandomStations) {
     if (chance(0.1)) s.SG_O.SetCell(2, 1, std::to_string(largest + in.h));
     if (chance(0.05)) s.SG_1.SetCell(1, 1, "x");
     if (chance(0.05)) s.SG_1.SetCell(1, 0, "y");
+    // A stage table's power or unit load changed: its levels no longer follow
+    // the level formula, or a load no longer reads.
+    TextTable* stage = s.owner.FindComponent("STG1");
+    if (stage && stage->RowCount() > 3 && chance(0.15))
+      stage->SetCell(chance(0.5) ? 0 : 2, integer(2, stage->RowCount() - 1),
+                     chance(0.3) ? "q" : std::to_string(integer(0, 40)));
     if (chance(0.05)) s.owner.Free(s.owner.FindComponent("STG1"));
     const auto same = AgreesWithBackwardPass(s);
     ASSERT_TRUE(same) << "station " << k;
