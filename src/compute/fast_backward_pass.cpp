@@ -27,6 +27,9 @@ CellText StoredAt(const TextTable& table, int col, std::int64_t row) {
   return table.StoredText(col, static_cast<int>(row));
 }
 
+// Rows a level search reads in one go.
+constexpr int kRowsPerRead = 256;
+
 std::int64_t LevelCount(double powerSum, double h) {
   return RoundHalfEven(CheckedDiv(powerSum, h));
 }
@@ -52,17 +55,34 @@ bool TryCellNumber(const TextTable& table, int col, std::int64_t row, long doubl
   return table.TryCellNumber(col, static_cast<int>(row), value);
 }
 
-// The power (column 0 of `powers`) and the load (column 2 of `loads`) of a
-// row, and whether each reads; a stage table that holds both makes its row once.
-void ReadPowerAndLoad(const TextTable& powers, const TextTable& loads, std::int64_t row,
-                      long double (&values)[2], bool (&read)[2]) {
-  if (&powers == &loads && row <= INT_MAX) {
-    static constexpr int kColumns[2] = {0, 2};
-    powers.TryCellNumbers(static_cast<int>(row), kColumns, 2, values, read);
+// The powers (column 0 of `powers`) and loads (column 2 of `loads`) of rows
+// first ... first + rows - 1 that are whole numbers kept as such (see
+// TextTable::WholeNumbers): row first + r's power into values[2 * r], its
+// load into values[2 * r + 1]. A stage table that holds both makes each row
+// once.
+void WholePowersAndLoads(const TextTable& powers, const TextTable& loads, std::int64_t first,
+                         int rows, double* values, bool* whole) {
+  if (first + rows - 1 > INT_MAX) {
+    std::fill(whole, whole + 2 * rows, false);
     return;
   }
-  read[0] = TryCellNumber(powers, 0, row, values[0]);
-  read[1] = TryCellNumber(loads, 2, row, values[1]);
+  const int row = static_cast<int>(first);
+  if (&powers == &loads) {
+    static constexpr int kColumns[2] = {0, 2};
+    powers.WholeNumbers(row, rows, kColumns, 2, values, whole);
+    return;
+  }
+  double power[kRowsPerRead], load[kRowsPerRead];
+  bool powerWhole[kRowsPerRead], loadWhole[kRowsPerRead];
+  static constexpr int kPowerColumn = 0, kLoadColumn = 2;
+  powers.WholeNumbers(row, rows, &kPowerColumn, 1, power, powerWhole);
+  loads.WholeNumbers(row, rows, &kLoadColumn, 1, load, loadWhole);
+  for (int r = 0; r < rows; ++r) {
+    values[2 * r] = power[r];
+    whole[2 * r] = powerWhole[r];
+    values[2 * r + 1] = load[r];
+    whole[2 * r + 1] = loadWhole[r];
+  }
 }
 
 }  // namespace
@@ -74,33 +94,76 @@ bool TryParseStored(std::string_view text, double& value) {
 
 void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int64_t levels) {
   active_ = levels >= 1;
-  for (std::int64_t row = 2; row <= levels + 1; ++row) {
-    long double numbers[2];
-    bool read[2];
-    ReadPowerAndLoad(powers, loads, row, numbers, read);
-    const long double value = numbers[0];
-    if (!read[0]) {
-      stoppedEarly_ = true;
-      break;
+  double numbers[2 * kRowsPerRead];
+  bool whole[2 * kRowsPerRead];
+  // While the powers follow the level formula (count_ of them so far), they
+  // are not kept; the first one that does not brings them all into values_.
+  regular_ = true;
+  count_ = 0;
+  bool stopped = false;
+  bool wholeLoads = true;
+  // Room for the rows a pass's table holds (more are read if there are).
+  constexpr std::int64_t kMostReserved = std::int64_t{1} << 22;
+  loads_.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(levels, 0, kMostReserved)));
+  loadRead_.reserve(loads_.capacity());
+  for (std::int64_t first = 2; first <= levels + 1 && !stopped; first += kRowsPerRead) {
+    const int rows = static_cast<int>(std::min<std::int64_t>(kRowsPerRead, levels + 2 - first));
+    WholePowersAndLoads(powers, loads, first, rows, numbers, whole);
+    for (int r = 0; r < rows; ++r) {
+      // The usual row: a whole power of the formula, falling, and a whole load.
+      if (regular_ && count_ >= 2 && whole[2 * r] && whole[2 * r + 1]) {
+        const double power = numbers[2 * r];
+        const double formula = front_ - static_cast<double>(count_) * step_;
+        if (power == formula && power < front_ - static_cast<double>(count_ - 1) * step_) {
+          ++count_;
+          loadRead_.push_back(1);
+          loads_.push_back(numbers[2 * r + 1]);
+          continue;
+        }
+      }
+      long double value = numbers[2 * r];
+      if (!whole[2 * r] && !TryCellNumber(powers, 0, first + r, value)) {
+        stoppedEarly_ = true;
+        stopped = true;
+        break;
+      }
+      if (std::isnan(value)) {  // never equal, and no order to search in
+        unsound_ = true;
+        stopped = true;
+        break;
+      }
+      if (regular_ && !KeepsFormula(value)) {
+        for (std::size_t k = 0; k < count_; ++k) values_.push_back(Formula(k));
+        regular_ = false;
+      }
+      if (regular_) {
+        ++count_;
+      } else {
+        if (!values_.empty() && !(value < values_.back())) descending_ = false;
+        values_.push_back(value);
+      }
+      double load = numbers[2 * r + 1];
+      wholeLoads = wholeLoads && whole[2 * r + 1];
+      long double read;
+      loadRead_.push_back(whole[2 * r + 1] ||
+                          (TryCellNumber(loads, 2, first + r, read) && TryStore(read, load)));
+      loads_.push_back(load);
     }
-    if (std::isnan(value)) {  // never equal, and no order to search in
-      unsound_ = true;
-      break;
-    }
-    if (!values_.empty() && !(value < values_.back())) descending_ = false;
-    values_.push_back(value);
-    double load = 0;
-    loadRead_.push_back(read[1] && TryStore(numbers[1], load));
-    loads_.push_back(load);
   }
-  if (descending_ && !unsound_ && values_.size() >= 2) {
-    front_ = static_cast<double>(values_[0]);
-    step_ = static_cast<double>(values_[0] - values_[1]);
-    count_ = values_.size();
-    regular_ = true;
-    for (std::size_t k = 0; k < count_ && regular_; ++k) regular_ = Formula(k) == values_[k];
-    if (regular_) std::vector<long double>().swap(values_);
+  // A regular search needs two rows to make its formula, and no row beyond
+  // a NaN (the backward pass's affair).
+  if (regular_ && (count_ < 2 || unsound_)) {
+    for (std::size_t k = 0; k < count_; ++k) values_.push_back(Formula(k));
+    regular_ = false;
+  }
+  if (regular_) {
     inverseStep_ = 1 / step_;
+    constexpr double kWholeBound = 1e15;
+    const double last = front_ - static_cast<double>(count_ - 1) * step_;
+    whole_ = wholeLoads && front_ == std::floor(front_) && step_ == std::floor(step_) &&
+             front_ < kWholeBound && last > -kWholeBound;
+  } else {
+    count_ = 0;
   }
   if (!descending_) {
     order_.resize(values_.size());
@@ -108,6 +171,17 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
     std::stable_sort(order_.begin(), order_.end(),
                      [this](std::uint32_t a, std::uint32_t b) { return values_[a] < values_[b]; });
   }
+}
+
+// Rows 0 and 1 make the level formula: row 0's power, which must be a
+// double, and a positive fall.
+bool LevelSearch::StartsFormula(long double value) {
+  if (count_ == 0) {
+    front_ = static_cast<double>(value);
+    return static_cast<long double>(front_) == value;
+  }
+  step_ = static_cast<double>(static_cast<long double>(front_) - value);
+  return step_ > 0 && Formula(1) == value;
 }
 
 void LevelSearch::ReadAsNeeded(const TextTable& powers, const TextTable& loads,
@@ -265,6 +339,10 @@ bool FastBackwardPass::Read(const BackwardPassSettings& settings, const Backward
     searches_[u] = read.Get(*stage, *stage, levels, asNeeded);
   }
 
+  wholeWalk_ = std::all_of(searches_.begin() + 2, searches_.end(), [](const auto& search) {
+    return !search || !search->Active() || search->Whole();
+  });
+
   // Every power point is read for every unit: one that does not parse stops
   // the backward pass whatever the power.
   points_.resize(M_);
@@ -299,6 +377,7 @@ bool FastBackwardPass::Read(const BackwardPassSettings& settings, const Backward
     flowTable_ = &tables.SG_1;
     return true;
   }
+  wholeLoads_ = 0;
   flows_.assign(static_cast<std::size_t>(N_) * M_, 0);
   flowRead_.assign(flows_.size(), false);
   flowEmpty_.assign(flows_.size(), false);
@@ -309,8 +388,23 @@ bool FastBackwardPass::Read(const BackwardPassSettings& settings, const Backward
       flowRead_[Index(u, c)] = TryParseStored(text, flows_[Index(u, c)]);
     }
   }
-  restrictions_ = settings.restrictions;
+  TabulateWholeLoads();
   return true;
+}
+
+// Most loads a walk meets are whole: each unit's flow at each of them is
+// found once here.
+void FastBackwardPass::TabulateWholeLoads() {
+  const std::size_t loads = wholeColumns_.empty() ? 1 : wholeColumns_.size();
+  if (static_cast<std::size_t>(N_) * loads > kMostTabulatedFlows) return;
+  wholeFlow_.assign(static_cast<std::size_t>(N_) * loads, 0);
+  wholeFlowFound_.assign(wholeFlow_.size(), 0);
+  for (int u = 1; u <= N_; ++u)
+    for (std::size_t load = 0; load < loads; ++load) {
+      const std::size_t at = static_cast<std::size_t>(u - 1) * loads + load;
+      wholeFlowFound_[at] = UnitFlow(u, static_cast<double>(load), wholeFlow_[at]);
+    }
+  wholeLoads_ = loads;
 }
 
 // The columns whose power point equals the load, in column order.
@@ -335,21 +429,50 @@ bool FastBackwardPass::Walk(double P, double* L, double* Q, double& flowSum) con
 void FastBackwardPass::DistributeMany(const double* P, std::size_t count, double* L, double* Q,
                                       double* flowSum, bool* done) const {
   const auto N = static_cast<std::size_t>(N_);
-  auto attempt = [](auto step) {
-    try {
-      return step();
-    } catch (const Exception&) {
-      return false;
-    }
-  };
   std::vector<double> rest(P, P + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    try {
+      done[i] = FirstLoad(P[i], L + i * N);
+    } catch (const Exception&) {
+      done[i] = false;
+    }
+  }
+  // Stage by stage, as NextLoad walks one power.
+  for (int u = N_ - 1; u >= 1; --u) {
+    const LevelSearch* search =
+        u > 1 && searches_[u] && searches_[u]->Active() ? searches_[u].get() : nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!done[i]) continue;
+      double* loads = L + i * N;
+      if (wholeWalk_) {
+        rest[i] -= loads[u];  // exact, as the checked subtraction would be
+      } else {
+        try {
+          rest[i] = StoreDouble(CheckedSub(rest[i], loads[u]));
+        } catch (const Exception&) {
+          done[i] = false;
+          continue;
+        }
+      }
+      if (u == 1)
+        loads[0] = rest[i];
+      else if (search && search->Find(rest[i], loads[u - 1]) == LevelSearch::Found::kAsk)
+        done[i] = false;
+    }
+  }
   for (std::size_t i = 0; i < count; ++i)
-    done[i] = attempt([&] { return FirstLoad(P[i], L + i * N); });
-  for (int u = N_ - 1; u >= 1; --u)
-    for (std::size_t i = 0; i < count; ++i)
-      if (done[i]) done[i] = attempt([&] { return NextLoad(u, rest[i], L + i * N); });
-  for (std::size_t i = 0; i < count; ++i)
-    if (done[i]) done[i] = attempt([&] { return Flows(L + i * N, Q + i * N, flowSum[i]); });
+    if (done[i]) done[i] = UnitFlows(L + i * N, Q + i * N);
+  // The sums unit by unit, as Flows makes them: the powers' sums interleave.
+  std::fill(flowSum, flowSum + count, 0.0);
+  for (std::size_t u = 0; u < N; ++u)
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!done[i]) continue;
+      try {
+        flowSum[i] = StoreDouble(CheckedAdd(flowSum[i], Q[i * N + u]));
+      } catch (const Exception&) {
+        done[i] = false;
+      }
+    }
 }
 
 // Unit N's load for the power: a power that is no level is the backward
@@ -370,37 +493,52 @@ bool FastBackwardPass::NextLoad(int u, double& rest, double* L) const {
   return searches_[u]->Find(rest, L[u - 1]) != LevelSearch::Found::kAsk;
 }
 
-// Each unit's flow: none when it stops, else that of the first column of its
-// load with a flow; a load it may not take is the backward pass's.
+// The units' flows and their sum; false where a unit's flow is the backward
+// pass's own affair.
 bool FastBackwardPass::Flows(const double* L, double* Q, double& flowSum) const {
-  const int N = N_;
-  std::fill(Q, Q + N, 0.0);
-  for (int u = 1; u <= N; ++u) {
-    if (L[u - 1] == 0 && RestrictionOf(restrictions_, u).mustRun) return false;
-    if (L[u - 1] == 0) continue;
-    if (!IsAllowedLoad(L[u - 1], pmin_[u - 1], pmax_[u - 1], RestrictionOf(restrictions_, u)))
-      return false;
-    const auto [first, end] = ColumnsAt(L[u - 1]);
-    bool found = false;
-    for (const int* c = first; c != end && !found; ++c) {
-      if (flowTable_) {
-        const std::string_view text = flowTable_->Cell(*c, u);
-        if (text.empty()) continue;
-        if (!TryParseStored(text, Q[u - 1])) return false;
-        found = true;
-        continue;
-      }
-      if (flowEmpty_[Index(u, *c)]) continue;
-      if (!FlowRead(u, *c)) return false;
-      Q[u - 1] = FlowAt(u, *c);
-      found = true;
-    }
-    if (!found) return false;
-  }
-
+  if (!UnitFlows(L, Q)) return false;
   flowSum = 0;
-  for (int u = 1; u <= N; ++u) flowSum = StoreDouble(CheckedAdd(flowSum, Q[u - 1]));
+  for (int u = 1; u <= N_; ++u) flowSum = StoreDouble(CheckedAdd(flowSum, Q[u - 1]));
   return true;
+}
+
+// UnitFlow of every unit, from the table of whole loads where it holds them.
+bool FastBackwardPass::UnitFlows(const double* L, double* Q) const {
+  const int N = N_;
+  for (int u = 1; u <= N; ++u) {
+    const double load = L[u - 1];
+    if (load >= 0 && load < static_cast<double>(wholeLoads_) && load == std::floor(load)) {
+      const std::size_t at =
+          static_cast<std::size_t>(u - 1) * wholeLoads_ + static_cast<std::size_t>(load);
+      if (!wholeFlowFound_[at]) return false;
+      Q[u - 1] = wholeFlow_[at];
+    } else if (!UnitFlow(u, load, Q[u - 1])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Unit u's flow at a load: none when it stops, else that of the first column
+// of its load with a flow; a load it may not take is the backward pass's.
+bool FastBackwardPass::UnitFlow(int u, double load, double& flow) const {
+  const UnitRestriction& restriction = RestrictionOf(restrictions_, u);
+  flow = 0;
+  if (load == 0) return !restriction.mustRun;
+  if (!IsAllowedLoad(load, pmin_[u - 1], pmax_[u - 1], restriction)) return false;
+  const auto [first, end] = ColumnsAt(load);
+  for (const int* c = first; c != end; ++c) {
+    if (flowTable_) {
+      const std::string_view text = flowTable_->Cell(*c, u);
+      if (text.empty()) continue;
+      return TryParseStored(text, flow);
+    }
+    if (flowEmpty_[Index(u, *c)]) continue;
+    if (!FlowRead(u, *c)) return false;
+    flow = FlowAt(u, *c);
+    return true;
+  }
+  return false;
 }
 
 std::shared_ptr<const LevelSearch> LevelSearches::Get(const TextTable& powers,

@@ -40,13 +40,13 @@ class LevelSearch {
   // Whether the backward pass searches this table at all.
   bool Active() const { return active_; }
   // The load in the first row whose power equals the value.
-  Found Find(long double value, double& load) const {
+  Found Find(double value, double& load) const {
     // The usual case, the row the level formula gives, without a call.
     if (regular_) {
-      const double guess = (front_ - static_cast<double>(value)) * inverseStep_ + 0.5;
+      const double guess = (front_ - value) * inverseStep_ + 0.5;
       if (guess >= 0 && guess < static_cast<double>(count_)) {
         const auto k = static_cast<std::size_t>(guess);
-        if (Formula(k) == value) {
+        if (front_ - static_cast<double>(k) * step_ == value) {  // Formula(k), compared as doubles
           if (!loadRead_[k]) return Found::kAsk;
           load = loads_[k];
           return Found::kRow;
@@ -55,6 +55,11 @@ class LevelSearch {
     }
     return FindAny(value, load);
   }
+  // Whether every row's power is a whole number of the level formula and
+  // every load a whole number, all below 1e15 in size: the powers a walk
+  // finds and the rests it leaves are then whole, and subtracting a load
+  // from one is exact.
+  bool Whole() const { return whole_; }
 
  private:
   Found FindAny(long double value, double& load) const;
@@ -62,6 +67,14 @@ class LevelSearch {
   bool FindRead(long double value, std::size_t& offset) const;
   Found FindAsNeeded(long double value, double& load) const;
   std::size_t Count() const { return regular_ ? count_ : values_.size(); }
+  // Whether the next power read, row count_, keeps to the level formula and
+  // falls below the row before (else the guess could miss an earlier equal
+  // row); rows 0 and 1 make the formula.
+  bool KeepsFormula(long double value) {
+    if (count_ < 2) return StartsFormula(value);
+    return Formula(count_) == value && value < Formula(count_ - 1);
+  }
+  bool StartsFormula(long double value);
   long double Formula(std::size_t k) const {
     return static_cast<long double>(front_ - static_cast<double>(k) * step_);
   }
@@ -85,9 +98,10 @@ class LevelSearch {
   std::size_t count_ = 0;        // rows read, when regular
   double front_ = 0, step_ = 1;  // row 0's power and the fall per row, when regular
   double inverseStep_ = 1;
+  bool whole_ = false;
   mutable std::vector<long double> values_;
   std::vector<double> loads_;
-  std::vector<bool> loadRead_;
+  std::vector<std::uint8_t> loadRead_;
   std::vector<std::uint32_t> order_;  // offsets by ascending value, when not descending
 };
 
@@ -139,13 +153,17 @@ class FastBackwardPass {
   bool FirstLoad(double P, double* L) const;
   bool NextLoad(int u, double& rest, double* L) const;
   bool Flows(const double* L, double* Q, double& flowSum) const;
+  bool UnitFlows(const double* L, double* Q) const;
+  bool UnitFlow(int u, double load, double& flow) const;
+  void TabulateWholeLoads();
 
   int N_ = 0;
   std::size_t M_ = 0;
   std::vector<double> pmin_, pmax_;
   std::vector<std::shared_ptr<const LevelSearch>> searches_;  // by unit; entry N searches SG_2
-  std::vector<long double> points_;                           // SG_1 row 0, columns 1 ... M
-  std::vector<int> pointOrder_;                               // columns by ascending power point
+  bool wholeWalk_ = false;           // every search Whole(): a walk's rests are whole
+  std::vector<long double> points_;  // SG_1 row 0, columns 1 ... M
+  std::vector<int> pointOrder_;      // columns by ascending power point
   // Each power point a double holds: its run [first, end) in pointOrder_.
   std::unordered_map<double, std::pair<std::size_t, std::size_t>> columnsOf_;
   // The runs of whole points below kWholePoints by the point; an empty run
@@ -156,6 +174,12 @@ class FastBackwardPass {
   std::vector<bool> flowRead_;
   std::vector<bool> flowEmpty_;
   std::vector<UnitRestriction> restrictions_;
+  // UnitFlow of each unit at the whole loads 0 ... wholeLoads_ - 1, when the
+  // table is small enough to keep: entry (u - 1) * wholeLoads_ + load.
+  static constexpr std::size_t kMostTabulatedFlows = std::size_t{1} << 22;
+  std::size_t wholeLoads_ = 0;
+  std::vector<double> wholeFlow_;
+  std::vector<std::uint8_t> wholeFlowFound_;
   const TextTable* flowTable_ = nullptr;  // SG_1, read as needed; else flows_ above
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "tables/decimal_digits.h"
 #include "tables/large_blocks.h"
 #include "tables/number_text.h"
 
@@ -111,19 +112,22 @@ bool NumberRows::TryValue(int row, int col, long double& value) const {
   return TryParseNumber(KeptText(row, col).View(), value);
 }
 
-void NumberRows::TryValues(int row, const int* cols, int count, long double* values,
-                           bool* read) const {
-  if (state_[row].load(std::memory_order_acquire) != kNumbers) {
-    for (int k = 0; k < count; ++k)
-      read[k] = TryParseNumber(KeptText(row, cols[k]).View(), values[k]);
-    return;
-  }
+void NumberRows::WholeValues(int first, int rows, const int* cols, int count, double* values,
+                             bool* whole) const {
+  if (count <= 0) return;
+  const int columns = *std::max_element(cols, cols + count) + 1;
   double numbers[kMostColumns];
-  RowNumbers(row, numbers, *std::max_element(cols, cols + count) + 1);
-  for (int k = 0; k < count; ++k)
-    read[k] = forms_[cols[k]] == NumberForm::General
-                  ? NumberTextValue(numbers[cols[k]], values[k])
-                  : TryParseNumber(KeptText(row, cols[k]).View(), values[k]);
+  for (int r = 0; r < rows; ++r) {
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(r) * count;
+    const bool held = state_[first + r].load(std::memory_order_acquire) == kNumbers;
+    if (held) RowNumbers(first + r, numbers, columns);
+    for (int k = 0; k < count; ++k) {
+      std::int64_t digits = 0;
+      whole[at + k] = held && forms_[cols[k]] == NumberForm::General &&
+                      WholeBelow1e15(numbers[cols[k]], digits);
+      values[at + k] = static_cast<double>(digits);  // "0" reads as +0
+    }
+  }
 }
 
 const CellText& NumberRows::KeptText(int row, int col) const {

@@ -57,10 +57,14 @@ class NumberRows {
   // TryParseNumber of the cell's text. A cell that still holds its number in
   // General form gives the value without its text being made (NumberTextValue).
   bool TryValue(int row, int col, long double& value) const;
-  // TryValue of the cells of columns cols[0 ... count) (each below Columns()),
-  // each into values[k] with its outcome in read[k]; the row's numbers are
-  // made once.
-  void TryValues(int row, const int* cols, int count, long double* values, bool* read) const;
+  // For reading many cells at once, the cells of columns cols[0 ... count)
+  // (each below Columns()) in rows first ... first + rows - 1 that hold a
+  // whole number below 1e15 in size in General form: their text is its
+  // digits and TryValue gives it. Row first + r's cell of cols[k] goes into
+  // values[r * count + k] with whole[r * count + k] true; any other cell gets
+  // false, and TryValue tells its value. Each row's numbers are made once.
+  void WholeValues(int first, int rows, const int* cols, int count, double* values,
+                   bool* whole) const;
   // The same text kept in the block, so that it can be viewed: the row's
   // texts are made and kept the first time.
   const CellText& KeptText(int row, int col) const;

@@ -64,14 +64,16 @@ bool TextTable::TryCellNumber(int col, int row, long double& value) const {
   return TryParseNumber(Cell(col, row), value);
 }
 
-void TextTable::TryCellNumbers(int row, const int* cols, int count, long double* values,
-                               bool* read) const {
-  if (count > 0 &&
-      std::all_of(cols, cols + count, [&](int col) { return InNumberRows(col, row); })) {
-    numberRows_->TryValues(row - numberRowsFirst_, cols, count, values, read);
+void TextTable::WholeNumbers(int first, int rows, const int* cols, int count, double* values,
+                             bool* whole) const {
+  if (rows <= 0 || count <= 0) return;
+  const int last = first + (rows - 1);
+  if (std::all_of(cols, cols + count,
+                  [&](int col) { return InNumberRows(col, first) && InNumberRows(col, last); })) {
+    numberRows_->WholeValues(first - numberRowsFirst_, rows, cols, count, values, whole);
     return;
   }
-  for (int k = 0; k < count; ++k) read[k] = TryCellNumber(cols[k], row, values[k]);
+  std::fill(whole, whole + static_cast<std::ptrdiff_t>(rows) * count, false);
 }
 
 void TextTable::StoredTexts(int row, int count, CellText* texts) const {

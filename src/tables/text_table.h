@@ -66,9 +66,11 @@ class TextTable {
   // TryParseNumber of Cell(col, row); a cell kept as a number gives its
   // value without its text being made.
   bool TryCellNumber(int col, int row, long double& value) const;
-  // TryCellNumber of cells (cols[k], row) for k in [0, count), each into
-  // values[k] with its outcome in read[k]: a row kept as numbers is made once.
-  void TryCellNumbers(int row, const int* cols, int count, long double* values, bool* read) const;
+  // For reading many cells at once: NumberRows::WholeValues of cells
+  // (cols[k], first + r), k in [0, count) and r in [0, rows), where rows are
+  // kept as numbers; every other cell gets false (TryCellNumber tells).
+  void WholeNumbers(int first, int rows, const int* cols, int count, double* values,
+                    bool* whole) const;
   // The text objects of cells (0, row) .. (count - 1, row), as StoredText
   // gives them; a row kept as numbers makes them at once.
   void StoredTexts(int row, int count, CellText* texts) const;
