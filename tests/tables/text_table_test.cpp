@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -218,6 +221,49 @@ TEST(TextTable, NumberRowsReadAsTheirTexts) {
   EXPECT_EQ(t.Cell(2, 14), "");
   EXPECT_EQ(t.Cell(2, 30), expected(2, 30));
   EXPECT_EQ(t.Cell(0, 14), expected(0, 14));
+}
+
+// WholeNumbers gives exactly the cells whose number, in General form, reads
+// as a whole number below 1e15 in size, with the value TryCellNumber reads;
+// any other cell (Fixed form, a text, an empty row, a row outside the block)
+// is left to TryCellNumber.
+TEST(TextTable, WholeNumbersAreThoseThatReadWhole) {
+  const double kValues[] = {0, -0.0, 42, -7, 999999999999999, 1e15, 2.5, 1e20, NAN, 3, -1e14};
+  constexpr int kRows = std::size(kValues);
+  auto numbers = std::make_unique<NumberRows>(
+      kRows + 2, std::vector<NumberForm>{NumberForm::General, NumberForm::Fixed});
+  for (int row = 0; row < kRows; ++row) {
+    const double pair[] = {kValues[row], kValues[row]};
+    numbers->SetNumbers(row, pair);
+  }
+  numbers->TextRow(kRows)[0] = "5";  // a text, though a whole number
+  TextTable t;
+  t.AdoptNumberRows(1, std::move(numbers));
+  t.SetCell(0, kRows + 3, "6");  // below the block
+
+  const int cols[] = {0, 1};
+  std::vector<double> values(2 * kRows);
+  std::unique_ptr<bool[]> whole(new bool[2 * kRows]);
+  t.WholeNumbers(1, kRows, cols, 2, values.data(), whole.get());
+  for (int r = 0; r < kRows; ++r) {
+    long double read = 0;
+    const bool readWhole =
+        t.TryCellNumber(0, r + 1, read) && std::fabs(read) < 1e15L && read == std::trunc(read);
+    EXPECT_EQ(whole[2 * r], readWhole) << kValues[r];
+    if (whole[2 * r]) {
+      EXPECT_EQ(values[2 * r], read) << kValues[r];
+      if (read == 0) EXPECT_FALSE(std::signbit(values[2 * r])) << "\"0\" reads as +0";
+    }
+    EXPECT_FALSE(whole[2 * r + 1]) << "Fixed form";
+  }
+  EXPECT_EQ(std::count(whole.get(), whole.get() + 2 * kRows, true), 7);
+
+  bool other[4] = {true, true, true, true};
+  double otherValues[4];
+  t.WholeNumbers(kRows + 1, 2, cols, 2, otherValues, other);  // a text row, an empty row
+  EXPECT_EQ(std::count(other, other + 4, true), 0);
+  t.WholeNumbers(kRows + 2, 2, cols, 2, otherValues, other);  // runs out of the block
+  EXPECT_EQ(std::count(other, other + 4, true), 0);
 }
 
 TEST(Owner, NamesAreUniqueAndFoundIgnoringLatinCase) {
