@@ -4,10 +4,14 @@
 // so the chart should take at most 15 passes' time / 1.6. Both elapsed and
 // processor times are reported; the one pass is measured in one thread (as
 // each head's pass runs) and with both cores (as the window's pass runs).
+// The Running figures are what the chart over heads keeps of each head's
+// operating chart.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "compute/head_family.h"
 #include "compute/heads_chart.h"
@@ -60,52 +64,66 @@ Station B2Limits() {
   return station;
 }
 
+// A run's times, one an iteration: elapsed and processor.
+struct Times {
+  std::vector<double> elapsed, processor;
+
+  template <typename Work>
+  void Time(Work work) {
+    const double wall = Seconds(CLOCK_MONOTONIC);
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    work();
+    elapsed.push_back(Seconds(CLOCK_MONOTONIC) - wall);
+    processor.push_back(Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
+  }
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Least(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
+// The chart and the passes take turns in every iteration, so that a machine
+// shared with other work slows each alike; medians and least times are both
+// reported.
 void BM_HeadsChartOverOnePass(benchmark::State& state) {
   const HeadFamily family = B2Family();
   const Station limits = B2Limits();
   const Station at85 = family.AtHeads(limits);
   const std::vector<double> heads = HeadsOfRange({78, 92, 1});
-  double chart[2] = {0, 0};  // elapsed, processor
-  double oneThread[2] = {0, 0};
-  double bothCores[2] = {0, 0};
-  double oneHead[2] = {0, 0};  // a pass in one thread and its operating chart
-  auto timed = [](double(&sum)[2], auto work) {
-    const double wall = Seconds(CLOCK_MONOTONIC);
-    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    work();
-    sum[0] += Seconds(CLOCK_MONOTONIC) - wall;
-    sum[1] += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
-  };
+  Times chart, oneThread, bothCores, oneHead;  // oneHead: a pass in one thread and its chart
   for (auto _ : state) {
-    timed(oneThread, [&] { benchmark::DoNotOptimize(StationPass(at85, WorkSharing{1, false})); });
-    timed(chart, [&] { benchmark::DoNotOptimize(BuildHeadsChart(limits, family, heads)); });
-    timed(bothCores, [&] { benchmark::DoNotOptimize(StationPass(at85)); });
-    timed(oneHead, [&] {
+    oneThread.Time([&] { benchmark::DoNotOptimize(StationPass(at85, WorkSharing{1, false})); });
+    chart.Time([&] { benchmark::DoNotOptimize(BuildHeadsChart(limits, family, heads)); });
+    bothCores.Time([&] { benchmark::DoNotOptimize(StationPass(at85)); });
+    oneHead.Time([&] {
       const StationPass pass(at85, WorkSharing{1, false});
       benchmark::DoNotOptimize(
           BuildOperatingChart(pass.DistributionSettings(),
                               {pass.Tables(), pass.Table("SG_O"), pass.Table("SG_1"),
                                pass.Table("SG_2"), pass.Table("SG_Nap")},
-                              nullptr, OperatingChartFigures::Distributions));
+                              nullptr, OperatingChartFigures::Running));
     });
-    state.SetIterationTime(chart[0]);
+    state.SetIterationTime(chart.elapsed.back());
   }
-  const double runs = static_cast<double>(state.iterations());
   const double count = static_cast<double>(heads.size());
-  state.counters["chart_ms"] = chart[0] / runs * 1e3;
-  state.counters["chart_cpu_ms"] = chart[1] / runs * 1e3;
-  state.counters["pass_1t_ms"] = oneThread[0] / runs * 1e3;
-  state.counters["pass_1t_cpu_ms"] = oneThread[1] / runs * 1e3;
-  state.counters["pass_2c_ms"] = bothCores[0] / runs * 1e3;
-  state.counters["pass_2c_cpu_ms"] = bothCores[1] / runs * 1e3;
-  state.counters["head_1t_ms"] = oneHead[0] / runs * 1e3;
-  state.counters["head_1t_cpu_ms"] = oneHead[1] / runs * 1e3;
+  state.counters["chart_ms"] = Median(chart.elapsed) * 1e3;
+  state.counters["chart_cpu_ms"] = Median(chart.processor) * 1e3;
+  state.counters["pass_1t_ms"] = Median(oneThread.elapsed) * 1e3;
+  state.counters["pass_2c_ms"] = Median(bothCores.elapsed) * 1e3;
+  state.counters["head_1t_ms"] = Median(oneHead.elapsed) * 1e3;
   // 15 passes over the chart: the target is at least 1.6.
-  state.counters["speedup"] = count * oneThread[0] / chart[0];
-  state.counters["speedup_cpu"] = count * oneThread[1] / chart[1];
-  state.counters["speedup_vs_2c"] = count * bothCores[0] / chart[0];
+  state.counters["speedup"] = count * Median(oneThread.elapsed) / Median(chart.elapsed);
+  state.counters["speedup_least"] = count * Least(oneThread.elapsed) / Least(chart.elapsed);
+  state.counters["speedup_cpu"] = count * Median(oneThread.processor) / Median(chart.processor);
+  state.counters["speedup_vs_2c"] = count * Median(bothCores.elapsed) / Median(chart.elapsed);
 }
-BENCHMARK(BM_HeadsChartOverOnePass)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadsChartOverOnePass)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hydro

@@ -30,6 +30,23 @@ CellText StoredAt(const TextTable& table, int col, std::int64_t row) {
 // Rows a level search reads in one go.
 constexpr int kRowsPerRead = 256;
 
+// Whole numbers below this in size, and their sums and differences, are
+// exact in a double.
+constexpr double kWholeBound = 1e15;
+
+// Whether a load is a whole number below kWholeBound in size.
+bool IsWholeLoad(double load) {
+  if (!(load > -kWholeBound && load < kWholeBound)) return false;
+  return static_cast<double>(static_cast<std::int64_t>(load)) == load;
+}
+
+// The load as an index below `size` where it is a whole number in [0, size).
+bool WholeIndex(double load, std::size_t size, std::size_t& index) {
+  if (!(load >= 0 && load < static_cast<double>(size))) return false;
+  index = static_cast<std::size_t>(load);
+  return static_cast<double>(index) == load;
+}
+
 std::int64_t LevelCount(double powerSum, double h) {
   return RoundHalfEven(CheckedDiv(powerSum, h));
 }
@@ -143,10 +160,11 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
         values_.push_back(value);
       }
       double load = numbers[2 * r + 1];
-      wholeLoads = wholeLoads && whole[2 * r + 1];
       long double read;
-      loadRead_.push_back(whole[2 * r + 1] ||
-                          (TryCellNumber(loads, 2, first + r, read) && TryStore(read, load)));
+      const bool loadRead = whole[2 * r + 1] ||
+                            (TryCellNumber(loads, 2, first + r, read) && TryStore(read, load));
+      wholeLoads = wholeLoads && (!loadRead || IsWholeLoad(load));
+      loadRead_.push_back(loadRead);
       loads_.push_back(load);
     }
   }
@@ -158,7 +176,6 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
   }
   if (regular_) {
     inverseStep_ = 1 / step_;
-    constexpr double kWholeBound = 1e15;
     const double last = front_ - static_cast<double>(count_ - 1) * step_;
     whole_ = wholeLoads && front_ == std::floor(front_) && step_ == std::floor(step_) &&
              front_ < kWholeBound && last > -kWholeBound;
@@ -409,8 +426,9 @@ void FastBackwardPass::TabulateWholeLoads() {
 
 // The columns whose power point equals the load, in column order.
 std::pair<const int*, const int*> FastBackwardPass::ColumnsAt(double load) const {
-  if (load >= 0 && load < static_cast<double>(wholeColumns_.size()) && load == std::floor(load)) {
-    const auto& run = wholeColumns_[static_cast<std::size_t>(load)];
+  std::size_t index = 0;
+  if (WholeIndex(load, wholeColumns_.size(), index)) {
+    const auto& run = wholeColumns_[index];
     return {pointOrder_.data() + run.first, pointOrder_.data() + run.second};
   }
   const auto it = columnsOf_.find(load);
@@ -506,17 +524,18 @@ bool FastBackwardPass::Flows(const double* L, double* Q, double& flowSum) const 
 bool FastBackwardPass::UnitFlows(const double* L, double* Q) const {
   const int N = N_;
   for (int u = 1; u <= N; ++u) {
-    const double load = L[u - 1];
-    if (load >= 0 && load < static_cast<double>(wholeLoads_) && load == std::floor(load)) {
-      const std::size_t at =
-          static_cast<std::size_t>(u - 1) * wholeLoads_ + static_cast<std::size_t>(load);
-      if (!wholeFlowFound_[at]) return false;
-      Q[u - 1] = wholeFlow_[at];
-    } else if (!UnitFlow(u, load, Q[u - 1])) {
-      return false;
-    }
+    if (!FlowOf(u, L[u - 1], Q[u - 1])) return false;
   }
   return true;
+}
+
+// UnitFlow, from the table of whole loads where it holds the load.
+bool FastBackwardPass::FlowOf(int u, double load, double& flow) const {
+  std::size_t index = 0;
+  if (!WholeIndex(load, wholeLoads_, index)) return UnitFlow(u, load, flow);
+  const std::size_t at = static_cast<std::size_t>(u - 1) * wholeLoads_ + index;
+  flow = wholeFlow_[at];
+  return wholeFlowFound_[at] != 0;
 }
 
 // Unit u's flow at a load: none when it stops, else that of the first column

@@ -154,6 +154,7 @@ class FastBackwardPass {
   bool NextLoad(int u, double& rest, double* L) const;
   bool Flows(const double* L, double* Q, double& flowSum) const;
   bool UnitFlows(const double* L, double* Q) const;
+  bool FlowOf(int u, double load, double& flow) const;
   bool UnitFlow(int u, double load, double& flow) const;
   void TabulateWholeLoads();
 

@@ -74,14 +74,12 @@ struct HeadColumn {
 };
 
 HeadColumn ChartAtHead(const Station& station, const HeadFamily& family, double head,
-                       HeadsControl& shared) {
+                       const WorkSharing& sharing, HeadsControl& shared) {
   Station atHead = station;
   for (StationUnit& unit : atHead.units) unit.head = head;
   atHead = family.AtHeads(std::move(atHead));
   PassOfHead control(shared);
-  WorkSharing one;
-  one.threads = 1;
-  const StationPass pass(atHead, one, &control);
+  const StationPass pass(atHead, sharing, &control);
   const OperatingChart chart =
       BuildOperatingChart(pass.DistributionSettings(),
                           {pass.Tables(), pass.Table("SG_O"), pass.Table("SG_1"),
@@ -166,14 +164,24 @@ HeadsChart BuildHeadsChart(const Station& station, const HeadFamily& family,
   const long long count = static_cast<long long>(heads.size());
   HeadsControl shared(control, count);
   std::vector<HeadColumn> columns(heads.size());
-  ParallelFor(count, 1, sharing, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i) {
-      if (!shared.Continue()) throw PassCancelled();
-      columns[static_cast<std::size_t>(i)] =
-          ChartAtHead(station, family, heads[static_cast<std::size_t>(i)], shared);
-      shared.HeadDone();
-    }
+  auto chartAt = [&](std::int64_t i, const WorkSharing& passSharing) {
+    if (!shared.Continue()) throw PassCancelled();
+    columns[static_cast<std::size_t>(i)] =
+        ChartAtHead(station, family, heads[static_cast<std::size_t>(i)], passSharing, shared);
+    shared.HeadDone();
+  };
+  // A head a thread: a pass in one thread makes the most of a core. The
+  // heads left over when the threads have each taken as many (the 15th of 15
+  // on two cores) run one after another, each pass on every thread, so that
+  // no core waits for the last head.
+  const long long threads = ThreadsOf(sharing);
+  const long long together = count - count % threads;
+  WorkSharing oneThread = sharing;
+  oneThread.threads = 1;
+  ParallelFor(together, 1, sharing, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) chartAt(i, oneThread);
   });
+  for (long long i = together; i < count; ++i) chartAt(i, sharing);
   if (!shared.Continue()) throw PassCancelled();
 
   HeadsChart chart;

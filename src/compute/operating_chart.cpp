@@ -32,16 +32,22 @@ std::optional<std::vector<double>> ReadHeads(const BackwardPassSettings& setting
   return heads;
 }
 
-std::optional<double> StationEfficiency(double P, const double* Q, double flowSum,
-                                        const std::vector<double>& heads) {
-  if (!(flowSum > 0) || heads.empty()) return std::nullopt;
-  bool equalHeads = true;
+bool EqualHeads(const std::vector<double>& heads) {
+  return std::all_of(heads.begin(), heads.end(), [&](double h) { return h == heads[0]; });
+}
+
+// The heads weighted by the units' flows, summed in unit order.
+long double HeadFlow(const double* Q, const std::vector<double>& heads) {
   long double weighted = 0;
-  for (std::size_t u = 0; u < heads.size(); ++u) {
-    equalHeads = equalHeads && heads[u] == heads[0];
+  for (std::size_t u = 0; u < heads.size(); ++u)
     weighted += static_cast<long double>(heads[u]) * Q[u];
-  }
-  const double head = equalHeads ? heads[0] : static_cast<double>(weighted / flowSum);
+  return weighted;
+}
+
+std::optional<double> StationEfficiency(double P, const double* Q, double flowSum,
+                                        const std::vector<double>& heads, bool equalHeads) {
+  if (!(flowSum > 0) || heads.empty()) return std::nullopt;
+  const double head = equalHeads ? heads[0] : static_cast<double>(HeadFlow(Q, heads) / flowSum);
   try {
     return StoreDouble(Efficiency(P, head, flowSum));
   } catch (const Exception&) {
@@ -125,6 +131,7 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
   chart.fewest.resize(levels);
   chart.restrictions = settings.restrictions;
   chart.restrictions.resize(N);
+  const bool equalHeads = heads && EqualHeads(*heads);
   // Levels walked together, and between two questions to the control.
   constexpr std::size_t kLevelsPerBlock = 1024;
   std::vector<double> blockPower(kLevelsPerBlock), blockSum(kLevelsPerBlock);
@@ -166,7 +173,8 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
         chart.flowSum[i] = d.flowSum;
       }
       chart.power[i] = P;
-      if (heads) chart.efficiency[i] = StationEfficiency(P, Q, chart.flowSum[i], *heads);
+      if (heads)
+        chart.efficiency[i] = StationEfficiency(P, Q, chart.flowSum[i], *heads, equalHeads);
       if (!keepUnits)
         chart.running[i] =
             static_cast<int>(std::count_if(L, L + N, [](double x) { return x != 0; }));

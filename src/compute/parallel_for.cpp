@@ -91,11 +91,15 @@ class HelperPool {
 
 }  // namespace
 
+int ThreadsOf(const WorkSharing& sharing) {
+  return sharing.threads > 0 ? sharing.threads : Cores();
+}
+
 void ParallelFor(std::int64_t count, std::int64_t grain, const WorkSharing& sharing,
                  const std::function<void(std::int64_t, std::int64_t)>& body) {
   if (count <= 0) return;
   grain = std::max<std::int64_t>(grain, 1);
-  const std::int64_t cores = sharing.threads > 0 ? sharing.threads : Cores();
+  const std::int64_t cores = ThreadsOf(sharing);
   if (count <= grain || cores == 1) {
     body(0, count);
     return;

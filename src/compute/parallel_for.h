@@ -16,6 +16,9 @@ struct WorkSharing {
   std::int64_t Grain(std::int64_t usual) const { return smallPieces ? 1 : usual; }
 };
 
+// The threads `sharing` allows: its own count, or one per core.
+int ThreadsOf(const WorkSharing& sharing);
+
 // Runs body(begin, end) over consecutive pieces of [0, count) on the threads
 // that `sharing` allows; the calling thread takes part. With `count` at most
 // `grain`, or one thread, it runs in the calling thread alone. The first

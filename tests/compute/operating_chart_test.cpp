@@ -119,6 +119,17 @@ std::string Outcome(Distribute distribute) {
   }
 }
 
+// Nothing where the chart is made, else its error as "kind: message".
+template <typename Make>
+std::string ChartOutcome(Make make) {
+  try {
+    make();
+    return "";
+  } catch (const Exception& e) {
+    return std::string(e.Kind()) + ": " + e.what();
+  }
+}
+
 // The walk that reads the tables as far as it goes agrees with the backward
 // pass for every level and a power that is none, asked in any order; so do
 // the walks of the first k units (stage k - 1 read as SG_2) that share what
@@ -324,12 +335,17 @@ TEST(OperatingChart, AgreesWithTheBackwardPassOnRandomStations) {
     ASSERT_TRUE(same) << "station " << k;
     const auto walks = WalksAgreeWithBackwardPass(s, rng);
     ASSERT_TRUE(walks) << "station " << k;
-    try {
-      const OperatingChart full = Chart(s);
+    // The chart that keeps only the running counts meets the same outcome.
+    const std::string full = ChartOutcome([&] { return Chart(s); });
+    const std::string brief =
+        ChartOutcome([&] { return Chart(s, OperatingChartFigures::Running); });
+    if (full.empty()) {
       ++charts;
-      ASSERT_TRUE(RunningChartAgrees(s, full)) << "station " << k;
-    } catch (const Exception&) {
+      ASSERT_EQ(brief, "") << "station " << k;
+      ASSERT_TRUE(RunningChartAgrees(s, Chart(s))) << "station " << k;
+    } else {
       ++failures;
+      ASSERT_EQ(brief, full) << "station " << k;
     }
   }
   // Both outcomes must be met, or the comparison proves little.
