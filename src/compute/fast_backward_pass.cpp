@@ -161,8 +161,8 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
       }
       double load = numbers[2 * r + 1];
       long double read;
-      const bool loadRead = whole[2 * r + 1] ||
-                            (TryCellNumber(loads, 2, first + r, read) && TryStore(read, load));
+      const bool loadRead =
+          whole[2 * r + 1] || (TryCellNumber(loads, 2, first + r, read) && TryStore(read, load));
       wholeLoads = wholeLoads && (!loadRead || IsWholeLoad(load));
       loadRead_.push_back(loadRead);
       loads_.push_back(load);
