@@ -60,6 +60,21 @@ class LevelSearch {
   // finds and the rests it leaves are then whole, and subtracting a load
   // from one is exact.
   bool Whole() const { return whole_; }
+  // For a Whole() search: its rows, row k's power and load, and the row
+  // whose power equals the value, if there is one (the one Find finds).
+  std::size_t Rows() const { return count_; }
+  double RowPower(std::size_t row) const { return front_ - static_cast<double>(row) * step_; }
+  bool LoadRead(std::size_t row) const { return loadRead_[row] != 0; }
+  double Load(std::size_t row) const { return loads_[row]; }
+  bool WholeRow(double value, std::size_t& row) const {
+    const double guess = (front_ - value) * inverseStep_ + 0.5;
+    if (!(guess >= 0 && guess < static_cast<double>(count_))) return false;
+    row = static_cast<std::size_t>(guess);
+    return RowPower(row) == value;
+  }
+  // Whether the rows stop at a cell that does not read: a power that is no
+  // row is then the backward pass's affair.
+  bool StoppedEarly() const { return stoppedEarly_; }
 
  private:
   Found FindAny(long double value, double& load) const;
@@ -155,6 +170,7 @@ class FastBackwardPass {
   bool Flows(const double* L, double* Q, double& flowSum) const;
   bool UnitFlows(const double* L, double* Q) const;
   bool FlowOf(int u, double load, double& flow) const;
+  friend class LevelTotals;
   bool UnitFlow(int u, double load, double& flow) const;
   void TabulateWholeLoads();
 

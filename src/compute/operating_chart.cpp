@@ -13,6 +13,7 @@
 #include "compute/allowed_loads.h"
 #include "compute/fast_backward_pass.h"
 #include "compute/forward_steps.h"
+#include "compute/level_totals.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
@@ -44,10 +45,11 @@ long double HeadFlow(const double* Q, const std::vector<double>& heads) {
   return weighted;
 }
 
-std::optional<double> StationEfficiency(double P, const double* Q, double flowSum,
-                                        const std::vector<double>& heads, bool equalHeads) {
+// `headFlow` (HeadFlow of the units' flows) is read only when the heads differ.
+std::optional<double> StationEfficiency(double P, double flowSum, const std::vector<double>& heads,
+                                        bool equalHeads, long double headFlow) {
   if (!(flowSum > 0) || heads.empty()) return std::nullopt;
-  const double head = equalHeads ? heads[0] : static_cast<double>(HeadFlow(Q, heads) / flowSum);
+  const double head = equalHeads ? heads[0] : static_cast<double>(headFlow / flowSum);
   try {
     return StoreDouble(Efficiency(P, head, flowSum));
   } catch (const Exception&) {
@@ -135,8 +137,11 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
   // Levels walked together, and between two questions to the control.
   constexpr std::size_t kLevelsPerBlock = 1024;
   std::vector<double> blockPower(kLevelsPerBlock), blockSum(kLevelsPerBlock);
-  std::vector<double> blockLoad(keepUnits ? 0 : kLevelsPerBlock * N);
-  std::vector<double> blockFlow(keepUnits ? 0 : kLevelsPerBlock * N);
+  // Without the units' loads, the walks' totals alone.
+  std::vector<LevelTotals::Totals> blockTotals(keepUnits ? 0 : kLevelsPerBlock);
+  std::optional<LevelTotals> totals;
+  if (ready && !keepUnits) totals.emplace(fast, heads && !equalHeads ? heads->data() : nullptr);
+  std::vector<double> levelLoad(N), levelFlow(N);  // a level left to the backward pass
   std::unique_ptr<bool[]> walked(new bool[kLevelsPerBlock]);
   std::unique_ptr<bool[]> parsed(new bool[kLevelsPerBlock]);
   for (std::size_t first = 0; first < levels; first += kLevelsPerBlock) {
@@ -150,17 +155,24 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
       parsed[k] = TryParseStored(text, blockPower[k]);
       if (!parsed[k]) blockPower[k] = 0;
     }
-    double* blockL = keepUnits ? chart.load.data() + first * N : blockLoad.data();
-    double* blockQ = keepUnits ? chart.flow.data() + first * N : blockFlow.data();
-    if (ready)
-      fast.DistributeMany(blockPower.data(), count, blockL, blockQ, blockSum.data(), walked.get());
+    if (ready && keepUnits)
+      fast.DistributeMany(blockPower.data(), count, chart.load.data() + first * N,
+                          chart.flow.data() + first * N, blockSum.data(), walked.get());
+    else if (ready)
+      totals->Find(blockPower.data(), count, blockTotals.data(), walked.get());
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = first + k;
-      double* L = blockL + k * N;
-      double* Q = blockQ + k * N;
+      double* L = keepUnits ? chart.load.data() + i * N : levelLoad.data();
+      double* Q = keepUnits ? chart.flow.data() + i * N : levelFlow.data();
       double P = blockPower[k];
-      if (ready && parsed[k] && walked[k]) {
+      long double headFlow = 0;
+      if (ready && parsed[k] && walked[k] && keepUnits) {
         chart.flowSum[i] = blockSum[k];
+        if (heads && !equalHeads) headFlow = HeadFlow(Q, *heads);
+      } else if (ready && parsed[k] && walked[k]) {
+        chart.flowSum[i] = blockTotals[k].flowSum;
+        chart.running[i] = blockTotals[k].running;
+        headFlow = blockTotals[k].headFlow;
       } else {
         BackwardPassSettings level = settings;
         level.powerText = chart.powerText[i];
@@ -171,13 +183,14 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
           Q[u] = d.flow[u];
         }
         chart.flowSum[i] = d.flowSum;
+        if (!keepUnits)
+          chart.running[i] =
+              static_cast<int>(std::count_if(L, L + N, [](double x) { return x != 0; }));
+        if (heads && !equalHeads) headFlow = HeadFlow(Q, *heads);
       }
       chart.power[i] = P;
       if (heads)
-        chart.efficiency[i] = StationEfficiency(P, Q, chart.flowSum[i], *heads, equalHeads);
-      if (!keepUnits)
-        chart.running[i] =
-            static_cast<int>(std::count_if(L, L + N, [](double x) { return x != 0; }));
+        chart.efficiency[i] = StationEfficiency(P, chart.flowSum[i], *heads, equalHeads, headFlow);
       if (equal) {
         chart.equalFlow[i] = equal->TotalFlow(P);
         chart.fewest[i] = equal->FewestUnits(P);
