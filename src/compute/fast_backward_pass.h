@@ -42,16 +42,11 @@ class LevelSearch {
   // The load in the first row whose power equals the value.
   Found Find(double value, double& load) const {
     // The usual case, the row the level formula gives, without a call.
-    if (regular_) {
-      const double guess = (front_ - value) * inverseStep_ + 0.5;
-      if (guess >= 0 && guess < static_cast<double>(count_)) {
-        const auto k = static_cast<std::size_t>(guess);
-        if (front_ - static_cast<double>(k) * step_ == value) {  // Formula(k), compared as doubles
-          if (!loadRead_[k]) return Found::kAsk;
-          load = loads_[k];
-          return Found::kRow;
-        }
-      }
+    std::size_t k = 0;
+    if (regular_ && FormulaRow(value, k)) {
+      if (!loadRead_[k]) return Found::kAsk;
+      load = loads_[k];
+      return Found::kRow;
     }
     return FindAny(value, load);
   }
@@ -66,17 +61,20 @@ class LevelSearch {
   double RowPower(std::size_t row) const { return front_ - static_cast<double>(row) * step_; }
   bool LoadRead(std::size_t row) const { return loadRead_[row] != 0; }
   double Load(std::size_t row) const { return loads_[row]; }
-  bool WholeRow(double value, std::size_t& row) const {
-    const double guess = (front_ - value) * inverseStep_ + 0.5;
-    if (!(guess >= 0 && guess < static_cast<double>(count_))) return false;
-    row = static_cast<std::size_t>(guess);
-    return RowPower(row) == value;
-  }
+  bool WholeRow(double value, std::size_t& row) const { return FormulaRow(value, row); }
   // Whether the rows stop at a cell that does not read: a power that is no
   // row is then the backward pass's affair.
   bool StoppedEarly() const { return stoppedEarly_; }
 
  private:
+  // Of a regular search: the row whose power, made by the formula, equals
+  // the value (compared as doubles, as Formula's are).
+  bool FormulaRow(double value, std::size_t& row) const {
+    const double guess = (front_ - value) * inverseStep_ + 0.5;
+    if (!(guess >= 0 && guess < static_cast<double>(count_))) return false;
+    row = static_cast<std::size_t>(guess);
+    return RowPower(row) == value;
+  }
   Found FindAny(long double value, double& load) const;
   bool GuessOffset(long double value, std::size_t& offset) const;
   bool FindRead(long double value, std::size_t& offset) const;
@@ -156,6 +154,8 @@ class FastBackwardPass {
                       bool* done) const;
 
  private:
+  friend class LevelTotals;  // walks many powers over what Prepare read
+
   double FlowAt(int u, int c) const { return flows_[Index(u, c)]; }
   bool FlowRead(int u, int c) const { return flowRead_[Index(u, c)]; }
   std::size_t Index(int u, int c) const {
@@ -170,7 +170,6 @@ class FastBackwardPass {
   bool Flows(const double* L, double* Q, double& flowSum) const;
   bool UnitFlows(const double* L, double* Q) const;
   bool FlowOf(int u, double load, double& flow) const;
-  friend class LevelTotals;
   bool UnitFlow(int u, double load, double& flow) const;
   void TabulateWholeLoads();
 
