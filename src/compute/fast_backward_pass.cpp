@@ -7,6 +7,7 @@
 
 #include "compute/allowed_loads.h"
 #include "compute/stage_tables.h"
+#include "tables/decimal_digits.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"
@@ -30,14 +31,11 @@ CellText StoredAt(const TextTable& table, int col, std::int64_t row) {
 // Rows a level search reads in one go.
 constexpr int kRowsPerRead = 256;
 
-// Whole numbers below this in size, and their sums and differences, are
-// exact in a double.
-constexpr double kWholeBound = 1e15;
-
-// Whether a load is a whole number below kWholeBound in size.
-bool IsWholeLoad(double load) {
-  if (!(load > -kWholeBound && load < kWholeBound)) return false;
-  return static_cast<double>(static_cast<std::int64_t>(load)) == load;
+// Whether a number is whole and below 1e15 in size: such numbers, and their
+// sums and differences, are exact in a double.
+bool IsWhole(double x) {
+  std::int64_t whole = 0;
+  return WholeBelow1e15(x, whole);
 }
 
 // The load as an index below `size` where it is a whole number in [0, size).
@@ -163,7 +161,7 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
       long double read;
       const bool loadRead =
           whole[2 * r + 1] || (TryCellNumber(loads, 2, first + r, read) && TryStore(read, load));
-      wholeLoads = wholeLoads && (!loadRead || IsWholeLoad(load));
+      wholeLoads = wholeLoads && (!loadRead || IsWhole(load));
       loadRead_.push_back(loadRead);
       loads_.push_back(load);
     }
@@ -177,8 +175,7 @@ void LevelSearch::Read(const TextTable& powers, const TextTable& loads, std::int
   if (regular_) {
     inverseStep_ = 1 / step_;
     const double last = front_ - static_cast<double>(count_ - 1) * step_;
-    whole_ = wholeLoads && front_ == std::floor(front_) && step_ == std::floor(step_) &&
-             front_ < kWholeBound && last > -kWholeBound;
+    whole_ = wholeLoads && IsWhole(front_) && IsWhole(step_) && IsWhole(last);
   } else {
     count_ = 0;
   }
@@ -314,11 +311,9 @@ bool FastBackwardPass::Prepare(const BackwardPassSettings& settings,
 }
 
 bool FastBackwardPass::Distribute(double P, double* L, double* Q, double& flowSum) const {
-  try {
-    return Walk(P, L, Q, flowSum);
-  } catch (const Exception&) {
-    return false;
-  }
+  bool done = false;
+  DistributeMany(&P, 1, L, Q, &flowSum, &done);
+  return done;
 }
 
 bool FastBackwardPass::Read(const BackwardPassSettings& settings, const BackwardPassTables& tables,
@@ -436,14 +431,6 @@ std::pair<const int*, const int*> FastBackwardPass::ColumnsAt(double load) const
   return {pointOrder_.data() + it->second.first, pointOrder_.data() + it->second.second};
 }
 
-bool FastBackwardPass::Walk(double P, double* L, double* Q, double& flowSum) const {
-  if (!FirstLoad(P, L)) return false;
-  double rest = P;
-  for (int u = N_ - 1; u >= 1; --u)
-    if (!NextLoad(u, rest, L)) return false;
-  return Flows(L, Q, flowSum);
-}
-
 void FastBackwardPass::DistributeMany(const double* P, std::size_t count, double* L, double* Q,
                                       double* flowSum, bool* done) const {
   const auto N = static_cast<std::size_t>(N_);
@@ -455,7 +442,7 @@ void FastBackwardPass::DistributeMany(const double* P, std::size_t count, double
       done[i] = false;
     }
   }
-  // Stage by stage, as NextLoad walks one power.
+  // Stage by stage: unit u's load from the rest that units u + 1 ... N left.
   for (int u = N_ - 1; u >= 1; --u) {
     const LevelSearch* search =
         u > 1 && searches_[u] && searches_[u]->Active() ? searches_[u].get() : nullptr;
@@ -480,7 +467,8 @@ void FastBackwardPass::DistributeMany(const double* P, std::size_t count, double
   }
   for (std::size_t i = 0; i < count; ++i)
     if (done[i]) done[i] = UnitFlows(L + i * N, Q + i * N);
-  // The sums unit by unit, as Flows makes them: the powers' sums interleave.
+  // The sums in unit order, unit by unit for all the powers, so that the
+  // powers' sums interleave.
   std::fill(flowSum, flowSum + count, 0.0);
   for (std::size_t u = 0; u < N; ++u)
     for (std::size_t i = 0; i < count; ++i) {
@@ -498,26 +486,6 @@ void FastBackwardPass::DistributeMany(const double* P, std::size_t count, double
 bool FastBackwardPass::FirstLoad(double P, double* L) const {
   std::fill(L, L + N_, 0.0);
   return searches_[N_]->Find(P, L[N_ - 1]) == LevelSearch::Found::kRow;
-}
-
-// Unit u's load from the rest of the power that units u + 1 ... N left.
-bool FastBackwardPass::NextLoad(int u, double& rest, double* L) const {
-  rest = StoreDouble(CheckedSub(rest, L[u]));
-  if (u == 1) {
-    L[0] = rest;
-    return true;
-  }
-  if (!searches_[u] || !searches_[u]->Active()) return true;
-  return searches_[u]->Find(rest, L[u - 1]) != LevelSearch::Found::kAsk;
-}
-
-// The units' flows and their sum; false where a unit's flow is the backward
-// pass's own affair.
-bool FastBackwardPass::Flows(const double* L, double* Q, double& flowSum) const {
-  if (!UnitFlows(L, Q)) return false;
-  flowSum = 0;
-  for (int u = 1; u <= N_; ++u) flowSum = StoreDouble(CheckedAdd(flowSum, Q[u - 1]));
-  return true;
 }
 
 // UnitFlow of every unit, from the table of whole loads where it holds them.

@@ -164,10 +164,7 @@ class FastBackwardPass {
   bool Read(const BackwardPassSettings& settings, const BackwardPassTables& tables,
             LevelSearches* shared, bool asNeeded);
   std::pair<const int*, const int*> ColumnsAt(double load) const;
-  bool Walk(double P, double* L, double* Q, double& flowSum) const;
   bool FirstLoad(double P, double* L) const;
-  bool NextLoad(int u, double& rest, double* L) const;
-  bool Flows(const double* L, double* Q, double& flowSum) const;
   bool UnitFlows(const double* L, double* Q) const;
   bool FlowOf(int u, double load, double& flow) const;
   bool UnitFlow(int u, double load, double& flow) const;

@@ -4,8 +4,8 @@
 // search is Whole() (the tables a pass leaves), the rests are whole numbers,
 // each a row of its stage or no row at all, so the totals of units 1 ... u
 // are made once for every row of stage u, from stage 2 up, and a power's
-// walk is one step onto them. Elsewhere each power is walked in full
-// (DistributeMany).
+// walk is one step onto them. Elsewhere (Applies() false) each power is
+// walked in full (FastBackwardPass::DistributeMany).
 #include "compute/level_totals.h"
 
 #include "tables/errors.h"
@@ -15,8 +15,6 @@ namespace hydro {
 
 LevelTotals::LevelTotals(const FastBackwardPass& walk, const double* heads)
     : walk_(walk), heads_(heads) {
-  byRows_ = walk.wholeWalk_ && !walk.flowTable_;
-  if (!byRows_) return;
   const auto N = static_cast<std::size_t>(walk.N_);
   flowSums_.resize(N);
   running_.resize(N);
@@ -91,22 +89,12 @@ LevelTotals::Prefix LevelTotals::From(int u, double rest) const {
   return Add(From(u - 1, rest), u, 0);  // unit u stays stopped
 }
 
+bool LevelTotals::Applies(const FastBackwardPass& walk) {
+  return walk.wholeWalk_ && !walk.flowTable_;
+}
+
 void LevelTotals::Find(const double* P, std::size_t count, Totals* totals, bool* done) const {
   const int N = walk_.N_;
-  if (!byRows_) {
-    const auto units = static_cast<std::size_t>(N);
-    std::vector<double> L(count * units), Q(count * units), sums(count);
-    walk_.DistributeMany(P, count, L.data(), Q.data(), sums.data(), done);
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!done[i]) continue;
-      totals[i] = Totals{sums[i], 0, 0};
-      for (std::size_t u = 0; u < units; ++u) {
-        totals[i].running += L[i * units + u] != 0;
-        if (heads_) totals[i].headFlow += static_cast<long double>(heads_[u]) * Q[i * units + u];
-      }
-    }
-    return;
-  }
   const LevelSearch& last = *walk_.searches_[N];
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t row = 0;

@@ -17,7 +17,10 @@ class LevelTotals {
     long double headFlow = 0;  // with heads: sum of heads[u - 1] * Q[u - 1] in unit order
   };
 
-  // `heads` (one a unit), when given, must outlive these totals; `walk` too.
+  // Whether the walk's searches are all Whole(), which these totals need.
+  static bool Applies(const FastBackwardPass& walk);
+  // For a walk they apply to. `heads` (one a unit), when given, must outlive
+  // these totals; `walk` too.
   LevelTotals(const FastBackwardPass& walk, const double* heads);
   // Power P[i]'s totals into totals[i], and into done[i] what the walk's
   // Distribute would have returned.
@@ -36,7 +39,6 @@ class LevelTotals {
 
   const FastBackwardPass& walk_;
   const double* heads_;
-  bool byRows_ = false;  // the walk's searches are all Whole(): totals made by rows
   // The totals of units 1 ... u at each row of stage u's search (u from 2 to
   // N - 1): flowSums_[u][k], running_[u][k] (below 0 where the walk fails)
   // and, with heads, headFlows_[u][k]. atZero_[u]: at a rest of 0, no row and

@@ -134,14 +134,18 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
   chart.restrictions = settings.restrictions;
   chart.restrictions.resize(N);
   const bool equalHeads = heads && EqualHeads(*heads);
+  const bool weighHeads = heads && !equalHeads;
   // Levels walked together, and between two questions to the control.
   constexpr std::size_t kLevelsPerBlock = 1024;
   std::vector<double> blockPower(kLevelsPerBlock), blockSum(kLevelsPerBlock);
-  // Without the units' loads, the walks' totals alone.
-  std::vector<LevelTotals::Totals> blockTotals(keepUnits ? 0 : kLevelsPerBlock);
+  // Without the units' loads: the walks' totals alone where they apply, and
+  // the loads and flows of a block's levels otherwise.
   std::optional<LevelTotals> totals;
-  if (ready && !keepUnits) totals.emplace(fast, heads && !equalHeads ? heads->data() : nullptr);
-  std::vector<double> levelLoad(N), levelFlow(N);  // a level left to the backward pass
+  if (ready && !keepUnits && LevelTotals::Applies(fast))
+    totals.emplace(fast, weighHeads ? heads->data() : nullptr);
+  std::vector<LevelTotals::Totals> blockTotals(totals ? kLevelsPerBlock : 0);
+  std::vector<double> blockLoad(keepUnits ? 0 : kLevelsPerBlock * N);
+  std::vector<double> blockFlow(keepUnits ? 0 : kLevelsPerBlock * N);
   std::unique_ptr<bool[]> walked(new bool[kLevelsPerBlock]);
   std::unique_ptr<bool[]> parsed(new bool[kLevelsPerBlock]);
   for (std::size_t first = 0; first < levels; first += kLevelsPerBlock) {
@@ -155,38 +159,40 @@ OperatingChart BuildOperatingChart(const BackwardPassSettings& settings,
       parsed[k] = TryParseStored(text, blockPower[k]);
       if (!parsed[k]) blockPower[k] = 0;
     }
-    if (ready && keepUnits)
-      fast.DistributeMany(blockPower.data(), count, chart.load.data() + first * N,
-                          chart.flow.data() + first * N, blockSum.data(), walked.get());
-    else if (ready)
+    double* blockL = keepUnits ? chart.load.data() + first * N : blockLoad.data();
+    double* blockQ = keepUnits ? chart.flow.data() + first * N : blockFlow.data();
+    if (totals)
       totals->Find(blockPower.data(), count, blockTotals.data(), walked.get());
+    else if (ready)
+      fast.DistributeMany(blockPower.data(), count, blockL, blockQ, blockSum.data(), walked.get());
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = first + k;
-      double* L = keepUnits ? chart.load.data() + i * N : levelLoad.data();
-      double* Q = keepUnits ? chart.flow.data() + i * N : levelFlow.data();
+      double* L = blockL + k * N;
+      double* Q = blockQ + k * N;
       double P = blockPower[k];
+      const bool walkedFast = ready && parsed[k] && walked[k];
       long double headFlow = 0;
-      if (ready && parsed[k] && walked[k] && keepUnits) {
-        chart.flowSum[i] = blockSum[k];
-        if (heads && !equalHeads) headFlow = HeadFlow(Q, *heads);
-      } else if (ready && parsed[k] && walked[k]) {
+      if (walkedFast && totals) {
         chart.flowSum[i] = blockTotals[k].flowSum;
         chart.running[i] = blockTotals[k].running;
         headFlow = blockTotals[k].headFlow;
       } else {
-        BackwardPassSettings level = settings;
-        level.powerText = chart.powerText[i];
-        const Distribution d = DistributeLoad(level, backward);
-        P = StoreDouble(ParseNumber(chart.powerText[i]));
-        for (int u = 0; u < N; ++u) {
-          L[u] = d.load[u];
-          Q[u] = d.flow[u];
+        if (!walkedFast) {
+          BackwardPassSettings level = settings;
+          level.powerText = chart.powerText[i];
+          const Distribution d = DistributeLoad(level, backward);
+          P = StoreDouble(ParseNumber(chart.powerText[i]));
+          for (int u = 0; u < N; ++u) {
+            L[u] = d.load[u];
+            Q[u] = d.flow[u];
+          }
+          blockSum[k] = d.flowSum;
         }
-        chart.flowSum[i] = d.flowSum;
+        chart.flowSum[i] = blockSum[k];
         if (!keepUnits)
           chart.running[i] =
               static_cast<int>(std::count_if(L, L + N, [](double x) { return x != 0; }));
-        if (heads && !equalHeads) headFlow = HeadFlow(Q, *heads);
+        if (weighHeads) headFlow = HeadFlow(Q, *heads);
       }
       chart.power[i] = P;
       if (heads)
