@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_station.h"
 #include "compute/head_family.h"
 #include "compute/heads_chart.h"
 #include "compute/operating_chart.h"
@@ -30,38 +31,28 @@ double Seconds(clockid_t clock) {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// B2's smooth flows (bench_station.h) at 85 m, more water at a lower head and
-// less at a higher one (Q ∝ 1/H at one efficiency), rounded to 0.01.
-HeadFamily B2Family() {
+// B2 (bench_station.h) with every unit at 85 m, its flows those at 85 m.
+Station B2At85() {
+  Station station = bench::TypedStation(kUnits, kPmax);
+  for (StationUnit& unit : station.units) unit.head = 85;
+  return station;
+}
+
+// B2's flows as those at 85 m, with more water at a lower head and less at a
+// higher one (Q ∝ 1/H at one efficiency), rounded to 0.01.
+HeadFamily B2Family(const Station& at85) {
   std::vector<HeadSheet> sheets;
   for (double head : {78.0, 85.0, 92.0}) {
-    HeadSheet sheet{HeadText(head), head, {}, {}};
-    for (int p = 0; p <= kPmax; ++p) sheet.powerPoints.push_back(p);
-    for (int u = 1; u <= kUnits; ++u) {
+    HeadSheet sheet{HeadText(head), head, at85.powerPoints, {}};
+    for (const StationUnit& unit : at85.units) {
       std::vector<std::optional<double>> flows;
-      for (int p = 0; p <= kPmax; ++p) {
-        const double q = 5.0 + u + p * (0.9 + 0.02 * u) +
-                         static_cast<double>(p) * p * (0.0004 + 0.0001 * (u % 3));
-        flows.push_back(std::round(q * 85 / head * 100) / 100);
-      }
+      for (const std::optional<double>& q : unit.flow)
+        flows.push_back(std::round(*q * 85 / head * 100) / 100);
       sheet.flows.push_back(flows);
     }
     sheets.push_back(sheet);
   }
   return HeadFamily(sheets);
-}
-
-Station B2Limits() {
-  Station station;
-  station.step = 1;
-  station.limitsMode = 1;
-  for (int u = 1; u <= kUnits; ++u) {
-    StationUnit unit;
-    unit.pmax = kPmax;
-    unit.head = 85;
-    station.units.push_back(unit);
-  }
-  return station;
 }
 
 // A run's times, one an iteration: elapsed and processor.
@@ -92,14 +83,16 @@ double Least(const std::vector<double>& values) {
 // shared with other work slows each alike; medians and least times are both
 // reported.
 void BM_HeadsChartOverOnePass(benchmark::State& state) {
-  const HeadFamily family = B2Family();
-  const Station limits = B2Limits();
-  const Station at85 = family.AtHeads(limits);
+  const Station at85 = B2At85();
+  const HeadFamily family = B2Family(at85);
   const std::vector<double> heads = HeadsOfRange({78, 92, 1});
   Times chart, oneThread, bothCores, oneHead;  // oneHead: a pass in one thread and its chart
   for (auto _ : state) {
     oneThread.Time([&] { benchmark::DoNotOptimize(StationPass(at85, WorkSharing{1, false})); });
-    chart.Time([&] { benchmark::DoNotOptimize(BuildHeadsChart(limits, family, heads)); });
+    chart.Time([&] {
+      benchmark::DoNotOptimize(
+          BuildHeadsChart(at85, family, heads) /* each head's flows from the family */);
+    });
     bothCores.Time([&] { benchmark::DoNotOptimize(StationPass(at85)); });
     oneHead.Time([&] {
       const StationPass pass(at85, WorkSharing{1, false});

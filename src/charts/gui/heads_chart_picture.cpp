@@ -33,17 +33,11 @@ double TickInterval(double range) {
 
 // The axis over exactly the chart's range, ticks at round values.
 QValueAxis* Axis(const QString& title, double least, double greatest) {
-  auto* axis = new QValueAxis;
-  axis->setTitleText(title);
-  axis->setTitleFont(PictureFont(15, true));
-  axis->setLabelsFont(PictureFont(12));
-  if (!(greatest > least)) greatest = least + 1;
-  axis->setRange(least, greatest);
-  const double interval = TickInterval(greatest - least);
+  QValueAxis* axis = PictureAxisOver(title, least, greatest);
+  const double interval = TickInterval(axis->max() - least);
   axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(std::ceil(least / interval) * interval);
   axis->setTickInterval(interval);
-  axis->setLabelFormat(QStringLiteral("%g"));
   axis->setGridLineColor(QColor(255, 255, 255, 140));
   return axis;
 }

@@ -22,16 +22,21 @@ QFont PictureFont(int pixels, bool bold) {
   return font;
 }
 
-QValueAxis* PictureAxis(const QString& title, double least, double greatest, int ticks) {
+QValueAxis* PictureAxisOver(const QString& title, double least, double greatest) {
   auto* axis = new QValueAxis;
   axis->setTitleText(title);
   axis->setTitleFont(PictureFont(15, true));
   axis->setLabelsFont(PictureFont(12));
   if (!(greatest > least)) greatest = least + 1;
   axis->setRange(least, greatest);
+  axis->setLabelFormat(QStringLiteral("%g"));
+  return axis;
+}
+
+QValueAxis* PictureAxis(const QString& title, double least, double greatest, int ticks) {
+  QValueAxis* axis = PictureAxisOver(title, least, greatest);
   axis->setTickCount(ticks);
   axis->applyNiceNumbers();
-  axis->setLabelFormat(QStringLiteral("%g"));
   return axis;
 }
 

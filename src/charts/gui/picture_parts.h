@@ -19,6 +19,9 @@ namespace hydro {
 // The parts the pictures of the operating chart (at one head and over heads)
 // and of the day plan share.
 QFont PictureFont(int pixels, bool bold = false);
+// A titled value axis over exactly least ... greatest (one wide where they
+// meet), in the pictures' fonts; its ticks are the caller's.
+QValueAxis* PictureAxisOver(const QString& title, double least, double greatest);
 // A value axis over least ... greatest with nice numbers near `ticks` ticks.
 QValueAxis* PictureAxis(const QString& title, double least, double greatest, int ticks = 9);
 void AttachSeries(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y);
