@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench_station.h"
-#include "compute/day_schedule.h"
+#include "compute/day/day_schedule.h"
 
 namespace hydro::bench {
 

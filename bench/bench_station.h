@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "compute/forward_pass.h"
-#include "compute/station.h"
+#include "compute/pass/forward_pass.h"
+#include "compute/station/station.h"
 #include "tables/number_text.h"
 #include "tables/owner.h"
 

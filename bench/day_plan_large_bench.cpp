@@ -8,9 +8,9 @@
 #include <time.h>
 
 #include "bench_day.h"
-#include "compute/day_plan_large.h"
-#include "compute/day_schedule.h"
-#include "compute/running_sets.h"
+#include "compute/day/day_plan_large.h"
+#include "compute/day/day_schedule.h"
+#include "compute/day/running_sets.h"
 
 namespace hydro {
 namespace {

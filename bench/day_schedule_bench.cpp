@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "compute/day_schedule.h"
+#include "compute/day/day_schedule.h"
 
 namespace hydro::bench {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_station.h"
-#include "compute/forward_pass.h"
+#include "compute/pass/forward_pass.h"
 #include "tables/number_text.h"
 #include "tables/owner.h"
 

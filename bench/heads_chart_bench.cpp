@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "bench_station.h"
-#include "compute/head_family.h"
-#include "compute/heads_chart.h"
-#include "compute/operating_chart.h"
-#include "compute/station_pass.h"
+#include "compute/chart/heads_chart.h"
+#include "compute/chart/operating_chart.h"
+#include "compute/pass/station_pass.h"
+#include "compute/station/head_family.h"
 
 namespace hydro {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_station.h"
-#include "compute/operating_chart.h"
+#include "compute/chart/operating_chart.h"
 #include "workbook/write/operating_chart_workbook.h"
 
 namespace hydro {

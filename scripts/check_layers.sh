@@ -6,8 +6,11 @@
 # app. Code outside a gui/ folder includes no gui/ header, except the
 # program's entry src/app/main.cpp, which builds the windows. Inside workbook,
 # read/ and write/ include neither each other, and the files they share at
-# the top of workbook include neither. Headers are included by their path
-# from src/ ("compute/stage_tables.h").
+# the top of workbook include neither. Inside compute, the rooms build on one
+# another: common <- station <- pass <- chart, day; the engine (pass) knows
+# neither the charts nor the day, chart and day include neither each other,
+# and every compute file lives in a room. Headers are included by their path
+# from src/ ("compute/pass/stage_tables.h").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,6 +25,15 @@ declare -A below=(
   [app]="tables compute charts workbook"
 )
 
+# The rooms of compute each room may include besides itself.
+declare -A compute_below=(
+  [common]=""
+  [station]="common"
+  [pass]="common station"
+  [chart]="common station pass"
+  [day]="common station pass"
+)
+
 failures=0
 while IFS= read -r file; do
   layer=${file#src/}
@@ -34,6 +46,20 @@ while IFS= read -r file; do
   if [ "$layer" = workbook ]; then
     side=${file#src/workbook/}
     [[ $side == read/* || $side == write/* ]] && side=${side%%/*} || side=top
+  fi
+  room=""  # in compute: the room the file lives in
+  if [ "$layer" = compute ]; then
+    room=${file#src/compute/}
+    if [[ $room == */* ]]; then
+      room=${room%%/*}
+    else
+      room=none
+    fi
+    if [ -z "${compute_below[$room]+set}" ]; then
+      echo "$file: compute code lives in a room: ${!compute_below[*]}"
+      failures=$((failures + 1))
+      room=""
+    fi
   fi
   while IFS=: read -r line header; do
     problem=""
@@ -55,6 +81,16 @@ while IFS= read -r file; do
         elif [ "$wanted" != "$side" ]; then
           problem="workbook/$side must not include workbook/$wanted"
         fi
+      elif [[ $header == compute/* ]]; then
+        wanted=${header#compute/}
+        if [[ $wanted != */* ]] || [ -z "${compute_below[${wanted%%/*}]+set}" ]; then
+          problem="no such room under src/compute/"
+        elif [ -n "$room" ]; then
+          wanted=${wanted%%/*}
+          if [ "$wanted" != "$room" ] && [[ " ${compute_below[$room]} " != *" $wanted "* ]]; then
+            problem="compute/$room must not include compute/$wanted"
+          fi
+        fi
       fi
     fi
     [ -n "$problem" ] || continue
@@ -65,7 +101,8 @@ while IFS= read -r file; do
 done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 if [ "$failures" -gt 0 ]; then
-  echo "check_layers: $failures include(s) against the order tables <- compute <- charts, workbook <- app" >&2
+  echo "check_layers: $failures include(s) against the order tables <- compute <- charts, workbook <- app" \
+       "(inside compute: common <- station <- pass <- chart, day)" >&2
   exit 1
 fi
 echo "check_layers: every include under src/ follows the order of the layers"

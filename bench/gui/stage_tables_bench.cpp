@@ -12,7 +12,7 @@
 #include "app/gui/form1_view.h"
 #include "app/gui/grid_view.h"
 #include "charts/gui/chart_bitmap.h"
-#include "compute/stage_tables.h"
+#include "compute/pass/stage_tables.h"
 #include "tables/number_text.h"
 
 namespace hydro {

@@ -9,9 +9,9 @@
 #include "app/progress.h"
 #include "charts/chart_image_export.h"
 #include "charts/day_plan_drawing.h"
-#include "compute/day_schedule.h"
-#include "compute/pass_control.h"
-#include "compute/station.h"
+#include "compute/common/pass_control.h"
+#include "compute/day/day_schedule.h"
+#include "compute/station/station.h"
 
 namespace hydro {
 

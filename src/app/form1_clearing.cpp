@@ -1,6 +1,6 @@
 // The two "Очистить" commands.
 #include "app/form1.h"
-#include "compute/clearing.h"
+#include "compute/pass/clearing.h"
 
 namespace hydro {
 

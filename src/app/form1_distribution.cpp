@@ -2,7 +2,7 @@
 // backward pass.
 #include "app/error_detail.h"
 #include "app/form1.h"
-#include "compute/backward_pass.h"
+#include "compute/pass/backward_pass.h"
 
 namespace hydro {
 

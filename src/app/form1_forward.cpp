@@ -2,8 +2,8 @@
 #include "app/form1.h"
 #include "app/pass_progress.h"
 #include "app/stage_table_place.h"
-#include "compute/forward_pass.h"
-#include "compute/stage_tables.h"
+#include "compute/pass/forward_pass.h"
+#include "compute/pass/stage_tables.h"
 
 namespace hydro {
 namespace {

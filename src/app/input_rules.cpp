@@ -1,7 +1,7 @@
 // The first page's input tables: headings, shapes that follow the counts and
 // the limits mode, and the edits that make the forward pass available again.
 #include "app/form1.h"
-#include "compute/stage_tables.h"
+#include "compute/pass/stage_tables.h"
 
 namespace hydro {
 namespace {

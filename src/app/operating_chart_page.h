@@ -9,7 +9,7 @@
 #include "app/progress.h"
 #include "charts/chart_image_export.h"
 #include "charts/operating_chart_drawing.h"
-#include "compute/operating_chart.h"
+#include "compute/chart/operating_chart.h"
 
 namespace hydro {
 

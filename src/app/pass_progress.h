@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/progress.h"
-#include "compute/pass_control.h"
+#include "compute/common/pass_control.h"
 
 namespace hydro {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/dialogs.h"
-#include "compute/station.h"
+#include "compute/station/station.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 #include "workbook/write/results_save.h"

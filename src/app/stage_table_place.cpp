@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "compute/stage_tables.h"
+#include "compute/pass/stage_tables.h"
 
 namespace hydro {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/dialogs.h"
-#include "compute/station.h"
+#include "compute/station/station.h"
 #include "workbook/read/station_file.h"
 
 namespace hydro {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compute/station.h"
+#include "compute/station/station.h"
 
 namespace hydro {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compute/station.h"
+#include "compute/station/station.h"
 #include "tables/text_table.h"
 
 namespace hydro {

@@ -1,7 +1,7 @@
 #include "charts/characteristic_family.h"
 
-#include "compute/allowed_loads.h"
-#include "compute/stage_tables.h"
+#include "compute/pass/stage_tables.h"
+#include "compute/station/allowed_loads.h"
 #include "tables/errors.h"
 #include "tables/float_ops.h"
 #include "tables/number_text.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "charts/chart.h"
-#include "compute/day_schedule.h"
-#include "compute/heads_chart.h"
-#include "compute/operating_chart.h"
+#include "compute/chart/heads_chart.h"
+#include "compute/chart/operating_chart.h"
+#include "compute/day/day_schedule.h"
 
 namespace hydro {
 

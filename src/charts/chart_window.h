@@ -5,7 +5,7 @@
 
 #include "charts/characteristic_family.h"
 #include "charts/chart.h"
-#include "compute/station.h"
+#include "compute/station/station.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 

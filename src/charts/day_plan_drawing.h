@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "charts/series.h"
-#include "compute/day_schedule.h"
+#include "compute/day/day_schedule.h"
 
 namespace hydro {
 

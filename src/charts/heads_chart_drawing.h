@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "charts/series.h"
-#include "compute/heads_chart.h"
+#include "compute/chart/heads_chart.h"
 
 namespace hydro {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "charts/series.h"
-#include "compute/operating_chart.h"
-#include "compute/pass_control.h"
+#include "compute/chart/operating_chart.h"
+#include "compute/common/pass_control.h"
 
 namespace hydro {
 

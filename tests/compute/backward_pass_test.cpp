@@ -1,4 +1,4 @@
-#include "compute/backward_pass.h"
+#include "compute/pass/backward_pass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The large-station method of the day's schedule: its plans keep every rule,
 // never beat the exact planner, and its lower bound never passes the least
 // water; the unit's own day under prices is the least over every sequence.
-#include "compute/day_plan_large.h"
+#include "compute/day/day_plan_large.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "../../bench/bench_day.h"
-#include "compute/allowed_loads.h"
-#include "compute/day_relaxation.h"
-#include "compute/running_sets.h"
+#include "compute/day/day_relaxation.h"
+#include "compute/day/running_sets.h"
+#include "compute/station/allowed_loads.h"
 #include "tables/errors.h"
 
 namespace hydro {

@@ -1,7 +1,7 @@
 // The day's plan against plain searches: the hour-by-hour backward pass where
 // starts cost nothing, every sequence of running sets on small days, the
 // minimum times and reserve in every interval, and the refusals.
-#include "compute/day_schedule.h"
+#include "compute/day/day_schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "compute/allowed_loads.h"
-#include "compute/day_plan_parts.h"
-#include "compute/running_sets.h"
+#include "compute/day/day_plan_parts.h"
+#include "compute/day/running_sets.h"
+#include "compute/station/allowed_loads.h"
 #include "support/expect_error.h"
 #include "tables/errors.h"
 

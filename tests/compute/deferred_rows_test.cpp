@@ -1,4 +1,4 @@
-#include "compute/deferred_rows.h"
+#include "compute/pass/deferred_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "compute/forward_pass.h"
+#include "compute/pass/forward_pass.h"
 #include "support/station.h"
 #include "support/table_compare.h"
 #include "tables/errors.h"

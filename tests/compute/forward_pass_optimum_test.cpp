@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "compute/forward_pass.h"
-#include "compute/stage_tables.h"
+#include "compute/pass/forward_pass.h"
+#include "compute/pass/stage_tables.h"
 #include "support/station.h"
 #include "tables/number_text.h"
 

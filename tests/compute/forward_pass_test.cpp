@@ -1,4 +1,4 @@
-#include "compute/forward_pass.h"
+#include "compute/pass/forward_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "compute/stage_tables.h"
+#include "compute/pass/stage_tables.h"
 #include "support/station.h"
 #include "support/table_compare.h"
 #include "tables/errors.h"

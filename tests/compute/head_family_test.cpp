@@ -1,4 +1,4 @@
-#include "compute/head_family.h"
+#include "compute/station/head_family.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // is that sheet's operating chart; heads shared over threads give the same
 // chart; bad ranges and heads outside the family are refused before any pass;
 // a cancel stops every pass.
-#include "compute/heads_chart.h"
+#include "compute/chart/heads_chart.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "compute/operating_chart.h"
-#include "compute/station_pass.h"
+#include "compute/chart/operating_chart.h"
+#include "compute/pass/station_pass.h"
 #include "tables/errors.h"
 
 namespace hydro {

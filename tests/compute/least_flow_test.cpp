@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "compute/allowed_loads.h"
-#include "compute/backward_pass.h"
-#include "compute/forward_pass.h"
-#include "compute/stage_tables.h"
+#include "compute/pass/backward_pass.h"
+#include "compute/pass/forward_pass.h"
+#include "compute/pass/stage_tables.h"
+#include "compute/station/allowed_loads.h"
 #include "support/station.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"

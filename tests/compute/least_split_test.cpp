@@ -1,4 +1,4 @@
-#include "compute/least_split.h"
+#include "compute/pass/least_split.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "compute/operating_chart.h"
+#include "compute/chart/operating_chart.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "compute/fast_backward_pass.h"
-#include "compute/forward_pass.h"
-#include "compute/stage_tables.h"
+#include "compute/pass/fast_backward_pass.h"
+#include "compute/pass/forward_pass.h"
+#include "compute/pass/stage_tables.h"
 #include "support/station.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"

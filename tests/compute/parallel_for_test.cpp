@@ -1,4 +1,4 @@
-#include "compute/parallel_for.h"
+#include "compute/common/parallel_for.h"
 
 #include <gtest/gtest.h>
 

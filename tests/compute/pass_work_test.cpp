@@ -1,11 +1,11 @@
-#include "compute/pass_work.h"
+#include "compute/pass/pass_work.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "compute/forward_pass.h"
+#include "compute/pass/forward_pass.h"
 #include "support/station.h"
 #include "tables/errors.h"
 

@@ -1,4 +1,4 @@
-#include "compute/pruned_split.h"
+#include "compute/pass/pruned_split.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "compute/run_bounds.h"
+#include "compute/pass/run_bounds.h"
 
 namespace hydro {
 namespace {

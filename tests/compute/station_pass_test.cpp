@@ -1,6 +1,6 @@
 // The engine over a typed station gives what the window's tables give: the
 // same last stage and the same distributions, with the units' restrictions.
-#include "compute/station_pass.h"
+#include "compute/pass/station_pass.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "compute/forward_arrays.h"
-#include "compute/forward_pass.h"
+#include "compute/pass/forward_arrays.h"
+#include "compute/pass/forward_pass.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
 

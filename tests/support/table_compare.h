@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compute/forward_arrays.h"
+#include "compute/pass/forward_arrays.h"
 #include "tables/text_table.h"
 
 namespace hydro::testing {

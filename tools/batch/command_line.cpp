@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "compute/heads_chart.h"
+#include "compute/chart/heads_chart.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
 #include "workbook/cell_value.h"

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "compute/day_schedule.h"
-#include "compute/station.h"
+#include "compute/day/day_schedule.h"
+#include "compute/station/station.h"
 #include "tables/number_text.h"
 #include "workbook/write/head_family_book.h"
 #include "workbook/write/station_book.h"

@@ -25,7 +25,7 @@
 #include "app/gui/window_parts.h"
 #include "app/run_handler.h"
 #include "charts/gui/chart_bitmap.h"
-#include "compute/stage_tables.h"
+#include "compute/pass/stage_tables.h"
 
 namespace hydro {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "charts/day_plan_drawing.h"
-#include "compute/day_schedule.h"
+#include "compute/day/day_schedule.h"
 
 class QChart;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compute/heads_chart.h"
+#include "compute/chart/heads_chart.h"
 
 namespace hydro {
 

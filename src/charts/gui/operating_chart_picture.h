@@ -3,7 +3,7 @@
 #include <string>
 
 #include "charts/operating_chart_drawing.h"
-#include "compute/operating_chart.h"
+#include "compute/chart/operating_chart.h"
 
 class QChart;
 class QImage;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compute/day_schedule.h"
+#include "compute/day/day_schedule.h"
 #include "workbook/read/isolated_reader.h"
 #include "workbook/sheet_values.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compute/head_family.h"
+#include "compute/station/head_family.h"
 #include "workbook/read/isolated_reader.h"
 #include "workbook/sheet_values.h"
 

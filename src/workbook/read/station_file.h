@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "compute/day_schedule.h"
-#include "compute/head_family.h"
-#include "compute/station.h"
+#include "compute/day/day_schedule.h"
+#include "compute/station/head_family.h"
+#include "compute/station/station.h"
 #include "workbook/read/isolated_reader.h"
 #include "workbook/sheet_values.h"
 #include "workbook/station_layout.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "compute/day_schedule.h"
+#include "compute/day/day_schedule.h"
 #include "workbook/write/store_control.h"
 #include "workbook/write/workbook_writer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compute/head_family.h"
+#include "compute/station/head_family.h"
 #include "workbook/write/workbook_writer.h"
 
 namespace hydro {

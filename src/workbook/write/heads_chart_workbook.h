@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compute/heads_chart.h"
+#include "compute/chart/heads_chart.h"
 #include "workbook/write/store_control.h"
 #include "workbook/write/workbook_writer.h"
 

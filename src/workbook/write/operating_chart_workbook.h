@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compute/operating_chart.h"
+#include "compute/chart/operating_chart.h"
 #include "workbook/write/store_control.h"
 #include "workbook/write/workbook_writer.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "compute/stage_tables.h"
+#include "compute/pass/stage_tables.h"
 #include "workbook/write/store_failure.h"
 
 namespace hydro {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "compute/day_schedule.h"
-#include "compute/head_family.h"
-#include "compute/station.h"
+#include "compute/day/day_schedule.h"
+#include "compute/station/head_family.h"
+#include "compute/station/station.h"
 #include "workbook/station_layout.h"
 #include "workbook/write/workbook_writer.h"
 
