@@ -24,6 +24,119 @@
 # (package.sh). The lists are installed first (setup.sh; as root, or through
 # sudo): what a package depends on is read from dpkg's records.
 set -euo pipefail
+
+# The shell text on standard input as far as it can run commands: comments
+# are left out, and so is the text of every quoted string ('...', $'...',
+# "..."), each kept as an empty '' or "", while a $( ... ) or `...` inside
+# double quotes stays, since that runs. A line ending in \ joins the next.
+# What is open nests on a stack: c a $( ... ) or ( ... ), b a `...`, d a
+# "...", p a ${ ... } inside double quotes (whose own quotes nest), s a '...'
+# and S a $'...' (which may go on past the end of a line).
+code_of() {
+  local LC_ALL=C line out="" i n c next stack="" top joined=""
+  while IFS= read -r line || [ -n "$line" ]; do
+    [ -n "$joined" ] || out=""
+    joined=""
+    n=${#line}
+    for ((i = 0; i < n; i++)); do
+      c=${line:i:1}
+      next=${line:i+1:1}
+      top=${stack: -1}
+      case $top in
+        s | S)
+          if [ "$c" = "'" ]; then
+            stack=${stack%?}
+            out+="'"
+          elif [ "$top$c" = 'S\' ]; then
+            i=$((i + 1))
+          fi
+          ;;
+        d | p)
+          case $c in
+            \\) i=$((i + 1)) ;;
+            '"')
+              if [ "$top" = d ]; then
+                stack=${stack%?}
+                out+='"'
+              else
+                stack+=d
+              fi
+              ;;
+            "'") [ "$top" = p ] && stack+=s ;;
+            '}') [ "$top" = p ] && stack=${stack%?} ;;
+            '`') stack+=b out+='`' ;;
+            '$')
+              case $next in
+                '(') stack+=c out+='$(' i=$((i + 1)) ;;
+                '{') stack+=p i=$((i + 1)) ;;
+              esac
+              ;;
+          esac
+          ;;
+        *) # code: the top level, c or b
+          case $c in
+            \\)
+              if [ $((i + 1)) -eq "$n" ]; then
+                joined=1 out+=' '
+                break
+              fi
+              out+=$c$next
+              i=$((i + 1))
+              ;;
+            '#')
+              [ "$i" -eq 0 ] && break
+              case ${line:i-1:1} in
+                [[:space:]] | ';' | '|' | '&' | '(') break ;;
+              esac
+              out+=$c
+              ;;
+            "'") stack+=s out+="'" ;;
+            '"') stack+=d out+='"' ;;
+            '(') stack+=c out+=$c ;;
+            ')')
+              [ "$top" = c ] && stack=${stack%?}
+              out+=$c
+              ;;
+            '`')
+              if [ "$top" = b ]; then stack=${stack%?}; else stack+=b; fi
+              out+=$c
+              ;;
+            '$')
+              if [ "$next" = "'" ]; then
+                stack+=S out+="'" i=$((i + 1))
+              else
+                out+=$c
+              fi
+              ;;
+            *) out+=$c ;;
+          esac
+          ;;
+      esac
+    done
+    [ -n "$joined" ] || printf '%s\n' "$out"
+  done
+}
+
+# The outside commands the scripts run: the first word of each command
+# (after |, ;, &&, ||, $( and the shell's keywords, past assignments and the
+# words env, exec, nice, xargs and $SUDO put in front), where it names a
+# program on this machine rather than a function or a builtin of the shell.
+# Comments, the words of arrays and the text of quoted strings (messages,
+# patterns, and what runs elsewhere) are left out (code_of).
+commands_of() {
+  code_of <"$1" |
+    sed -e '/^[[:space:]]*[A-Za-z_][A-Za-z_0-9]*=($/,/^[[:space:]]*)/d' \
+      -e 's/=([^)]*)/=/g' |
+    sed -e 's/\$(/\n/g' -e 's/`/\n/g' -e 's/&&/\n/g' -e 's/||/\n/g' -e 's/[|;({]/\n/g' |
+    sed -e 's/^[[:space:]]*//' \
+      -e ':a' -e 's/^\(!\|if\|then\|do\|else\|elif\|while\|until\|exec\|time\|\$[A-Z_][A-Z_0-9]*\|nice\( -n [0-9]*\)\?\|xargs\( -[a-z0-9]*\)*\|env\( -u [A-Za-z_]*\)*\|[A-Za-z_][A-Za-z_0-9]*=[^ ]*\)[[:space:]]\+//; ta' |
+    sed -n 's/^\([A-Za-z0-9_./+-][A-Za-z0-9_.+-]*\)\([[:space:]].*\)\?$/\1/p' | sort -u
+}
+if [ "${1:-}" = --commands ]; then # the commands read from FILE, for its tests
+  [ $# -eq 2 ] || { echo "usage: $0 [--commands FILE]" >&2; exit 2; }
+  commands_of "$2"
+  exit 0
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
 started=$SECONDS
@@ -149,21 +262,6 @@ if [ -f "$root/build-package/build.ninja" ]; then
   gather_ldd "$root/build-package" run >>"$needs"
 fi
 
-# The outside commands the scripts run: the first word of each command
-# (after |, ;, &&, ||, $( and the shell's keywords, past assignments and the
-# words env, exec, nice, xargs and $SUDO put in front), where it names a
-# program on this machine rather than a function or a builtin of the shell.
-# Comments, the words of arrays and single-quoted texts (patterns, and what
-# runs elsewhere) are left out.
-commands_of() {
-  sed -e 's/^[[:space:]]*#.*//' -e 's/[[:space:]]#[[:space:]].*//' "$1" |
-    sed -e '/^[[:space:]]*[A-Za-z_][A-Za-z_0-9]*=($/,/^[[:space:]]*)/d' \
-      -e 's/=([^)]*)/=/g' -e "s/'[^']*'/''/g" |
-    sed -e 's/\$(/\n/g' -e 's/`/\n/g' -e 's/&&/\n/g' -e 's/||/\n/g' -e 's/[|;({]/\n/g' |
-    sed -e 's/^[[:space:]]*//' \
-      -e ':a' -e 's/^\(!\|if\|then\|do\|else\|elif\|while\|until\|exec\|time\|\$[A-Z_][A-Z_0-9]*\|nice\( -n [0-9]*\)\?\|xargs\( -[a-z0-9]*\)*\|env\( -u [A-Za-z_]*\)*\|[A-Za-z_][A-Za-z_0-9]*=[^ ]*\)[[:space:]]\+//; ta' |
-    sed -n 's/^\([A-Za-z0-9_./+-][A-Za-z0-9_.+-]*\)\([[:space:]].*\)\?$/\1/p' | sort -u
-}
 declare -A script_list=(
   [scripts/run.sh]=run [scripts/build.sh]=run [scripts/setup.sh]=run
   [scripts/test.sh]=develop [scripts/fuzz.sh]=develop [scripts/check_format.sh]=develop
