@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a station machine meets it: lintian
-# finds no error, the desktop entry and the AppStream metainfo validate; then it
+# finds no error, the desktop entry and the AppStream metainfo validate, the
+# user guide is there with the pictures and examples it names; then it
 # installs the package with apt-get, runs the program (--version, and the window
 # offscreen for two seconds), removes the package and checks that none of its
 # files is left. Installs and removes packages: meant for CI (root, a throwaway
@@ -43,6 +44,18 @@ done
 
 step "appstreamcli validate"
 appstreamcli validate --no-net "$work"/tree/usr/share/metainfo/*.metainfo.xml
+
+step "documents"
+# The user guide, with every picture and example it names beside it.
+docs=$work/tree/usr/share/doc/hydroload
+[ -s "$docs/user_guide.md" ] || fail "the package holds no user guide (usr/share/doc/hydroload/user_guide.md)"
+while IFS= read -r named; do
+  [ -f "$docs/$named" ] || fail "the user guide shows $named, which the package does not hold beside it"
+done < <(sed -n 's/.*](\([^)#]*\)).*/\1/p' "$docs/user_guide.md")
+while IFS= read -r example; do
+  [ -f "$docs/$example" ] || fail "the user guide uses $example, which the package does not hold"
+done < <(grep -o 'examples/[A-Za-z0-9_]*\.[a-z]*' "$docs/user_guide.md" | sort -u)
+echo "the user guide and the $(find "$docs" -type f | wc -l) files of usr/share/doc/hydroload"
 
 step "installing"
 $SUDO apt-get install -y -q -o Dpkg::Use-Pty=0 "$deb"

@@ -37,7 +37,7 @@ class Folder {
   std::string path_;
 };
 
-// The sample station of examples/, typed and loaded as the README's second
+// The sample station of examples/, typed and loaded as the user guide's typed
 // route has it; the check box is back on manual input afterwards.
 void TypeSampleStation(TestWindow& w) {
   TForm1& f = w.form;

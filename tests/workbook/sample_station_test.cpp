@@ -1,5 +1,5 @@
 // The sample station of examples/ loads as it is and goes through the whole
-// working cycle that the README walks through.
+// working cycle that the user guide walks through.
 #include <gtest/gtest.h>
 
 #include "app/results_save_command.h"
@@ -54,7 +54,7 @@ TEST(SampleStation, LoadsComputesAndDistributes) {
   EXPECT_EQ(f.Chart1.SeriesCount(), 4);
 }
 
-// The sample station as the README's walkthrough enters it, computed.
+// The sample station as the user guide's typed route enters it, computed.
 void EnterAndCompute(testing::TestWindow& w) {
   TForm1& f = w.form;
   f.SetSpinText(Spin::seNA, "4");
