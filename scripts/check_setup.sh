@@ -19,6 +19,8 @@
 # Essential packages and what they depend on are there on every Debian
 # machine, and apt is what setup.sh installs with: those are taken as given.
 #   scripts/check_setup.sh
+#   scripts/check_setup.sh --commands FILE   only prints the commands it reads
+#                                             from the script FILE (its tests)
 # Reads the build in ./build (or $BUILD_DIR: test.sh's, with tests and
 # benchmarks) and, when present, build-fuzz/ (fuzz.sh) and build-package/
 # (package.sh). The lists are installed first (setup.sh; as root, or through
