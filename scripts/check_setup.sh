@@ -12,8 +12,8 @@
 # the matching list brings in (the list and all it Depends or Pre-Depends on):
 #   run      the application, its libraries and tools (src/, tools/), run.sh,
 #            build.sh, setup.sh
-#   develop  (with run) tests, benchmarks, fuzzers, test.sh, fuzz.sh and CI's
-#            checks
+#   develop  (with run) tests (the scripts' own in tests/scripts/ too),
+#            benchmarks, fuzzers, test.sh, fuzz.sh and CI's checks
 #   package  (with run) package.sh, check_package.sh
 #   fresh    check_fresh.sh
 # Essential packages and what they depend on are there on every Debian
@@ -269,9 +269,9 @@ declare -A script_list=(
   [scripts/test.sh]=develop [scripts/fuzz.sh]=develop [scripts/check_format.sh]=develop
   [scripts/check_layers.sh]=develop [scripts/check_setup.sh]=develop [.ci/run]=develop
   [scripts/package.sh]=package [scripts/check_package.sh]=package [packaging/strip.sh]=package
-  [scripts/check_fresh.sh]=fresh
+  [scripts/check_fresh.sh]=fresh [tests/scripts/commands_of_test.sh]=develop
 )
-for script in scripts/*.sh .ci/run packaging/*.sh; do
+for script in scripts/*.sh .ci/run packaging/*.sh tests/scripts/*.sh; do
   [ -f "$root/$script" ] || continue
   list=${script_list[$script]:-}
   if [ -z "$list" ]; then
