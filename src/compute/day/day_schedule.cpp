@@ -83,6 +83,17 @@ void AddChoicesOf(const Station& station, const DayProfile& profile, const DayCo
   }
 }
 
+// The exact plan over every running set, refused where none meets the day.
+void PlanExactly(const Station& station, const DayProfile& profile, const DayPlanOptions& options,
+                 const DayContext& day, DayResult& result) {
+  const SetChoices every = EveryChoice(station, profile, day, options.control);
+  result.plan = PlanOfChoices(station, profile, day, every,
+                              PlanOverChoices(station, profile, day, every, options.control, true));
+  result.exact = true;
+  result.lowerBound = result.plan.Water();
+  AddComparisons(station, profile, day, options.sharing, result);
+}
+
 // A larger station: the large method's plan, then the least plan made of its
 // running sets and those of the comparisons, interval by interval.
 void PlanLarge(const Station& station, const DayProfile& profile, const DayPlanOptions& options,
@@ -95,13 +106,7 @@ void PlanLarge(const Station& station, const DayProfile& profile, const DayPlanO
   } catch (const EDayPlanError&) {
     // Its repairs found no plan; counted out, the sets say whether one is there.
     if (!EveryChoiceAffordable(station, day.sets)) throw;
-    const SetChoices every = EveryChoice(station, profile, day, options.control);
-    result.plan =
-        PlanOfChoices(station, profile, day, every,
-                      PlanOverChoices(station, profile, day, every, options.control, true));
-    result.exact = true;
-    result.lowerBound = result.plan.Water();
-    AddComparisons(station, profile, day, options.sharing, result);
+    PlanExactly(station, profile, options, day, result);
     return;
   }
   AddComparisons(station, profile, day, options.sharing, result);
@@ -148,13 +153,7 @@ DayResult PlanDay(const Station& station, const DayProfile& profile,
   day.power = LevelPowers(sets, profile, options.roundToLevels, day.rounded);
   DayResult result;
   if (!options.largeMethod && EveryChoiceAffordable(station, sets)) {
-    const SetChoices every = EveryChoice(station, profile, day, options.control);
-    result.plan =
-        PlanOfChoices(station, profile, day, every,
-                      PlanOverChoices(station, profile, day, every, options.control, true));
-    result.exact = true;
-    result.lowerBound = result.plan.Water();
-    AddComparisons(station, profile, day, options.sharing, result);
+    PlanExactly(station, profile, options, day, result);
   } else {
     PlanLarge(station, profile, options, day, result);
   }
