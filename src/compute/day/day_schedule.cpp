@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <set>
 #include <unordered_map>
 
 #include "compute/day/day_plan_large.h"
@@ -42,6 +44,11 @@ double DayResult::Gap() const {
 }
 
 namespace {
+
+// The neighbours of a large plan's running sets tried: at most this many,
+// and at most this much of the engine's work (levels x allowed loads a pass).
+constexpr double kNeighbourSets = 96;
+constexpr double kNeighbourWork = 1e9;
 
 // Whether every running set can be counted out and its flows made within a
 // few seconds: the sets' passes, each about levels x loads of work, and the
@@ -81,6 +88,51 @@ void AddChoicesOf(const Station& station, const DayProfile& profile, const DayCo
     else if (plan.flowSum[t] < same->flow)
       *same = {set, plan.flowSum[t], &plan};
   }
+}
+
+// The running sets a unit away from those a plan uses most (one more unit,
+// one less), as choices wherever they meet an interval: as many as a budget
+// of the engine's work allows, each set one pass.
+void AddNeighbours(const Station& station, const DayProfile& profile, const DayContext& day,
+                   const DayPlan& plan, SetChoices& choices) {
+  const int N = station.UnitCount();
+  const int T = profile.Intervals();
+  double loads = 0;
+  for (int u = 1; u <= N; ++u) loads += static_cast<double>(AllowedLoads(station, u).size());
+  const double ratio = day.sets.PassStep() > 0 ? station.step / day.sets.PassStep() : 1.0;
+  const double work = static_cast<double>(day.sets.Levels().size()) * ratio * loads;
+  const auto most = static_cast<std::size_t>(std::min(kNeighbourSets, kNeighbourWork / (work + 1)));
+  std::set<std::uint64_t> known;
+  for (const std::vector<SetChoice>& here : choices)
+    for (const SetChoice& choice : here) known.insert(choice.set);
+  std::map<std::uint64_t, int> used;
+  for (int t = 0; t < T; ++t) {
+    std::uint64_t set = 0;
+    for (int u = 1; u <= N; ++u)
+      if (plan.Runs(t, u)) set |= std::uint64_t{1} << (u - 1);
+    if (set != 0) ++used[set];
+  }
+  std::vector<std::pair<int, std::uint64_t>> order;
+  for (const auto& [set, count] : used) order.emplace_back(-count, set);
+  std::sort(order.begin(), order.end());
+  std::vector<std::uint64_t> fresh;
+  for (const auto& entry : order) {
+    for (int u = 0; u < N && fresh.size() < most; ++u) {
+      const std::uint64_t next = entry.second ^ (std::uint64_t{1} << u);
+      if (next != 0 && known.insert(next).second) fresh.push_back(next);
+    }
+  }
+  std::vector<UnitSet> sets;
+  for (const std::uint64_t mask : fresh) {
+    UnitSet set(static_cast<std::size_t>(N));
+    for (int u = 0; u < N; ++u) set[u] = ((mask >> u) & 1) != 0;
+    sets.push_back(std::move(set));
+  }
+  day.sets.Prepare(sets);
+  for (std::size_t k = 0; k < sets.size(); ++k)
+    for (int t = 0; t < T; ++t)
+      if (MeetsInterval(station, profile, day, t, sets[k]))
+        choices[t].push_back({fresh[k], *day.sets.LeastFlow(sets[k], day.power[t]), nullptr});
 }
 
 // The exact plan over every running set, refused where none meets the day.
@@ -124,11 +176,15 @@ void PlanLarge(const Station& station, const DayProfile& profile, const DayPlanO
   AddChoicesOf(station, profile, day, result.hourByHour, choices);
   if (result.equalLoading) AddChoicesOf(station, profile, day, *result.equalLoading, choices);
   if (result.fewestUnits) AddChoicesOf(station, profile, day, *result.fewestUnits, choices);
-  const std::vector<int> picked =
-      PlanOverChoices(station, profile, day, choices, options.control, false);
-  if (picked.empty()) return;
-  DayPlan best = PlanOfChoices(station, profile, day, choices, picked);
-  if (best.Water() < result.plan.Water()) result.plan = std::move(best);
+  // The programme over the choices, then again with the neighbours of its plan.
+  for (int round = 0; round < 2; ++round) {
+    if (round > 0) AddNeighbours(station, profile, day, result.plan, choices);
+    const std::vector<int> picked =
+        PlanOverChoices(station, profile, day, choices, options.control, false);
+    if (picked.empty()) return;
+    DayPlan best = PlanOfChoices(station, profile, day, choices, picked);
+    if (best.Water() < result.plan.Water()) result.plan = std::move(best);
+  }
 }
 
 // Where a comparison keeps every rule and takes less water (equal shares
