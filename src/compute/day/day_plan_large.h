@@ -5,7 +5,7 @@
 
 namespace hydro {
 
-// The plan of a station of more than kExactUnits units: not exact, with its
+// The plan of a station too large for the exact planner: not exact, with its
 // own lower bound on the water of every feasible plan. `day` holds the
 // powers as checked (rounded when asked) and the station's running sets;
 // the comparisons are added by PlanDay. `setDays`, when given, gets each
