@@ -740,6 +740,53 @@ TEST_F(BatchTool, RoundingToLevelsListsWhatItChanged) {
       << rounded.out;
 }
 
+// Days of stations of other shapes, as station files: the plan is never
+// worse than the hour-by-hour optimum, a day some plan meets is planned, the
+// station file's repair windows hold for a .csv profile, and limits off the
+// step's grid get their least loads.
+TEST_F(BatchTool, PlansDaysOfStationsOfOtherShapes) {
+  const std::string dir = std::string(HYDRO_SOURCE_DIR) + "/tests/batch/fixtures/day/";
+  const auto plan = [&](const std::string& station, const std::string& schedule) {
+    const Outcome run = Batch({"--station", dir + station, "--schedule", dir + schedule, "--json"});
+    EXPECT_EQ(run.code, 0) << station << "\n" << run.err;
+    return run.code == 0 ? json::parse(run.out)["schedule"] : json();
+  };
+  const auto running = [](const json& interval) {
+    std::vector<int> units;
+    for (const json& unit : interval["units"])
+      if (day::Stored(unit["load"]) > 0) units.push_back(unit["unit"].get<int>());
+    return units;
+  };
+  // Nine units, one interval, starts free: the hour-by-hour optimum.
+  const json one = plan("nine_units_one_interval.xlsx", "nine_units_one_interval.xlsx");
+  ASSERT_TRUE(one.is_object());
+  EXPECT_NEAR(day::Stored(one["plan"]["water"]), day::Stored(one["hourByHour"]["water"]), 1e-6);
+  EXPECT_NEAR(day::Stored(one["plan"]["water"]), 121428, 1);
+  EXPECT_EQ(running(one["intervals"][0]), (std::vector<int>{2, 5, 6}));
+  EXPECT_EQ(one["gapPercent"], 0.0);
+
+  // Nine units, 100 and 180 kW: a plan of 319 536 m3 keeps every rule.
+  const json met =
+      plan("nine_units_feasible_day_refused.xlsx", "nine_units_feasible_day_refused.xlsx");
+  ASSERT_TRUE(met.is_object());
+  EXPECT_LE(day::Stored(met["plan"]["water"]), 319536 + 1);
+
+  // Unit 1 is in repair in intervals 1-3 by the station file's windows.
+  const json windows = plan("repair_windows_station.xlsx", "repair_windows_profile.csv");
+  const json own = plan("repair_windows_station.xlsx", "repair_windows_station.xlsx");
+  ASSERT_TRUE(windows.is_object() && own.is_object());
+  for (int t = 0; t < 3; ++t)
+    EXPECT_EQ(day::Stored(windows["intervals"][t]["units"][0]["load"]), 0) << t + 1;
+  EXPECT_NEAR(day::Stored(windows["plan"]["water"]), 162000, 1);
+  EXPECT_EQ(day::Stored(windows["plan"]["water"]), day::Stored(own["plan"]["water"]));
+
+  // Step 2, Pmax 3, 3, 2, 3: the least over every combination of loads.
+  const json odd = plan("step2_limits_off_grid.xlsx", "step2_limits_off_grid.xlsx");
+  ASSERT_TRUE(odd.is_object());
+  EXPECT_TRUE(odd["exact"].get<bool>());
+  EXPECT_NEAR(day::Stored(odd["plan"]["water"]), 1357958, 1);
+}
+
 TEST_F(BatchTool, ScheduleMistakesExitTwoNamingTheCell) {
   std::ofstream(Path("words.csv")) << "Мощность\n150000\nмного\n";
   std::ofstream(Path("two.csv")) << "150000;5\n";

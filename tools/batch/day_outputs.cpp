@@ -18,10 +18,35 @@ DayProfile Session::ReadSchedule() {
   }
   if (options_.intervalMinutes) day.minutes = *options_.intervalMinutes;
   if (day.power.empty()) Refuse("--schedule: в файле «" + options_.schedule + "» нет интервалов");
+  if (!ownDay && stationDay_) AddStationRepairWindows(day);
   if (static_cast<int>(day.runningBefore.size()) > N_ || static_cast<int>(day.repair.size()) > N_)
     Refuse("--schedule: в файле «" + options_.schedule + "» агрегатов больше, чем на станции (" +
            std::to_string(N_) + ")");
   return day;
+}
+
+void Session::AddStationRepairWindows(DayProfile& day) {
+  // The windows are numbers of the file's own intervals: they hold for a
+  // profile of intervals as long, the first interval at the same time.
+  const DayProfile& own = *stationDay_;
+  bool any = false;
+  for (const std::vector<bool>& row : own.repair)
+    for (bool in : row) any = any || in;
+  if (!any) return;
+  if (day.minutes != own.minutes)
+    Refuse("--schedule: ремонтные окна файла станции «" + options_.station +
+           "» заданы для интервалов по " + std::to_string(own.minutes) + " мин, а в графике — по " +
+           std::to_string(day.minutes) + " мин");
+  const int T = day.Intervals();
+  if (day.repair.size() < own.repair.size()) day.repair.resize(own.repair.size());
+  for (std::size_t u = 0; u < own.repair.size(); ++u) {
+    std::vector<bool>& row = day.repair[u];
+    for (int t = 0; t < static_cast<int>(own.repair[u].size()) && t < T; ++t) {
+      if (!own.repair[u][t]) continue;
+      row.resize(static_cast<std::size_t>(T), false);
+      row[t] = true;
+    }
+  }
 }
 
 void Session::Schedule() {
@@ -114,7 +139,7 @@ json Session::ScheduleJson(const DayResult& result, const DayProfile& day) {
           {"plan", PlanJson(result.plan)},
           {"exact", result.exact},
           {"lowerBound", result.lowerBound},
-          {"gap", result.Gap()},
+          {"gapPercent", 100 * result.Gap()},
           {"rounded", rounded},
           {"hourByHour", PlanJson(result.hourByHour)},
           {"equalLoading", PlanJson(result.equalLoading)},

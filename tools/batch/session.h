@@ -116,6 +116,8 @@ class Session {
   void HeadsChartFiles();
 
   DayProfile ReadSchedule();
+  // The station file's repair windows added to a profile read from elsewhere.
+  void AddStationRepairWindows(DayProfile& day);
   void Schedule();
   void PrintSchedule(const DayResult& result, const DayProfile& day);
   static json PlanJson(const std::optional<DayPlan>& plan);

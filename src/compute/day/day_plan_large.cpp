@@ -216,10 +216,13 @@ std::vector<Chain> CoverByChains(const std::vector<std::vector<char>>& sets) {
   return chains;
 }
 
-// The engine's least flow and split of each interval's running set.
+// The engine's least flow and split of each interval's running set; and
+// each of those sets over the whole day, in every interval where it may run.
 struct SetSplits {
   std::vector<double> flow;         // per interval: the least flow, NaN where not carried
   std::vector<Distribution> split;  // per interval: loads and flows in unit order
+  std::vector<DayPlan> days;        // per set: its split in every interval, flowSum NaN
+                                    // where it does not carry the power
 };
 
 // Unit u (from 0) alone at `power`: its own allowed load, or nothing.
@@ -234,17 +237,86 @@ bool SingleUnit(const Station& station, int u, double power, Distribution& split
   return false;
 }
 
-// The row of a stage table whose level is `power`, or 0.
-int LevelRow(const TextTable& stage, double power, double h) {
-  const int rows = stage.RowCount();
-  if (rows < 3) return 0;
-  const double top = static_cast<double>(ParseNumber(stage.Cell(0, 2)));
-  const long long guess = 2 + std::llround((top - power) / h);
-  if (guess >= 2 && guess < rows && ParseNumber(stage.Cell(0, static_cast<int>(guess))) == power)
-    return static_cast<int>(guess);
-  for (int row = 2; row < rows; ++row)
-    if (ParseNumber(stage.Cell(0, row)) == static_cast<long double>(power)) return row;
-  return 0;
+// Each set's split in each of its wanted intervals, by one pass of the
+// engine over every chain of nested sets.
+void SplitByChains(const Station& station, const DayContext& day, const DayModel& model,
+                   const std::vector<std::vector<char>>& sets,
+                   const std::vector<std::vector<int>>& wanted, const WorkSharing& sharing,
+                   DayProgress& progress, std::vector<DayPlan>& days) {
+  const int N = model.UnitCount();
+  const std::vector<Chain> chains = CoverByChains(sets);
+  for (std::size_t c = 0; c < chains.size(); ++c) {
+    const Chain& chain = chains[c];
+    std::vector<int> order;  // the chain's units in the order they join
+    std::vector<char> taken(static_cast<std::size_t>(N), 0);
+    for (const int i : chain.sets) {
+      for (int u = 0; u < N; ++u) {
+        if (sets[i][u] && !taken[u]) {
+          taken[u] = 1;
+          order.push_back(u);
+        }
+      }
+    }
+    Station joined = station;
+    joined.units.clear();
+    for (const int u : order) {
+      joined.units.push_back(station.units[u]);
+      joined.units.back().restriction.mustRun = true;
+    }
+    PassShare part(progress, static_cast<double>(c) / chains.size(),
+                   static_cast<double>(c + 1) / chains.size());
+    const StationPass pass(joined, sharing, &part);
+    // The sets of the chain walk the same stage tables: each is read once.
+    LevelSearches searches;
+    for (const int i : chain.sets) {
+      const int k = static_cast<int>(std::count(sets[i].begin(), sets[i].end(), 1));
+      const std::vector<int>& at = wanted[i];
+      if (k == 1) {
+        for (const int t : at) {
+          Distribution split;
+          split.load.SetLength(N);
+          split.flow.SetLength(N);
+          if (SingleUnit(station, order[0], model.power[t], split))
+            PutDistribution(split, t, days[i]);
+        }
+        continue;
+      }
+      const TextTable& stage = pass.Table(StageTableName(k - 1));
+      BackwardPassSettings settings = pass.DistributionSettings();
+      settings.N = k;
+      settings.restrictions.resize(static_cast<std::size_t>(k));
+      const BackwardPassTables full = pass.DistributionTables();
+      const BackwardPassTables tables{full.owner, full.SG_O, full.SG_1, stage};
+      const BackwardWalk walk(settings, tables, &searches);
+      std::vector<char> offGrid(at.size(), 0);
+      ParallelFor(static_cast<std::int64_t>(at.size()), sharing.Grain(4), sharing,
+                  [&](std::int64_t begin, std::int64_t end) {
+                    for (std::int64_t j = begin; j < end; ++j) {
+                      const int t = at[j];
+                      const int row = LevelRow(stage, model.power[t], station.step);
+                      offGrid[j] = row == 0 ? 1 : 0;
+                      if (row == 0 || stage.Cell(1, row) == kUnreachable) continue;
+                      const Distribution got = walk.Distribute(NumberText(model.power[t]));
+                      DayPlan& all = days[i];
+                      const std::size_t first = static_cast<std::size_t>(t) * N;
+                      for (int n = 0; n < k; ++n) {
+                        all.load[first + order[n]] = got.load[n];
+                        all.flow[first + order[n]] = got.flow[n];
+                      }
+                      all.flowSum[t] = got.flowSum;
+                    }
+                  });
+      // A power off the grid of the set's own stage (limits that are no
+      // multiples of the step) is asked of the set's pass over the whole
+      // station's grid.
+      const UnitSet set(sets[i].begin(), sets[i].end());
+      for (std::size_t j = 0; j < at.size(); ++j) {
+        const int t = at[j];
+        if (!offGrid[j] || !day.sets.LeastFlow(set, model.power[t])) continue;
+        PutDistribution(day.sets.Distribute(set, model.power[t]), t, days[i]);
+      }
+    }
+  }
 }
 
 SetSplits SplitSets(const Station& station, const DayContext& day, const DayModel& model,
@@ -275,74 +347,46 @@ SetSplits SplitSets(const Station& station, const DayContext& day, const DayMode
     }
     users[at->second].push_back(t);
   }
-  const std::vector<Chain> chains = CoverByChains(sets);
-  for (std::size_t c = 0; c < chains.size(); ++c) {
-    const Chain& chain = chains[c];
-    std::vector<int> order;  // the chain's units in the order they join
-    std::vector<char> taken(static_cast<std::size_t>(N), 0);
-    for (const int i : chain.sets) {
-      for (int u = 0; u < N; ++u) {
-        if (sets[i][u] && !taken[u]) {
-          taken[u] = 1;
-          order.push_back(u);
-        }
+  // The intervals each set may run in: its units free, their Pmax enough.
+  std::vector<std::vector<int>> wanted(sets.size());
+  result.days.assign(sets.size(), EmptyPlan(N, T));
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    std::fill(result.days[i].flowSum.begin(), result.days[i].flowSum.end(), std::nan(""));
+    for (int t = 0; t < T; ++t) {
+      double offered = 0;
+      bool free = model.power[t] > 0;
+      for (int u = 0; u < N && free; ++u) {
+        if (!sets[i][u]) continue;
+        free = model.units[u].available[t] != 0;
+        offered += model.units[u].pmax;
       }
+      if (free && offered >= model.needed[t]) wanted[i].push_back(t);
     }
-    Station joined = station;
-    joined.units.clear();
-    for (const int u : order) {
-      joined.units.push_back(station.units[u]);
-      joined.units.back().restriction.mustRun = true;
-    }
-    PassShare part(progress, static_cast<double>(c) / chains.size(),
-                   static_cast<double>(c + 1) / chains.size());
-    const StationPass pass(joined, sharing, &part);
-    // The sets of the chain walk the same stage tables: each is read once.
-    LevelSearches searches;
-    for (const int i : chain.sets) {
-      const int k = static_cast<int>(std::count(sets[i].begin(), sets[i].end(), 1));
-      const std::vector<int>& at = users[i];
-      if (k == 1) {
-        for (const int t : at)
-          if (SingleUnit(station, order[0], model.power[t], result.split[t]))
-            result.flow[t] = result.split[t].flowSum;
-        continue;
-      }
-      const TextTable& stage = pass.Table(StageTableName(k - 1));
-      BackwardPassSettings settings = pass.DistributionSettings();
-      settings.N = k;
-      settings.restrictions.resize(static_cast<std::size_t>(k));
-      const BackwardPassTables full = pass.DistributionTables();
-      const BackwardPassTables tables{full.owner, full.SG_O, full.SG_1, stage};
-      const BackwardWalk walk(settings, tables, &searches);
-      std::vector<char> offGrid(at.size(), 0);
-      ParallelFor(static_cast<std::int64_t>(at.size()), sharing.Grain(4), sharing,
-                  [&](std::int64_t begin, std::int64_t end) {
-                    for (std::int64_t j = begin; j < end; ++j) {
-                      const int t = at[j];
-                      const int row = LevelRow(stage, model.power[t], station.step);
-                      offGrid[j] = row == 0 ? 1 : 0;
-                      if (row == 0 || stage.Cell(1, row) == kUnreachable) continue;
-                      const Distribution got = walk.Distribute(NumberText(model.power[t]));
-                      Distribution& split = result.split[t];
-                      for (int n = 0; n < k; ++n) {
-                        split.load[order[n]] = got.load[n];
-                        split.flow[order[n]] = got.flow[n];
-                      }
-                      split.flowSum = got.flowSum;
-                      result.flow[t] = got.flowSum;
-                    }
-                  });
-      // A power off the grid of the set's own stage (limits that are no
-      // multiples of the step) is asked of the set's pass over the whole
-      // station's grid.
+    for (const int t : users[i])
+      if (!std::binary_search(wanted[i].begin(), wanted[i].end(), t)) wanted[i].push_back(t);
+    std::sort(wanted[i].begin(), wanted[i].end());
+  }
+  if (!day.sets.OnTheStep()) {
+    // Limits or loads off the step's grid: the sets' loads are combined directly.
+    for (std::size_t i = 0; i < sets.size(); ++i) {
       const UnitSet set(sets[i].begin(), sets[i].end());
-      for (std::size_t j = 0; j < at.size(); ++j) {
-        const int t = at[j];
-        if (!offGrid[j] || !day.sets.LeastFlow(set, model.power[t])) continue;
-        result.split[t] = day.sets.Distribute(set, model.power[t]);
-        result.flow[t] = result.split[t].flowSum;
+      for (const int t : wanted[i])
+        if (day.sets.LeastFlow(set, model.power[t]))
+          PutDistribution(day.sets.Distribute(set, model.power[t]), t, result.days[i]);
+    }
+  } else {
+    SplitByChains(station, day, model, sets, wanted, sharing, progress, result.days);
+  }
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    for (const int t : users[i]) {
+      const DayPlan& all = result.days[i];
+      if (std::isnan(all.flowSum[t])) continue;
+      Distribution& split = result.split[t];
+      for (int u = 1; u <= N; ++u) {
+        split.load[u - 1] = all.Load(t, u);
+        split.flow[u - 1] = all.Flow(t, u);
       }
+      split.flowSum = result.flow[t] = all.flowSum[t];
     }
   }
   return result;
@@ -366,7 +410,8 @@ SetSplits SplitSets(const Station& station, const DayContext& day, const DayMode
 }  // namespace
 
 DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
-                       const DayPlanOptions& options, const DayContext& day) {
+                       const DayPlanOptions& options, const DayContext& day,
+                       std::vector<DayPlan>* setDays) {
   DayProgress progress(options.control);
   const DayModel model = MakeDayModel(station, profile, day.power);
   const int T = model.intervals;
@@ -420,6 +465,7 @@ DayResult PlanLargeDay(const Station& station, const DayProfile& profile,
   CountWater(station, profile, plan);
   result.exact = false;
   result.lowerBound = search.bound;
+  if (setDays) *setDays = std::move(splits.days);
   progress.Report(2, 1.0);
   return result;
 }

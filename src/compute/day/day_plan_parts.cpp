@@ -9,6 +9,7 @@
 
 #include "compute/pass/fast_backward_pass.h"
 #include "compute/pass/station_pass.h"
+#include "compute/station/allowed_loads.h"
 #include "compute/station/equal_loading.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
@@ -202,7 +203,17 @@ void CountWater(const Station& station, const DayProfile& profile, DayPlan& plan
   }
 }
 
-namespace {
+int LevelRow(const TextTable& stage, double power, double h) {
+  const int rows = stage.RowCount();
+  if (rows < 3) return 0;
+  const double top = static_cast<double>(ParseNumber(stage.Cell(0, 2)));
+  const long long guess = 2 + std::llround((top - power) / h);
+  if (guess >= 2 && guess < rows && ParseNumber(stage.Cell(0, static_cast<int>(guess))) == power)
+    return static_cast<int>(guess);
+  for (int row = 2; row < rows; ++row)
+    if (ParseNumber(stage.Cell(0, row)) == static_cast<long double>(power)) return row;
+  return 0;
+}
 
 DayPlan EmptyPlan(int N, int T) {
   DayPlan plan;
@@ -223,20 +234,6 @@ void PutDistribution(const Distribution& d, int t, DayPlan& plan) {
   plan.flowSum[t] = d.flowSum;
 }
 
-}  // namespace
-
-DayPlan PlanOfSets(const Station& station, const DayProfile& profile, const DayContext& day,
-                   const std::vector<UnitSet>& sets) {
-  const int T = profile.Intervals();
-  DayPlan plan = EmptyPlan(station.UnitCount(), T);
-  for (int t = 0; t < T; ++t) {
-    if (std::find(sets[t].begin(), sets[t].end(), true) == sets[t].end()) continue;
-    PutDistribution(day.sets.Distribute(sets[t], day.power[t]), t, plan);
-  }
-  CountWater(station, profile, plan);
-  return plan;
-}
-
 namespace {
 
 DayPlan HourByHour(const Station& station, const DayProfile& profile, const DayContext& day,
@@ -246,23 +243,40 @@ DayPlan HourByHour(const Station& station, const DayProfile& profile, const DayC
   DayPlan plan = EmptyPlan(N, T);
   std::map<std::vector<bool>, std::vector<int>> byRepair;
   for (int t = 0; t < T; ++t) byRepair[RepairOf(station, profile, t)].push_back(t);
+  // At the step the running sets' passes take, every combination of allowed
+  // loads is seen (limits off the station's step included).
+  const int step = day.sets.PassStep() > 0 ? day.sets.PassStep() : station.step;
+  std::vector<int> uncarried;
   for (const auto& [repair, intervals] : byRepair) {
     // Without repair windows the station is the one of the running sets,
     // whose whole pass is made already.
-    bool ownMarks = true;
+    bool ownMarks = step == station.step;
     for (std::size_t u = 0; u < repair.size(); ++u)
       ownMarks = ownMarks && repair[u] == station.units[u].restriction.inRepair;
     std::unique_ptr<const StationPass> made;
     const StationPass* pass = ownMarks ? day.sets.WholePass() : nullptr;
     if (!pass) {
-      made = std::make_unique<const StationPass>(WithRepair(station, repair), sharing);
+      Station marked = WithRepair(station, repair);
+      marked.step = step;
+      made = std::make_unique<const StationPass>(marked, sharing);
       pass = made.get();
     }
+    const TextTable& SG_2 = pass->Table("SG_2");
     const BackwardWalk walk(pass->DistributionSettings(), pass->DistributionTables());
-    for (int t : intervals)
-      PutDistribution(walk.Distribute(day.sets.PowerText(day.power[t])), t, plan);
+    for (int t : intervals) {
+      if (day.power[t] == 0) continue;  // every unit stopped
+      const int row = LevelRow(SG_2, day.power[t], step);
+      if (row == 0 || SG_2.Cell(1, row) == kUnreachable) {
+        uncarried.push_back(t);
+        continue;
+      }
+      PutDistribution(walk.Distribute(SG_2.Cell(0, row)), t, plan);
+    }
   }
   CountWater(station, profile, plan);
+  if (!uncarried.empty())
+    plan.unkept =
+        "мощность — " + profile.IntervalName(*std::min_element(uncarried.begin(), uncarried.end()));
   return plan;
 }
 
@@ -356,7 +370,8 @@ std::string UnkeptRule(const Station& station, const DayProfile& profile, const 
 void AddComparisons(const Station& station, const DayProfile& profile, const DayContext& day,
                     const WorkSharing& sharing, DayResult& result) {
   result.hourByHour = HourByHour(station, profile, day, sharing);
-  result.hourByHour.unkept = UnkeptRule(station, profile, day, result.hourByHour);
+  if (result.hourByHour.unkept.empty())
+    result.hourByHour.unkept = UnkeptRule(station, profile, day, result.hourByHour);
   result.equalLoading.reset();
   result.fewestUnits.reset();
   const std::optional<EqualCurves> curves = ReadCurves(station);

@@ -52,9 +52,15 @@ bool MeetsInterval(const Station& station, const DayProfile& profile, const DayC
 // day) and running in t.
 void CountWater(const Station& station, const DayProfile& profile, DayPlan& plan);
 
-// The plan that runs sets[t] in interval t, each split by the backward pass.
-DayPlan PlanOfSets(const Station& station, const DayProfile& profile, const DayContext& day,
-                   const std::vector<UnitSet>& sets);
+// The row of a stage table (or SG_2) whose level is `power`, its levels h
+// apart; 0 where none is.
+int LevelRow(const TextTable& stage, double power, double h);
+
+// A plan of T intervals with every unit stopped.
+DayPlan EmptyPlan(int N, int T);
+
+// Interval t of the plan: each unit's load and flow and their sum.
+void PutDistribution(const Distribution& d, int t, DayPlan& plan);
 
 // The first rule of the day a plan does not keep, in words: the reserve of
 // an interval, or a unit's minimum running or stopped time (a state held
@@ -64,7 +70,9 @@ std::string UnkeptRule(const Station& station, const DayProfile& profile, const 
                        const DayPlan& plan);
 
 // The comparisons on the same powers: hour by hour (the backward pass over
-// the station with the units in repair then marked), all available units
+// the station with the units in repair then marked, at the step the running
+// sets' passes take; an interval it cannot carry is its unkept rule
+// "мощность — интервал …"), all available units
 // equally loaded and the fewest units equally loaded (nothing when an
 // interval cannot be carried that way), each with the rule it does not keep.
 void AddComparisons(const Station& station, const DayProfile& profile, const DayContext& day,

@@ -5,11 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <set>
 #include <unordered_map>
 
 #include "compute/day/day_plan_large.h"
 #include "compute/day/day_plan_parts.h"
 #include "compute/day/running_sets.h"
+#include "compute/day/set_family_day.h"
+#include "compute/station/allowed_loads.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
 
@@ -41,272 +45,159 @@ double DayResult::Gap() const {
 
 namespace {
 
-using Mask = std::uint32_t;
-using Key = std::uint64_t;
+// The neighbours of a large plan's running sets tried: at most this many,
+// and at most this much of the engine's work (levels x allowed loads a pass).
+constexpr double kNeighbourSets = 96;
+constexpr double kNeighbourWork = 1e9;
 
-constexpr int kCounterBits = 7;
-constexpr int kLongestCounter = (1 << kCounterBits) - 1;
-constexpr double kNoPlan = std::numeric_limits<double>::infinity();
-// The states per interval of the first, rough search.
-constexpr std::size_t kGuessStates = 64;
-
-UnitSet SetOf(Mask mask, int N) {
-  UnitSet set(N);
-  for (int u = 0; u < N; ++u) set[u] = ((mask >> u) & 1) != 0;
-  return set;
+// Whether every running set can be counted out and its flows made within a
+// few seconds: the sets' passes, each about levels x loads of work, and the
+// programme over them.
+bool EveryChoiceAffordable(const Station& station, const RunningSets& sets) {
+  const int N = station.UnitCount();
+  if (N <= kExactUnits) return true;
+  if (N > kExactUnitsMost) return false;
+  double loads = 0;
+  for (int u = 1; u <= N; ++u) loads += static_cast<double>(AllowedLoads(station, u).size());
+  const double levels = static_cast<double>(sets.Levels().size()) + 1;
+  return static_cast<double>(std::uint64_t{1} << N) * levels * loads <= kExactWork;
 }
 
-// The exact plan: a dynamic programme over the intervals whose states are a
-// running set with, per unit, how many intervals it has held its state
-// (counted up to the minimum time that state asks, where it may change).
-class ExactDay {
- public:
-  ExactDay(const Station& station, const DayProfile& profile, const DayContext& day,
-           PassControl* control)
-      : station_(station),
-        profile_(profile),
-        day_(day),
-        control_(control),
-        N_(station.UnitCount()),
-        T_(profile.Intervals()) {
-    for (const StationUnit& unit : station.units) {
-      const int run = std::min(unit.minRunning, T_);
-      const int stop = std::min(unit.minStopped, T_);
-      if (std::max(run, stop) > kLongestCounter)
-        throw EDayPlanError("Минимальное время работы или простоя длиннее " +
-                            std::to_string(kLongestCounter) + " интервалов не поддерживается");
-      minRun_.push_back(run);
-      minStop_.push_back(stop);
-      startCost_.push_back(unit.startCost);
+// The running sets of a plan, interval by interval, as choices that take
+// their loads from it: those that hold the reserve (a NaN flow: no split).
+void AddChoicesOf(const Station& station, const DayProfile& profile, const DayContext& day,
+                  const DayPlan& plan, SetChoices& choices) {
+  const int N = station.UnitCount();
+  for (int t = 0; t < plan.Intervals(); ++t) {
+    std::uint64_t set = 0;
+    double offered = 0;
+    bool available = true;
+    for (int u = 1; u <= N; ++u) {
+      if (!plan.Runs(t, u)) continue;
+      set |= std::uint64_t{1} << (u - 1);
+      offered += day.sets.Pmax(u);
+      available = available && !InRepair(station, profile, u, t);
     }
-    for (int u = 0; u < N_; ++u)
-      if (u < static_cast<int>(profile.runningBefore.size()) && profile.runningBefore[u])
-        before_ |= Mask{1} << u;
+    const double reserve = profile.reserve.empty() ? 0 : profile.reserve[t];
+    if (std::isnan(plan.flowSum[t]) || !available || offered - day.power[t] < reserve) continue;
+    std::vector<SetChoice>& here = choices[t];
+    const auto same =
+        std::find_if(here.begin(), here.end(), [&](const SetChoice& c) { return c.set == set; });
+    if (same == here.end())
+      here.push_back({set, plan.flowSum[t], &plan});
+    else if (plan.flowSum[t] < same->flow)
+      *same = {set, plan.flowSum[t], &plan};
   }
+}
 
-  std::vector<UnitSet> Plan() {
-    Costs();
-    Relaxed();
-    // A few states per interval give a plan whose water bounds the search:
-    // no state that cannot end below it is kept. Where they find none (a
-    // tight day), more of them are tried; then a search that counts no water
-    // refuses a day no plan meets at the first interval none reaches, and
-    // the last search keeps every state.
-    Outcome guess = Search(kGuessStates, kNoPlan);
-    if (guess.sets.empty()) guess = Search(kGuessStates * 64, kNoPlan);
-    if (guess.sets.empty()) Search(0, kNoPlan, true);
-    Outcome best = Search(0, guess.cost);
-    if (best.sets.empty()) best = Search(0, kNoPlan);
-    std::vector<UnitSet> sets;
-    for (Mask set : best.sets) sets.push_back(SetOf(set, N_));
-    return sets;
+// The running sets a unit away from those a plan uses most (one more unit,
+// one less), as choices wherever they meet an interval: as many as a budget
+// of the engine's work allows, each set one pass.
+void AddNeighbours(const Station& station, const DayProfile& profile, const DayContext& day,
+                   const DayPlan& plan, SetChoices& choices) {
+  const int N = station.UnitCount();
+  const int T = profile.Intervals();
+  double loads = 0;
+  for (int u = 1; u <= N; ++u) loads += static_cast<double>(AllowedLoads(station, u).size());
+  const double ratio = day.sets.PassStep() > 0 ? station.step / day.sets.PassStep() : 1.0;
+  const double work = static_cast<double>(day.sets.Levels().size()) * ratio * loads;
+  const auto most = static_cast<std::size_t>(std::min(kNeighbourSets, kNeighbourWork / (work + 1)));
+  std::set<std::uint64_t> known;
+  for (const std::vector<SetChoice>& here : choices)
+    for (const SetChoice& choice : here) known.insert(choice.set);
+  std::map<std::uint64_t, int> used;
+  for (int t = 0; t < T; ++t) {
+    std::uint64_t set = 0;
+    for (int u = 1; u <= N; ++u)
+      if (plan.Runs(t, u)) set |= std::uint64_t{1} << (u - 1);
+    if (set != 0) ++used[set];
   }
-
- private:
-  struct Node {
-    Key key = 0;
-    double cost = 0;
-    int parent = -1;  // in the layer before
-  };
-
-  Mask SetMask(Key key) const { return static_cast<Mask>(key & 0xFF); }
-  int Counter(Key key, int u) const {
-    return static_cast<int>((key >> (8 + kCounterBits * u)) & kLongestCounter);
-  }
-  int Need(Mask set, int u) const { return ((set >> u) & 1) != 0 ? minRun_[u] : minStop_[u]; }
-
-  // The water of each running set in each interval it meets: flow x length.
-  void Costs() {
-    const Mask all = (Mask{1} << N_) - 1;
-    std::vector<bool> wanted(all + 1, false);
-    std::vector<std::vector<Mask>> usable(T_);
-    for (int t = 0; t < T_; ++t) {
-      const double power = day_.power[t];
-      const double reserve = profile_.reserve.empty() ? 0 : profile_.reserve[t];
-      for (Mask set = 0; set <= all; ++set) {
-        double offered = 0;
-        bool available = true;
-        for (int u = 1; u <= N_; ++u) {
-          if (((set >> (u - 1)) & 1) == 0) continue;
-          available = available && !InRepair(station_, profile_, u, t);
-          offered += day_.sets.Pmax(u);
-        }
-        if (!available || offered < power || offered - power < reserve) continue;
-        if ((set == 0) != (power == 0)) continue;
-        usable[t].push_back(set);
-        wanted[set] = set != 0;
-      }
-    }
-    std::vector<UnitSet> sets;
-    for (Mask set = 1; set <= all; ++set)
-      if (wanted[set]) sets.push_back(SetOf(set, N_));
-    day_.sets.Prepare(sets, control_, 1, 2);
-    const double seconds = profile_.minutes * 60.0;
-    meets_.assign(T_, {});
-    cost_.assign(T_, std::vector<double>(all + 1, kNoPlan));
-    for (int t = 0; t < T_; ++t) {
-      for (Mask set : usable[t]) {
-        const std::optional<double> flow = day_.sets.LeastFlow(SetOf(set, N_), day_.power[t]);
-        if (!flow) continue;
-        meets_[t].push_back(set);
-        cost_[t][set] = *flow * seconds;
-      }
+  std::vector<std::pair<int, std::uint64_t>> order;
+  for (const auto& [set, count] : used) order.emplace_back(-count, set);
+  std::sort(order.begin(), order.end());
+  std::vector<std::uint64_t> fresh;
+  for (const auto& entry : order) {
+    for (int u = 0; u < N && fresh.size() < most; ++u) {
+      const std::uint64_t next = entry.second ^ (std::uint64_t{1} << u);
+      if (next != 0 && known.insert(next).second) fresh.push_back(next);
     }
   }
-
-  // The least water from interval t + 1 to the end after running `set` in
-  // t, starts counted but minimum times not: no plan from there takes less.
-  void Relaxed() {
-    const Mask all = (Mask{1} << N_) - 1;
-    startWater_.assign(all + 1, 0);
-    for (Mask set = 1; set <= all; ++set) {
-      const int u = std::countr_zero(set);
-      startWater_[set] = startWater_[set & (set - 1)] + startCost_[u];
-    }
-    after_.assign(T_, std::vector<double>(all + 1, 0));
-    for (int t = T_ - 2; t >= 0; --t) {
-      for (Mask set = 0; set <= all; ++set) {
-        double least = kNoPlan;
-        for (Mask next : meets_[t + 1])
-          least =
-              std::min(least, cost_[t + 1][next] + startWater_[next & ~set] + after_[t + 1][next]);
-        after_[t][set] = least;
-      }
-    }
+  std::vector<UnitSet> sets;
+  for (const std::uint64_t mask : fresh) {
+    UnitSet set(static_cast<std::size_t>(N));
+    for (int u = 0; u < N; ++u) set[u] = ((mask >> u) & 1) != 0;
+    sets.push_back(std::move(set));
   }
+  day.sets.Prepare(sets);
+  for (std::size_t k = 0; k < sets.size(); ++k)
+    for (int t = 0; t < T; ++t)
+      if (MeetsInterval(station, profile, day, t, sets[k]))
+        choices[t].push_back({fresh[k], *day.sets.LeastFlow(sets[k], day.power[t]), nullptr});
+}
 
-  struct Outcome {
-    double cost = kNoPlan;
-    std::vector<Mask> sets;
-  };
+// The exact plan over every running set, refused where none meets the day.
+void PlanExactly(const Station& station, const DayProfile& profile, const DayPlanOptions& options,
+                 const DayContext& day, DayResult& result) {
+  const SetChoices every = EveryChoice(station, profile, day, options.control);
+  result.plan = PlanOfChoices(station, profile, day, every,
+                              PlanOverChoices(station, profile, day, every, options.control, true));
+  result.exact = true;
+  result.lowerBound = result.plan.Water();
+  AddComparisons(station, profile, day, options.sharing, result);
+}
 
-  // The programme over the intervals. `beam` above 0 keeps that many states
-  // per interval (those likeliest to end cheapest): a plan, not always the
-  // least, or none. A finite `bound` drops the states that cannot end at or
-  // below it; without one, a day no plan meets is refused at the first
-  // interval no state reaches. `costless` counts no water: the states kept
-  // are only those freer to change than the others of their set.
-  Outcome Search(std::size_t beam, double bound, bool costless = false) {
-    const bool bounded = bound < kNoPlan;
-    const double limit = bound + std::fabs(bound) * 1e-9;  // sums in another order
-    // Before the day: every unit has held its state long enough.
-    Key start = before_;
-    for (int u = 0; u < N_; ++u)
-      start |= static_cast<Key>(Need(before_, u)) << (8 + kCounterBits * u);
-    std::vector<std::vector<Node>> layers(T_);
-    std::vector<Node> previous{{start, 0, -1}};
-    for (int t = 0; t < T_; ++t) {
-      if (beam == 0 && control_ && !control_->Continue(2, 2, t, T_)) throw PassCancelled();
-      std::unordered_map<Key, int> found;
-      std::vector<Node>& layer = layers[t];
-      for (int p = 0; p < static_cast<int>(previous.size()); ++p) {
-        const Node& from = previous[p];
-        const Mask was = SetMask(from.key);
-        Mask held = 0;  // units that may not change state yet
-        for (int u = 0; u < N_; ++u)
-          if (Counter(from.key, u) < Need(was, u)) held |= Mask{1} << u;
-        for (Mask set : meets_[t]) {
-          if (((set ^ was) & held) != 0) continue;
-          const double cost = costless ? 0 : from.cost + cost_[t][set] + startWater_[set & ~was];
-          if (bounded && !(cost + after_[t][set] <= limit)) continue;
-          if (beam > 0 && !(after_[t][set] < kNoPlan)) continue;
-          Key key = set;
-          for (int u = 0; u < N_; ++u) {
-            const Mask bit = Mask{1} << u;
-            const int counter =
-                ((set ^ was) & bit) == 0 ? std::min(Counter(from.key, u) + 1, Need(set, u)) : 1;
-            key |= static_cast<Key>(counter) << (8 + kCounterBits * u);
-          }
-          const auto [it, added] = found.try_emplace(key, static_cast<int>(layer.size()));
-          if (added) {
-            layer.push_back({key, cost, p});
-          } else if (cost < layer[it->second].cost) {
-            layer[it->second].cost = cost;
-            layer[it->second].parent = p;
-          }
-        }
-      }
-      if (layer.empty()) {
-        if (beam > 0 || bounded) return {};
-        Refuse(t);
-      }
-      Prune(layer);
-      if (beam > 0 && layer.size() > beam) {
-        std::nth_element(layer.begin(), layer.begin() + static_cast<std::ptrdiff_t>(beam),
-                         layer.end(), [&](const Node& a, const Node& b) {
-                           return a.cost + after_[t][SetMask(a.key)] <
-                                  b.cost + after_[t][SetMask(b.key)];
-                         });
-        layer.resize(beam);
-      }
-      previous = layer;
-    }
-    // The cheapest end, then back through the parents.
-    int best = 0;
-    for (int k = 1; k < static_cast<int>(previous.size()); ++k)
-      if (previous[k].cost < previous[best].cost) best = k;
-    Outcome outcome;
-    outcome.cost = previous[best].cost;
-    outcome.sets.resize(T_);
-    for (int t = T_ - 1; t >= 0; --t) {
-      const Node& node = layers[t][best];
-      outcome.sets[t] = SetMask(node.key);
-      best = node.parent;
-    }
-    return outcome;
+// A larger station: the large method's plan, then the least plan made of its
+// running sets and those of the comparisons, interval by interval.
+void PlanLarge(const Station& station, const DayProfile& profile, const DayPlanOptions& options,
+               const DayContext& day, DayResult& result) {
+  const int T = profile.Intervals();
+  DayResult large;
+  std::vector<DayPlan> setDays;
+  try {
+    large = PlanLargeDay(station, profile, options, day, &setDays);
+  } catch (const EDayPlanError&) {
+    // Its repairs found no plan; counted out, the sets say whether one is there.
+    if (!EveryChoiceAffordable(station, day.sets)) throw;
+    PlanExactly(station, profile, options, day, result);
+    return;
   }
-
-  // Drops the states another state of the same set beats: no dearer, and each
-  // unit at least as free to change.
-  void Prune(std::vector<Node>& layer) const {
-    if (layer.size() < 2) return;
-    std::vector<int> order(layer.size());
-    for (int k = 0; k < static_cast<int>(order.size()); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      const Mask sa = SetMask(layer[a].key), sb = SetMask(layer[b].key);
-      return sa != sb ? sa < sb : layer[a].cost < layer[b].cost;
-    });
-    std::vector<Node> kept;
-    std::size_t groupStart = 0;
-    for (int k : order) {
-      const Node& node = layer[k];
-      if (!kept.empty() && SetMask(kept.back().key) != SetMask(node.key)) groupStart = kept.size();
-      bool beaten = false;
-      for (std::size_t j = groupStart; j < kept.size() && !beaten; ++j) {
-        bool freer = true;
-        for (int u = 0; u < N_ && freer; ++u)
-          freer = Counter(kept[j].key, u) >= Counter(node.key, u);
-        beaten = freer;  // kept[j] costs no more: sorted by cost
-      }
-      if (!beaten) kept.push_back(node);
-    }
-    layer = std::move(kept);
+  AddComparisons(station, profile, day, options.sharing, result);
+  result.lowerBound = large.lowerBound;
+  // Each interval's least flow over every running set, summed (the
+  // hour-by-hour pass sees every combination at the sets' step): no plan of
+  // allowed loads takes less water.
+  if (day.sets.PassStep() > 0)
+    result.lowerBound = std::max(result.lowerBound, result.hourByHour.flowWater);
+  result.plan = large.plan;
+  if (station.UnitCount() > kFamilyUnits) return;
+  SetChoices choices(static_cast<std::size_t>(T));
+  AddChoicesOf(station, profile, day, large.plan, choices);
+  for (const DayPlan& setDay : setDays) AddChoicesOf(station, profile, day, setDay, choices);
+  AddChoicesOf(station, profile, day, result.hourByHour, choices);
+  if (result.equalLoading) AddChoicesOf(station, profile, day, *result.equalLoading, choices);
+  if (result.fewestUnits) AddChoicesOf(station, profile, day, *result.fewestUnits, choices);
+  // The programme over the choices, then again with the neighbours of its plan.
+  for (int round = 0; round < 2; ++round) {
+    if (round > 0) AddNeighbours(station, profile, day, result.plan, choices);
+    const std::vector<int> picked =
+        PlanOverChoices(station, profile, day, choices, options.control, false);
+    if (picked.empty()) return;
+    DayPlan best = PlanOfChoices(station, profile, day, choices, picked);
+    if (best.Water() < result.plan.Water()) result.plan = std::move(best);
   }
+}
 
-  [[noreturn]] void Refuse(int t) const {
-    std::vector<UnitSet> all;
-    for (Mask set = 0; set < (Mask{1} << N_); ++set) all.push_back(SetOf(set, N_));
-    std::string why = IntervalFault(station_, profile_, day_, t, all);
-    if (why.empty())
-      why = "мощность " + NumberText(day_.power[t]) +
-            " нельзя нести, соблюдая минимальное время работы и простоя агрегатов";
-    RefuseInterval(profile_, t, why);
+// Where a comparison keeps every rule and takes less water (equal shares
+// read between power points), it is the plan.
+void TakeBetterComparison(DayResult& result) {
+  for (const std::optional<DayPlan>& way :
+       {std::optional<DayPlan>(result.hourByHour), result.equalLoading, result.fewestUnits}) {
+    if (!way || !way->unkept.empty() || !(way->Water() < result.plan.Water())) continue;
+    result.plan = *way;
+    result.exact = false;
   }
-
-  const Station& station_;
-  const DayProfile& profile_;
-  const DayContext& day_;
-  PassControl* control_;
-  const int N_;
-  const int T_;
-  std::vector<int> minRun_, minStop_;
-  std::vector<double> startCost_;
-  Mask before_ = 0;
-  std::vector<std::vector<Mask>> meets_;    // per interval, the sets that meet it
-  std::vector<std::vector<double>> cost_;   // [t][set]
-  std::vector<double> startWater_;          // by the set of units started
-  std::vector<std::vector<double>> after_;  // [t][set], see Relaxed
-};
+  result.lowerBound = std::min(result.lowerBound, result.plan.Water());
+}
 
 }  // namespace
 
@@ -317,17 +208,14 @@ DayResult PlanDay(const Station& station, const DayProfile& profile,
   DayContext day{{}, {}, sets};
   day.power = LevelPowers(sets, profile, options.roundToLevels, day.rounded);
   DayResult result;
-  if (station.UnitCount() > kExactUnits) {
-    result = PlanLargeDay(station, profile, options, day);
+  if (!options.largeMethod && EveryChoiceAffordable(station, sets)) {
+    PlanExactly(station, profile, options, day, result);
   } else {
-    ExactDay exact(station, profile, day, options.control);
-    result.plan = PlanOfSets(station, profile, day, exact.Plan());
-    result.exact = true;
-    result.lowerBound = result.plan.Water();
+    PlanLarge(station, profile, options, day, result);
   }
+  TakeBetterComparison(result);
   result.power = day.power;
   result.rounded = day.rounded;
-  AddComparisons(station, profile, day, options.sharing, result);
   if (options.control && !options.control->Continue(2, 2, profile.Intervals(), profile.Intervals()))
     throw PassCancelled();
   return result;

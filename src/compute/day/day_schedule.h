@@ -31,6 +31,9 @@ struct DayProfile {
 
 struct DayPlanOptions {
   bool roundToLevels = false;  // round every power to the nearest level
+  // Plan by the large method even where every running set can be counted
+  // out (the exact plan is still made where that method finds none).
+  bool largeMethod = false;
   WorkSharing sharing;
   PassControl* control = nullptr;  // progress; PassCancelled() where it says stop
 };
@@ -75,8 +78,13 @@ struct DayResult {
   std::optional<DayPlan> fewestUnits;   // the fewest units equally loaded
 };
 
-// Up to this many units the plan is exact.
+// Up to this many units the plan is exact. Up to kExactUnitsMost it is
+// exact too where the station's running sets can be counted out within
+// kExactWork (2^N sets x levels x allowed loads); beyond, the large method
+// plans it with a lower bound.
 inline constexpr int kExactUnits = 8;
+inline constexpr int kExactUnitsMost = 12;
+inline constexpr double kExactWork = 4e9;
 
 // Plans the day. Throws EDayPlanError (a power that is no level, a day that
 // cannot be met: the first interval and why), what the passes throw for the

@@ -1,8 +1,10 @@
 #include "compute/day/running_sets.h"
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
+#include "compute/day/set_combination.h"
 #include "compute/pass/forward_level.h"
 #include "compute/pass/station_pass.h"
 #include "compute/station/allowed_loads.h"
@@ -22,6 +24,7 @@ RunningSets::RunningSets(const Station& station, const WorkSharing& sharing)
     const std::vector<UnitLoad> loads = AllowedLoads(station_, u);
     pmax_.push_back(loads.empty() ? 0 : loads.front().power);
   }
+  passStep_ = CommonStep(station_);
   if (N < 2) return;
   whole_ = std::make_unique<const StationPass>(station_, sharing_);
   const ForwardArrays& arrays = whole_->Arrays();
@@ -45,8 +48,13 @@ std::string RunningSets::PowerText(double power) const {
   return i >= 0 ? levelTexts_[i] : std::string("0");
 }
 
+std::size_t RunningSets::PassIndex(int i) const {
+  return static_cast<std::size_t>(std::llround((levels_.front() - levels_[i]) / passStep_));
+}
+
 Station RunningSets::SetStation(const UnitSet& set) const {
   Station station = station_;
+  station.step = passStep_;
   for (int u = 1; u <= station.UnitCount(); ++u) {
     UnitRestriction& restriction = station.units[u - 1].restriction;
     if (u <= static_cast<int>(set.size()) && set[u - 1])
@@ -68,12 +76,29 @@ std::shared_ptr<const RunningSets::Flows> RunningSets::FlowsOf(const UnitSet& se
   auto flows = std::make_shared<Flows>();
   const StationPass pass(SetStation(set), sharing);
   const ForwardArrays& arrays = pass.Arrays();
-  if (arrays.StageFlow.Length() != levels_.size())
-    throw EInvalidInput("Уровни мощности набора агрегатов не совпадают с уровнями станции");
   flows->least.assign(levels_.size(), kUnreachableEntry);
-  for (std::size_t i = 0; i < levels_.size(); ++i) flows->least[i] = arrays.StageFlow[i];
+  for (std::size_t i = 0; i < levels_.size(); ++i) {
+    const std::size_t j = PassIndex(static_cast<int>(i));
+    if (j >= arrays.StagePower.Length() || arrays.StagePower[j] != levels_[i])
+      throw EInvalidInput("Уровни мощности набора агрегатов не совпадают с уровнями станции");
+    flows->least[i] = arrays.StageFlow[j];
+  }
   const std::lock_guard<std::mutex> lock(mutex_);
   return flows_.emplace(set, std::move(flows)).first->second;
+}
+
+const std::optional<Distribution>& RunningSets::Combination(const UnitSet& set,
+                                                            double power) const {
+  const std::pair<UnitSet, double> key{set, power + 0.0};
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = combinations_.find(key);
+    if (it != combinations_.end()) return it->second;
+  }
+  std::optional<Distribution> found = LeastCombination(station_, set, power);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  // Entries of a std::map stay where they are while others are added.
+  return combinations_.emplace(key, std::move(found)).first->second;
 }
 
 std::optional<double> RunningSets::LeastFlow(const UnitSet& set, double power) const {
@@ -82,6 +107,10 @@ std::optional<double> RunningSets::LeastFlow(const UnitSet& set, double power) c
   if (!any) return power == 0 ? std::optional<double>(0) : std::nullopt;
   const int i = LevelIndex(power);
   if (i < 0) return std::nullopt;
+  if (passStep_ == 0) {
+    const std::optional<Distribution>& made = Combination(set, power);
+    return made ? std::optional<double>(made->flowSum) : std::nullopt;
+  }
   const double least = FlowsOf(set, sharing_)->least[i];
   if (!Reached(least)) return std::nullopt;
   return least;
@@ -90,7 +119,7 @@ std::optional<double> RunningSets::LeastFlow(const UnitSet& set, double power) c
 void RunningSets::Prepare(const std::vector<UnitSet>& sets, PassControl* control, int stage,
                           int stages) const {
   std::vector<const UnitSet*> missing;
-  {
+  if (passStep_ > 0) {
     const std::lock_guard<std::mutex> lock(mutex_);
     for (const UnitSet& set : sets)
       if (flows_.find(set) == flows_.end()) missing.push_back(&set);
@@ -115,6 +144,11 @@ void RunningSets::Prepare(const std::vector<UnitSet>& sets, PassControl* control
 }
 
 Distribution RunningSets::Distribute(const UnitSet& set, double power) const {
+  if (passStep_ == 0) {
+    const std::optional<Distribution>& made = Combination(set, power);
+    if (!made) throw EInvalidInput("Набор агрегатов не несет мощность " + PowerText(power));
+    return *made;
+  }
   std::shared_ptr<const StationPass> pass;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -126,7 +160,10 @@ Distribution RunningSets::Distribute(const UnitSet& set, double power) const {
     const std::lock_guard<std::mutex> lock(mutex_);
     pass = passes_.emplace(set, pass).first->second;
   }
-  return pass->Distribute(PowerText(power));
+  if (OnTheStep()) return pass->Distribute(PowerText(power));
+  // The level's text as the finer pass's own SG_2 shows it.
+  const int i = LevelIndex(power);
+  return pass->Distribute(pass->Table("SG_2").Cell(0, static_cast<int>(PassIndex(i)) + 2));
 }
 
 }  // namespace hydro

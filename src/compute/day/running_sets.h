@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,11 +22,16 @@ class StationPass;
 using UnitSet = std::vector<bool>;
 
 // The least total flow of a station with exactly a given set of units
-// running, at the levels of the station's last stage. Each set's flows come
-// from one StationPass over the station with the set's units marked to run
-// (UnitRestriction::mustRun) and the others in repair, so the grid of levels
-// is the whole station's; that pass is made on the set's first ask and its
-// last stage kept. Safe to ask from several threads at once.
+// running, at the levels of the station's last stage: the least over every
+// combination of the set's allowed loads that sums to the level. Each set's
+// flows come from one StationPass over the station with the set's units
+// marked to run (UnitRestriction::mustRun) and the others in repair, at the
+// station's step where every limit and allowed load is a multiple of it, or
+// else at the common step that divides them all (set_combination.h): the
+// station's levels are levels of that pass too. That pass is made on the
+// set's first ask and its last stage kept. Where no whole step divides the
+// loads, the set's loads are combined directly. Safe to ask from several
+// threads at once.
 class RunningSets {
  public:
   // `station`'s own repair marks stay: a set holding a unit in repair carries
@@ -50,6 +56,13 @@ class RunningSets {
   // Unit u's greatest allowed load (0 when it has none): what it offers the
   // spinning reserve when running.
   double Pmax(int u) const { return pmax_[u - 1]; }
+  // Whether every limit and allowed load is a multiple of the station's
+  // step: passes at that step (and so the hour-by-hour pass and chains of
+  // nested sets) see every combination of allowed loads.
+  bool OnTheStep() const { return passStep_ == station_.step; }
+  // The step of the sets' passes: the station's, or a finer one that divides
+  // every limit and allowed load; 0 where the loads are combined directly.
+  int PassStep() const { return passStep_; }
 
   // The least total flow of the set at `power` (a level, or 0), or nothing
   // when the set cannot carry it (the empty set carries only 0).
@@ -65,8 +78,11 @@ class RunningSets {
 
  private:
   struct Flows;
+  const std::optional<Distribution>& Combination(const UnitSet& set, double power) const;
   std::shared_ptr<const Flows> FlowsOf(const UnitSet& set, const WorkSharing& sharing) const;
   Station SetStation(const UnitSet& set) const;
+  // The row index of level i of Levels() in a set's pass (at passStep_).
+  std::size_t PassIndex(int i) const;
 
   Station station_;
   WorkSharing sharing_;
@@ -75,7 +91,9 @@ class RunningSets {
   std::vector<std::string> levelTexts_;
   std::unordered_map<double, int> levelIndex_;
   std::vector<double> pmax_;
+  int passStep_ = 0;  // the sets' passes' step; 0: direct combinations
   mutable std::mutex mutex_;
+  mutable std::map<std::pair<UnitSet, double>, std::optional<Distribution>> combinations_;
   mutable std::unordered_map<UnitSet, std::shared_ptr<const Flows>> flows_;
   mutable std::unordered_map<UnitSet, std::shared_ptr<const StationPass>> passes_;
 };

@@ -83,8 +83,8 @@ std::vector<std::string> DayNotes(const DayResult& result, const DayProfile& pro
     notes.emplace_back("План точный: меньше воды не берёт ни один допустимый план");
   } else {
     notes.push_back("Нижняя граница: " + WaterText(result.lowerBound) +
-                    " м3; план может быть хуже наилучшего не больше чем на " +
-                    FixedText(100.0L * result.Gap()) + " %");
+                    " м3; разрыв: " + FixedText(100.0L * result.Gap()) +
+                    " % воды плана (на столько план может быть хуже наилучшего)");
   }
   for (const DayWayRow& way : DayWays(result))
     if (way.plan && !way.plan->unkept.empty())

@@ -34,8 +34,9 @@ std::vector<DayWayRow> DayWays(const DayResult& result);
 std::vector<std::string> DaySummaryHeadings();
 std::vector<std::string> DaySummaryRow(const DayResult& result, const DayWayRow& way);
 
-// Lines of text that tell the plan's water, starts and accuracy: "точный" up
-// to kExactUnits units, else the lower bound and the gap; then what rounding
+// Lines of text that tell the plan's water, starts and accuracy: "точный"
+// where the plan is exact, else the lower bound and the gap (per cent of the
+// plan's water); then what rounding
 // to the levels changed, an interval a line.
 std::vector<std::string> DayNotes(const DayResult& result, const DayProfile& profile);
 
