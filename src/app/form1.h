@@ -196,7 +196,8 @@ class TForm1 {
   std::string HeadsTo;
   std::string HeadsStep = "1";
   std::optional<HeadsChart> headsChart;
-  std::string HeadsChartText;  // what was built, for the page
+  std::string HeadsChartText;          // what was built, for the page
+  std::uint64_t headsChartBuilds = 0;  // counts the charts built: the page draws a new one
   void HeadsChartBuildClick();
   void HeadsChartSaveClick();
 

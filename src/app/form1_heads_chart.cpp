@@ -32,6 +32,7 @@ void TForm1::HeadsChartBuildClick() {
     built.emplace(BuildHeadsChart(station, *family, heads, {}, &control));
   }
   headsChart = std::move(built);
+  ++headsChartBuilds;
   headsChartPrint_ = InputPrintNow();
   const HeadsChart& c = *headsChart;
   HeadsChartText = std::string(kHeadsChartTitle) + ": напоры " + HeadText(c.heads.front()) + " … " +

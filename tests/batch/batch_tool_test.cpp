@@ -265,8 +265,8 @@ TEST_F(BatchTool, WritesTheOperatingChartLevelByLevelAsTheBackwardPassGivesIt) {
   // The headings and one row for each of the 54 levels, 540 000 down to 10 000.
   ASSERT_EQ(sheet.RowCount(), 55);
   ASSERT_EQ(sheet.ColCount(), 1 + 2 * 4 + 10);
-  EXPECT_EQ(sheet.At(0, 0).text, "Суммарная мощность");
-  EXPECT_EQ(sheet.At(0, 1).text, "Мощность агрегата 1");
+  EXPECT_EQ(sheet.At(0, 0).text, "Суммарная мощность, кВт");
+  EXPECT_EQ(sheet.At(0, 1).text, "Мощность агрегата 1, кВт");
   EXPECT_EQ(sheet.At(0, 2).text, "Расход агрегата 1, м3/с");
   EXPECT_EQ(sheet.At(0, 13).text, "Экономия воды, %");
   EXPECT_EQ(sheet.At(1, 0).number, 540000);

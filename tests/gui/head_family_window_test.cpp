@@ -3,13 +3,17 @@
 // the focus leaves it; the line above SG_1 says what the family is doing.
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <set>
 
+#include "app/gui/heads_chart_view.h"
+#include "app/gui/operating_chart_view.h"
 #include "main_window_fixture.h"
 #include "tables/number_text.h"
 
@@ -86,6 +90,8 @@ TEST_F(FamilyOnScreen, TheChartOverHeadsFromTheOperatingChartPage) {
   ClickTab(TabSheet6);
   EXPECT_TRUE(build->isEnabled());
   EXPECT_FALSE(save->isEnabled());
+  HeadsChartView& shown = *window.OperatingChartPageView()->HeadsView();
+  EXPECT_TRUE(shown.Picture().isNull());
   TypeInto("HeadsFrom", QStringLiteral("78"));
   TypeInto("HeadsTo", QStringLiteral("92"));
   TypeInto("HeadsStep", QStringLiteral("0.5"));
@@ -107,6 +113,16 @@ TEST_F(FamilyOnScreen, TheChartOverHeadsFromTheOperatingChartPage) {
   EXPECT_EQ(told->text().toStdString().rfind("Режимная карта по напорам: напоры 78 … 92 м (29)", 0),
             0u)
       << told->text().toStdString();
+  // The chart comes to the front of its page, drawn at the view's size: the
+  // regions of the counts running in several colours.
+  EXPECT_EQ(window.OperatingChartPageView()->Views()->currentWidget(), &shown);
+  EXPECT_TRUE(shown.isVisible());
+  const QImage& drawn = shown.Picture();
+  ASSERT_EQ(drawn.size(), shown.size());
+  std::set<QRgb> colours;
+  for (int y = 0; y < drawn.height(); y += 8)
+    for (int x = 0; x < drawn.width(); x += 8) colours.insert(drawn.pixel(x, y));
+  EXPECT_GE(colours.size(), 6u);
   Snapshot("heads_chart_page");
 }
 

@@ -17,9 +17,10 @@ namespace {
 using WindowLayout = MainWindowOnScreen;
 
 TEST_F(WindowLayout, EveryControlStandsAtItsPlace) {
+  // Opens at its designed size, the least it can be made (window_views_test
+  // enlarges it).
   EXPECT_EQ(window.size(), QSize(1288, 647));
-  EXPECT_EQ(window.minimumSize(), window.maximumSize());  // the user cannot resize it
-  EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window.minimumSize(), QSize(1288, 647));
   EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
   const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
   EXPECT_LE((window.frameGeometry().center() - screenCentre).manhattanLength(), 2);  // rounding

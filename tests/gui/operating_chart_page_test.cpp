@@ -35,16 +35,17 @@ TEST_F(OperatingChartOnScreen, IsBuiltAfterThePassShownAsTableAndChartAndSaved) 
   // The levels 40 ... 10 with the backward pass's loads (see TypeSmallStation).
   QAbstractItemModel& table = *page.Table()->model();
   ASSERT_EQ(table.rowCount(), 4);
-  ASSERT_EQ(table.columnCount(), 1 + 2 * 2 + 10);
+  // The level's power heads its row, the workbook's other columns follow.
+  ASSERT_EQ(table.columnCount(), 2 * 2 + 10);
   auto cell = [&](int row, int col) {
     return table.index(row, col).data().toString().toStdString();
   };
-  EXPECT_EQ(cell(0, 0), "40");
-  EXPECT_EQ(cell(1, 1), "10");  // unit 1 at 30
-  EXPECT_EQ(cell(1, 3), "20");  // unit 2 at 30
-  EXPECT_EQ(cell(1, 5), "26");  // the total flow
-  EXPECT_EQ(cell(3, 10), "1");  // one unit runs at 10
-  EXPECT_EQ(table.headerData(10, Qt::Horizontal).toString().replace('\n', ' ').toStdString(),
+  EXPECT_EQ(table.headerData(0, Qt::Vertical).toString().toStdString(), "40");
+  EXPECT_EQ(cell(1, 0), "10");  // unit 1 at 30
+  EXPECT_EQ(cell(1, 2), "20");  // unit 2 at 30
+  EXPECT_EQ(cell(1, 4), "26");  // the total flow
+  EXPECT_EQ(cell(3, 9), "1");   // one unit runs at 10
+  EXPECT_EQ(table.headerData(9, Qt::Horizontal).toString().replace('\n', ' ').toStdString(),
             "Агрегатов в работе");
 
   // The pointer over the middle of the plot names the level nearest to it.

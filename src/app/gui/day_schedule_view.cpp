@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -16,6 +17,7 @@
 #include <QValueAxis>
 
 #include "charts/gui/day_plan_picture.h"
+#include "charts/gui/picture_parts.h"
 #include "tables/number_text.h"
 #include "workbook/station_layout.h"
 #include "workbook/write/day_plan_workbook.h"
@@ -43,33 +45,6 @@ void SetCell(QTableWidget& table, int row, int col, const QString& text) {
     table.setItem(row, col, item);
   }
   if (item->text() != text) item->setText(text);
-}
-
-// The picture's fonts are too large for the page: smaller ones, and the
-// lower plot without the hours' title that the upper one shows.
-void ScreenFonts(QChart& plot, bool lower) {
-  QFont title = plot.titleFont();
-  title.setPixelSize(13);
-  plot.setTitleFont(title);
-  for (QAbstractAxis* axis : plot.axes()) {
-    QFont axisTitle = axis->titleFont();
-    axisTitle.setPixelSize(11);
-    axis->setTitleFont(axisTitle);
-    QFont labels = axis->labelsFont();
-    labels.setPixelSize(10);
-    axis->setLabelsFont(labels);
-    if (lower && axis->orientation() == Qt::Horizontal) axis->setTitleVisible(false);
-    // Fewer power and flow ticks: their labels keep their digits in the low plot.
-    auto* values = qobject_cast<QValueAxis*>(axis);
-    if (values && axis->orientation() == Qt::Vertical &&
-        values->tickType() == QValueAxis::TicksFixed) {
-      values->setTickCount(5);
-      values->applyNiceNumbers();
-    }
-  }
-  QFont legend = plot.legend()->font();
-  legend.setPixelSize(11);
-  plot.legend()->setFont(legend);
 }
 
 // The units' table: start cost, minimum running, minimum stopped, running
@@ -122,7 +97,7 @@ DayScheduleView::DayScheduleView(const DaySchedulePage& page, Commands commands,
             "DayIntervalsTable");
   unitTable_ = Table(
       {QStringLiteral("Пуск, м3"), QStringLiteral("Мин.\nработа"), QStringLiteral("Мин.\nпростой"),
-       QStringLiteral("Работал\nдо начала"), QStringLiteral("Ремонтные окна")},
+       QStringLiteral("Работал\nдо начала"), QStringLiteral("Ремонтные\nокна")},
       inputs, "DayUnitsTable");
   auto* results = new QSplitter(Qt::Vertical, split);
   auto* plots = new QWidget(results);
@@ -143,15 +118,23 @@ DayScheduleView::DayScheduleView(const DaySchedulePage& page, Commands commands,
   planTable_ = Table({}, below, "DayPlanTable");
   planTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   planTable_->verticalHeader()->hide();  // the interval's number is the first column
-  summary_ = new QLabel(below);
+  // The summary runs longer than the room below the plots: it scrolls.
+  summaryBox_ = new QScrollArea(below);
+  summaryBox_->setObjectName(QStringLiteral("DaySummaryBox"));
+  summaryBox_->setWidgetResizable(true);
+  summaryBox_->setFrameShape(QFrame::NoFrame);
+  summary_ = new QLabel;
   summary_->setObjectName(QStringLiteral("DaySummary"));
   summary_->setWordWrap(true);
   summary_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  summaryBox_->setWidget(summary_);
   belowLayout->addWidget(planTable_, 3);
-  belowLayout->addWidget(summary_, 2);
+  belowLayout->addWidget(summaryBox_, 2);
   split->setStretchFactor(0, 2);
   split->setStretchFactor(1, 5);
+  // The units' table whole beside the plan at the starting size.
+  split->setSizes({390, 880});
   results->setStretchFactor(0, 3);
   results->setStretchFactor(1, 2);
   layout->addWidget(split, 1);
@@ -273,7 +256,11 @@ void DayScheduleView::ShowPlan() {
     if (!result && view == loadsPlot_)
       plot->setTitle(QStringLiteral("Суточный график не составлен"));
     plot->setMargins(QMargins(2, 2, 2, 2));
-    ScreenFonts(*plot, view == spellsPlot_);
+    ScreenFonts(*plot, view != spellsPlot_);
+    // The low plot has no height for the power axis's long title.
+    for (QAbstractAxis* axis : plot->axes(Qt::Vertical))
+      if (axis->alignment() == Qt::AlignLeft && view == loadsPlot_)
+        axis->setTitleText(QStringLiteral("P, кВт"));
     view->setChart(plot);
     delete old;
   }

@@ -10,6 +10,7 @@ class QCheckBox;
 class QChartView;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTableWidget;
 
@@ -41,6 +42,8 @@ class DayScheduleView : public QWidget {
   QTableWidget* PlanTable() const { return planTable_; }
   QCheckBox* RoundBox() const { return round_; }
   QLabel* Summary() const { return summary_; }
+  // The summary's box: it scrolls when the summary is longer than the room.
+  QScrollArea* SummaryBox() const { return summaryBox_; }
   QPushButton* LoadButton() const { return load_; }
   QPushButton* PlanButton() const { return plan_; }
   QPushButton* SaveWorkbookButton() const { return saveWorkbook_; }
@@ -63,6 +66,7 @@ class DayScheduleView : public QWidget {
   QTableWidget* unitTable_ = nullptr;
   QTableWidget* planTable_ = nullptr;
   QLabel* summary_ = nullptr;
+  QScrollArea* summaryBox_ = nullptr;
   QChartView* loadsPlot_ = nullptr;
   QChartView* spellsPlot_ = nullptr;
   QPushButton* load_ = nullptr;

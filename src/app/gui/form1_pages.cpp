@@ -48,19 +48,23 @@ void Form1View::BuildForwardPage(QWidget* page) {
 
   QGroupBox* flows =
       Group(panel, "GroupBox2", "Расходные характеристики агрегатов", {8, 248, 913, 329});
+  KeepGrowing(flows, flows->geometry(), {0, 0, 1, 1});
   auto* caption = new QLabel(QString::fromStdString(model_.StaticText1), flows);
   caption->setObjectName(QStringLiteral("StaticText1"));
   caption->setAlignment(Qt::AlignCenter);
   caption->setFrameStyle(QFrame::Box | QFrame::Plain);
-  const int top = 18;
-  caption->setGeometry(2, top, 913 - 4, 20);
+  constexpr int top = 18;
+  KeepPlaced(caption, [](const QRect& group) { return QRect(2, top, group.width() - 4, 20); });
   GridView* sg1 = AddInputTable(InputTable::SG_1, flows);
-  sg1->setGeometry(2, top + 20, 913 - 4, 329 - top - 20 - 2);
+  KeepPlaced(sg1, [](const QRect& group) {
+    return QRect(2, top + 20, group.width() - 4, group.height() - top - 20 - 2);
+  });
   // The family of characteristics, when one was loaded, on the group's
   // caption line to the right of the caption.
   familyText_ = new QLabel(flows);
   familyText_->setObjectName(QStringLiteral("FamilyText"));
-  familyText_->setGeometry(330, 0, 913 - 330 - 6, 17);
+  KeepPlaced(familyText_,
+             [](const QRect& group) { return QRect(330, 0, group.width() - 336, 17); });
   familyText_->setFont(CourierNew(11));
   familyText_->setStyleSheet(QStringLiteral("color: #004080; background: palette(window);"));
   familyText_->hide();
@@ -99,6 +103,7 @@ void Form1View::BuildForwardPage(QWidget* page) {
   KeepFilling(sgo, kInsideGroup);
 
   QGroupBox* results = Group(panel, "GroupBox4", "Результаты", {928, 8, 345, 507});
+  KeepGrowing(results, results->geometry(), {1, 0, 0, 1});
   sg2Group_ = results;
   sg2_ = new GridView(model_.SG_2, {}, results);
   sg2_->setObjectName(QStringLiteral("SG_2"));
@@ -119,7 +124,7 @@ void Form1View::BuildStationBar(QWidget* panel) {
   family->setGeometry(0, 31, 345, 25);
   connect(family, &QPushButton::clicked, this,
           [this] { Dispatch([this] { model_.btFamilyClick(); }); });
-  stationBar->setGeometry(928, 521, 345, 56);
+  KeepGrowing(stationBar, {928, 521, 345, 56}, {1, 1, 0, 0});
 }
 
 void Form1View::BuildBackwardPage(QWidget* page) {
@@ -142,9 +147,10 @@ void Form1View::BuildBackwardPage(QWidget* page) {
   AddButton(Button::Button7, "Сохранить", operations, {288, 24, 130, 25});
 
   QGroupBox* results = Group(panel, "GroupBox9", "Результаты", {312, 104, 665, 457});
+  KeepGrowing(results, results->geometry(), {0, 0, 1, 1});
   sg3_ = new GridView(model_.SG_3, {}, results);
   sg3_->setObjectName(QStringLiteral("SG_3"));
-  sg3_->setGeometry(16, 24, 633, 409);
+  KeepFilling(sg3_, {16, 24, 16, 24});
 }
 
 void Form1View::BuildResultsPage(QWidget* page) {
@@ -186,10 +192,10 @@ void Form1View::BuildChartsPage(QWidget* page) {
   KeepFilling(panel);
   auto* chart1 = new ChartWidget(model_.Chart1, ChartLook{13, true, CourierNew(13)}, panel);
   chart1->setObjectName(QStringLiteral("Chart1"));
-  chart1->setGeometry(2, 2, 638, 539);
+  KeepGrowing(chart1, {2, 2, 638, 539}, {0, 0, 0.5, 1});
   auto* chart2 = new ChartWidget(model_.Chart2, ChartLook{13, false, CourierNew(13)}, panel);
   chart2->setObjectName(QStringLiteral("Chart2"));
-  chart2->setGeometry(2 + 638, 2, 638, 539);
+  KeepGrowing(chart2, {2 + 638, 2, 638, 539}, {0.5, 0, 0.5, 1});
   pictures_.Add(*chart1);
   pictures_.Add(*chart2);
 
@@ -249,7 +255,7 @@ void Form1View::BuildDaySchedulePage(QWidget* page) {
 void Form1View::BuildStatusBar() {
   auto* bar = new QFrame(this);
   bar->setObjectName(QStringLiteral("StatusBar"));
-  bar->setGeometry(0, 624, 1288, 23);
+  KeepGrowing(bar, {0, 624, 1288, 23}, {0, 1, 1, 0});
   bar->setFont(CourierNew(16));
   const int widths[4] = {200, 200, 500, 50};
   const Qt::Alignment alignments[4] = {Qt::AlignCenter, Qt::AlignCenter,

@@ -41,14 +41,18 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Text(model_.Caption()));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(1288, 647);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  // Opens at the designed size; a larger window gives the tables and charts
+  // the room (a station of many units, a day of many intervals).
+  resize(kDesignedWindow);
+  setMinimumSize(kDesignedWindow);
   setFont(CourierNew(19));
   setBackgroundRole(QPalette::Button);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl1"));
-  pages_->setGeometry(0, 0, 1288, 624);
+  KeepGrowing(pages_, {0, 0, 1288, 624}, {0, 0, 1, 1});
   pages_->setDocumentMode(true);
   const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
                              "TabSheet5", "TabSheet6", "TabSheet7"};
@@ -173,9 +177,10 @@ void Form1View::Refresh() {
   sg3_->Refresh();
   RefreshRepairMarks();
   operatingChart_->Refresh();
-  operatingChart_->RefreshHeads({model_.HeadsFrom, model_.HeadsTo, model_.HeadsStep,
-                                 model_.family.has_value(), model_.headsChart.has_value(),
-                                 model_.HeadsChartText});
+  operatingChart_->RefreshHeads(
+      {model_.HeadsFrom, model_.HeadsTo, model_.HeadsStep, model_.family.has_value(),
+       model_.headsChart.has_value(), model_.HeadsChartText,
+       model_.headsChart ? &*model_.headsChart : nullptr, model_.headsChartBuilds});
   model_.DayUnitsFollowStation();
   daySchedule_->Refresh();
 

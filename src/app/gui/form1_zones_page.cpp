@@ -41,6 +41,7 @@ void Form1View::BuildZonesPage(QWidget* page) {
   KeepFilling(panel);
 
   QGroupBox* repair = Group(panel, "GroupBox13", "Агрегаты в ремонте", {8, 8, 290, 569});
+  KeepGrowing(repair, repair->geometry(), {0, 0, 0, 1});
   repairMarks_ = new QTableWidget(0, 2, repair);
   repairMarks_->setObjectName(QStringLiteral("RepairMarks"));
   repairMarks_->setHorizontalHeaderLabels({QStringLiteral("Агрегат"), QStringLiteral("Ремонт")});
@@ -56,6 +57,7 @@ void Form1View::BuildZonesPage(QWidget* page) {
   KeepFilling(repairMarks_, kInsideGroup);
 
   QGroupBox* zones = Group(panel, "GroupBox14", "Запретные зоны", {306, 8, 400, 569});
+  KeepGrowing(zones, zones->geometry(), {0, 0, 0.5, 1});
   auto* add = new QPushButton(QStringLiteral("Добавить зону"), zones);
   add->setObjectName(QStringLiteral("ZoneAdd"));
   add->setGeometry(8, 22, 150, 25);
@@ -86,6 +88,7 @@ void Form1View::BuildZonesPage(QWidget* page) {
   });
 
   QGroupBox* about = Group(panel, "GroupBox15", "Пояснения", {714, 8, 559, 569});
+  KeepGrowing(about, about->geometry(), {0.5, 0, 0.5, 1});
   auto* text = new QLabel(QString::fromUtf8(kExplanation), about);
   text->setObjectName(QStringLiteral("ZonesExplanation"));
   text->setWordWrap(true);

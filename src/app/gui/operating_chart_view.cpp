@@ -1,16 +1,20 @@
 #include "app/gui/operating_chart_view.h"
 
+#include <QAbstractAxis>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/gui/heads_chart_view.h"
 #include "app/heads_chart_command.h"
 #include "charts/gui/operating_chart_picture.h"
 #include "workbook/write/operating_chart_workbook.h"
@@ -25,6 +29,44 @@ QString Text(const std::string& s) {
 // Characters of a heading line: what a column of the table shows.
 constexpr qsizetype kHeadingLine = 13;
 
+// A long heading broken into lines at its blanks.
+QString HeadingLines(const QString& heading) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : heading.split(QLatin1Char(' '))) {
+    if (!line.isEmpty() && line.size() + 1 + word.size() > kHeadingLine) {
+      lines << line;
+      line.clear();
+    }
+    line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+  }
+  lines << line;
+  return lines.join(QLatin1Char('\n'));
+}
+
+// The levels' table: the corner above the rows' headings names them (the
+// total power), as the first column of the workbook does.
+class LevelsTable : public QTableView {
+ public:
+  explicit LevelsTable(QWidget* parent) : QTableView(parent), corner_(new QLabel(this)) {
+    corner_->setObjectName(QStringLiteral("OperatingChartCorner"));
+    corner_->setAlignment(Qt::AlignCenter);
+    corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    corner_->setText(HeadingLines(Text(OperatingChartHeadings(0).front())));
+  }
+
+ protected:
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    corner_->setGeometry(verticalHeader()->x(), horizontalHeader()->y(), verticalHeader()->width(),
+                         horizontalHeader()->height());
+    corner_->raise();
+  }
+
+ private:
+  QLabel* corner_;
+};
+
 }  // namespace
 
 OperatingChartTableModel::OperatingChartTableModel(const OperatingChartPage& page, QObject* parent)
@@ -38,10 +80,12 @@ void OperatingChartTableModel::Refresh() {
   beginResetModel();
   const std::optional<OperatingChart>& chart = page_.Chart();
   rows_ = chart ? static_cast<int>(chart->Levels()) : 0;
-  cols_ = chart ? OperatingChartColumns(chart->units) : 0;
+  // The workbook's first column, the total power, heads the rows instead.
+  cols_ = chart ? OperatingChartColumns(chart->units) - 1 : 0;
   headings_.clear();
   if (chart)
     for (const std::string& h : OperatingChartHeadings(chart->units)) headings_ << Text(h);
+  if (!headings_.isEmpty()) headings_.removeFirst();
   endResetModel();
 }
 
@@ -57,8 +101,8 @@ QVariant OperatingChartTableModel::data(const QModelIndex& index, int role) cons
   if (!index.isValid() || !page_.Chart()) return {};
   if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
-  return Text(
-      OperatingChartCell(*page_.Chart(), static_cast<std::size_t>(index.row()), index.column()));
+  return Text(OperatingChartCell(*page_.Chart(), static_cast<std::size_t>(index.row()),
+                                 index.column() + 1));
 }
 
 QVariant OperatingChartTableModel::headerData(int section, Qt::Orientation orientation,
@@ -70,20 +114,7 @@ QVariant OperatingChartTableModel::headerData(int section, Qt::Orientation orien
     return Text(page_.Chart()->powerText[static_cast<std::size_t>(section)]);
   }
   if (section >= headings_.size()) return {};
-  // Long headings break into lines at their blanks.
-  QString heading = headings_[section];
-  QStringList words = heading.split(QLatin1Char(' '));
-  QStringList lines;
-  QString line;
-  for (const QString& word : words) {
-    if (!line.isEmpty() && line.size() + 1 + word.size() > kHeadingLine) {
-      lines << line;
-      line.clear();
-    }
-    line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-  }
-  lines << line;
-  return lines.join(QLatin1Char('\n'));
+  return HeadingLines(headings_[section]);
 }
 
 OperatingChartPlotView::OperatingChartPlotView(const OperatingChartPage& page, QWidget* parent)
@@ -99,8 +130,13 @@ void OperatingChartPlotView::Refresh() {
   if (page_.Revision() == revision_) return;
   revision_ = page_.Revision();
   QChart* old = chart();
-  QChart* plot = MakeOperatingChartPlot(page_.Drawing());
-  if (!page_.Chart()) plot->setTitle(QStringLiteral("Режимная карта не построена"));
+  QChart* plot = MakeOperatingChartPlot(page_.Drawing(), PlotPlace::Screen);
+  if (!page_.Chart()) {
+    // Nothing to measure: the title alone, no axes of made-up numbers.
+    plot->setTitle(QStringLiteral("Режимная карта не построена"));
+    for (QAbstractAxis* axis : plot->axes()) axis->setVisible(false);
+    plot->legend()->setVisible(false);
+  }
   plot->setMargins(QMargins(4, 4, 4, 4));
   setChart(plot);  // the view owns the new one and gives the old one back
   delete old;
@@ -178,17 +214,21 @@ OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands 
   connect(saveWorkbook_, &QPushButton::clicked, this, commands.saveWorkbook);
   connect(savePicture_, &QPushButton::clicked, this, commands.savePicture);
 
-  auto* split = new QSplitter(Qt::Vertical, this);
+  // The chart at one head (plot and table) and the chart over heads, one
+  // tab each; a chart just built comes to the front.
+  views_ = new QTabWidget(this);
+  views_->setObjectName(QStringLiteral("OperatingChartViews"));
+  auto* split = new QSplitter(Qt::Vertical);
   plot_ = new OperatingChartPlotView(page, split);
   plot_->setObjectName(QStringLiteral("OperatingChartPlot"));
-  table_ = new QTableView(split);
+  table_ = new LevelsTable(split);
   table_->setObjectName(QStringLiteral("OperatingChartTable"));
   model_ = new OperatingChartTableModel(page, table_);
   table_->setModel(model_);
   // Every row is as high as the next: the view never measures 100 000 rows.
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(20);
-  table_->verticalHeader()->setMinimumWidth(70);
+  table_->verticalHeader()->setMinimumWidth(110);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->horizontalHeader()->setDefaultSectionSize(130);
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -197,7 +237,14 @@ OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands 
   split->addWidget(table_);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
-  layout->addWidget(split, 1);
+  // The plot needs the height for its power axis's whole title; the table's
+  // tall headings would take it by their own measure.
+  split->setSizes({300, 200});
+  views_->addTab(split, QStringLiteral("При одном напоре"));
+  heads_ = new HeadsChartView;
+  heads_->setObjectName(QStringLiteral("HeadsChartView"));
+  views_->addTab(heads_, QStringLiteral("По напорам"));
+  layout->addWidget(views_, 1);
   Refresh();
 }
 
@@ -207,6 +254,10 @@ void OperatingChartView::Refresh() {
   savePicture_->setEnabled(page_.CanSave());
   model_->Refresh();
   plot_->Refresh();
+  if (page_.Revision() != shownRevision_) {
+    shownRevision_ = page_.Revision();
+    if (page_.Chart()) views_->setCurrentIndex(0);
+  }
 }
 
 void OperatingChartView::RefreshHeads(const HeadsRow& row) {
@@ -218,6 +269,11 @@ void OperatingChartView::RefreshHeads(const HeadsRow& row) {
   headsSave_->setEnabled(row.familyInUse && row.built);
   headsText_->setText(Text(row.text));
   headsText_->setVisible(!row.text.empty());
+  heads_->Show(row.chart, row.builds);
+  if (row.builds != headsBuilds_) {
+    headsBuilds_ = row.builds;
+    if (row.chart) views_->setCurrentWidget(heads_);
+  }
 }
 
 }  // namespace hydro

@@ -11,9 +11,12 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 
 namespace hydro {
+
+class HeadsChartView;
 
 // The operating chart as a table: one row a level, the columns of the
 // workbook. The texts of a cell are made only when the view asks for it, so
@@ -80,11 +83,17 @@ class OperatingChartView : public QWidget {
     bool familyInUse = false;
     bool built = false;
     std::string text;
+    // The chart to show (none: null) and the count of charts built.
+    const HeadsChart* chart = nullptr;
+    std::uint64_t builds = 0;
   };
   void RefreshHeads(const HeadsRow& row);
   QLineEdit* HeadsField(int field) const { return headsFields_[field]; }
   QPushButton* HeadsBuildButton() const { return headsBuild_; }
   QPushButton* HeadsSaveButton() const { return headsSave_; }
+  HeadsChartView* HeadsView() const { return heads_; }
+  // The tabs of the chart at one head and of the chart over heads.
+  QTabWidget* Views() const { return views_; }
 
   QTableView* Table() const { return table_; }
   OperatingChartPlotView* Plot() const { return plot_; }
@@ -104,6 +113,10 @@ class OperatingChartView : public QWidget {
   QPushButton* headsBuild_ = nullptr;
   QPushButton* headsSave_ = nullptr;
   QLabel* headsText_ = nullptr;
+  QTabWidget* views_ = nullptr;
+  HeadsChartView* heads_ = nullptr;
+  std::uint64_t shownRevision_ = ~std::uint64_t{0};
+  std::uint64_t headsBuilds_ = 0;
 };
 
 }  // namespace hydro

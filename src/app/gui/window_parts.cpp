@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QStyle>
+#include <algorithm>
 
 namespace hydro {
 namespace {
@@ -58,6 +59,18 @@ void KeepPlaced(QWidget* child, std::function<QRect(const QRect& parent)> place)
 
 void KeepFilling(QWidget* child, QMargins margins) {
   KeepPlaced(child, [margins](const QRect& parent) { return parent.marginsRemoved(margins); });
+}
+
+void KeepGrowing(QWidget* child, QRect designed, Growth growth) {
+  KeepPlaced(child, [child, designed, growth](const QRect&) {
+    const QSize window = child->window()->size();
+    const int dx = std::max(0, window.width() - kDesignedWindow.width());
+    const int dy = std::max(0, window.height() - kDesignedWindow.height());
+    const auto part = [](int room, double share) { return static_cast<int>(room * share); };
+    return QRect(designed.left() + part(dx, growth.right), designed.top() + part(dy, growth.down),
+                 designed.width() + part(dx, growth.wider),
+                 designed.height() + part(dy, growth.higher));
+  });
 }
 
 void SetWrappedCaption(QCheckBox& box, const QString& caption) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -27,6 +28,21 @@ QGroupBox* Group(QWidget* parent, const char* name, const char* caption, QRect p
 void KeepPlaced(QWidget* child, std::function<QRect(const QRect& parent)> place);
 // The child fills its parent, less the margins.
 void KeepFilling(QWidget* child, QMargins margins = {});
+
+// The main window's starting size: every control's designed place is at it.
+inline constexpr QSize kDesignedWindow{1288, 647};
+
+// The shares of the room a window gained past kDesignedWindow by which a
+// control moves (right, down) and grows (wider, higher).
+struct Growth {
+  double right = 0;
+  double down = 0;
+  double wider = 0;
+  double higher = 0;
+};
+// Keeps a child at its designed place, moved and grown by those shares of the
+// room its window has gained; at the starting size it stands as designed.
+void KeepGrowing(QWidget* child, QRect designed, Growth growth);
 
 // Sets a check box's caption, broken into lines at blanks so that each line
 // fits beside the box where it can.

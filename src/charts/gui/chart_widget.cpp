@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "charts/gui/chart_legend_item.h"
+#include "charts/gui/picture_parts.h"
 #include "charts/screen_thinning.h"
 
 namespace hydro {
@@ -64,8 +65,7 @@ void SetRange(QValueAxis* axis, std::pair<double, double> range, int targetSteps
     axis->setTickInterval(step);
   }
   axis->setTickAnchor(std::floor(minimum / step) * step);
-  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-  axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+  axis->setLabelFormat(PlainLabelFormat(step));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ QChart* MakeDayLoadsPlot(const DayPlanDrawing& d) {
   plot->legend()->setAlignment(d.units > 8 ? Qt::AlignRight : Qt::AlignBottom);
   plot->legend()->setFont(PictureFont(d.units > 8 ? 11 : 13));
   QValueAxis* x = HoursAxis(d);
-  QValueAxis* power = PictureAxis(QStringLiteral("Мощность P"), 0, d.greatestPower);
+  QValueAxis* power = PictureAxis(QStringLiteral("Мощность P, кВт"), 0, d.greatestPower);
   QValueAxis* flow = PictureAxis(QStringLiteral("Q, м3/с"), 0, d.greatestFlow);
   plot->addAxis(x, Qt::AlignBottom);
   plot->addAxis(power, Qt::AlignLeft);

@@ -64,8 +64,7 @@ QColor CountColor(std::size_t index, std::size_t counts) {
 
 }  // namespace
 
-void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName) {
-  const char* format = PictureFileFormat(fileName);
+QImage HeadsChartImage(const HeadsChart& chart, QSize size) {
   const HeadsChartDrawing d = DrawHeadsChart(chart);
 
   auto* plot = new QChart;  // the scene owns it
@@ -77,7 +76,7 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
   plot->setBackgroundVisible(false);  // the regions are drawn under the chart
   plot->legend()->setAlignment(Qt::AlignRight);
   plot->legend()->setFont(PictureFont(d.runningCounts.size() > 20 ? 11 : 13));
-  QValueAxis* x = Axis(QStringLiteral("Суммарная мощность P"), d.leastPower, d.greatestPower);
+  QValueAxis* x = Axis(QStringLiteral("Суммарная мощность P, кВт"), d.leastPower, d.greatestPower);
   QValueAxis* y = Axis(QStringLiteral("Напор H, м"), d.leastHead, d.greatestHead);
   plot->addAxis(x, Qt::AlignBottom);
   plot->addAxis(y, Qt::AlignLeft);
@@ -98,9 +97,9 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
   plot->addSeries(lines);
   lines->attachAxis(x);
   lines->attachAxis(y);
-  plot->resize(kHeadsChartWidth, kHeadsChartHeight);
+  plot->resize(size);
 
-  QImage picture(kHeadsChartWidth, kHeadsChartHeight, QImage::Format_RGB32);
+  QImage picture(size, QImage::Format_RGB32);
   picture.fill(Qt::white);
   {
     QImage layout(picture.size(), QImage::Format_RGB32);  // lays the chart out
@@ -128,8 +127,7 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
   }
   painter.setClipping(false);
   painter.setRenderHint(QPainter::Antialiasing);
-  scene.render(&painter, QRectF(0, 0, kHeadsChartWidth, kHeadsChartHeight),
-               QRectF(0, 0, kHeadsChartWidth, kHeadsChartHeight));
+  scene.render(&painter, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size));
 
   // The lines of equal efficiency, each labelled where its middle segment is.
   painter.setClipRect(area);
@@ -164,7 +162,13 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
     }
   }
   painter.end();
-  StorePicture(picture, format, fileName);
+  return picture;
+}
+
+void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName) {
+  const char* format = PictureFileFormat(fileName);
+  StorePicture(HeadsChartImage(chart, QSize(kHeadsChartWidth, kHeadsChartHeight)), format,
+               fileName);
 }
 
 }  // namespace hydro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <string>
 
 #include "compute/chart/heads_chart.h"
@@ -9,6 +11,10 @@ namespace hydro {
 // The picture's size in pixels.
 inline constexpr int kHeadsChartWidth = 1400;
 inline constexpr int kHeadsChartHeight = 900;
+
+// The operating chart over heads drawn at `size` onto white: the picture
+// below, for the window's page as for the file.
+QImage HeadsChartImage(const HeadsChart& chart, QSize size);
 
 // Draws the operating chart over heads (DrawHeadsChart): the total power
 // across, the head up, the number of units running as coloured regions (one

@@ -58,17 +58,22 @@ void AddRuns(QChart& plot, const std::vector<std::vector<ChartPoint>>& runs, con
 
 }  // namespace
 
-QChart* MakeOperatingChartPlot(const OperatingChartDrawing& d) {
+QChart* MakeOperatingChartPlot(const OperatingChartDrawing& d, PlotPlace place) {
   auto* plot = new QChart;
   plot->setTitle(QStringLiteral("Распределение нагрузки между агрегатами ГЭС"));
   plot->setTitleFont(PictureFont(19, true));
   plot->setAnimationOptions(QChart::NoAnimation);
-  plot->legend()->setAlignment(d.units > kMostUnitsLegendBelow ? Qt::AlignRight : Qt::AlignBottom);
-  plot->legend()->setFont(PictureFont(d.units > kMostUnitsLegendBelow ? 11 : 13));
+  // A page of the window has no room for a column of units beside the plot:
+  // its legend stays below and names the units only while they fit there.
+  const bool onScreen = place == PlotPlace::Screen;
+  const bool beside = d.units > kMostUnitsLegendBelow && !onScreen;
+  const int mostListed = onScreen ? kMostUnitsLegendBelow : kMostUnitsListed;
+  plot->legend()->setAlignment(beside ? Qt::AlignRight : Qt::AlignBottom);
+  plot->legend()->setFont(PictureFont(beside ? 11 : 13));
   QValueAxis* x =
-      PictureAxis(QStringLiteral("Суммарная мощность P"), d.leastPower, d.greatestPower);
+      PictureAxis(QStringLiteral("Суммарная мощность P, кВт"), d.leastPower, d.greatestPower);
   QValueAxis* load =
-      PictureAxis(QStringLiteral("Нагрузка агрегатов P"), d.leastPower, d.greatestPower);
+      PictureAxis(QStringLiteral("Нагрузка агрегатов P, кВт"), d.leastPower, d.greatestPower);
   QValueAxis* flow = PictureAxis(QStringLiteral("Q, м3/с"), 0, d.greatestFlow);
   plot->addAxis(x, Qt::AlignBottom);
   plot->addAxis(load, Qt::AlignLeft);
@@ -91,7 +96,7 @@ QChart* MakeOperatingChartPlot(const OperatingChartDrawing& d) {
     fill.setAlpha(200);
     area->setColor(fill);
     AttachSeries(*plot, area, x, load);
-    if (d.units > kMostUnitsListed)
+    if (d.units > mostListed)
       for (QLegendMarker* marker : plot->legend()->markers(area)) marker->setVisible(false);
   }
   // Forbidden zones: light hatching over the unit's colour, one legend entry.
@@ -123,6 +128,7 @@ QChart* MakeOperatingChartPlot(const OperatingChartDrawing& d) {
           QPen(kEqualFlowColor, 2.5, Qt::DashLine), x, flow);
   AddRuns(*plot, d.fewestFlow, QStringLiteral("Расход при равной загрузке наименьшего числа"),
           QPen(kFewestFlowColor, 2.5, Qt::DotLine), x, flow);
+  if (onScreen) ScreenFonts(*plot);
   return plot;
 }
 

@@ -14,12 +14,17 @@ namespace hydro {
 inline constexpr int kOperatingChartWidth = 1400;
 inline constexpr int kOperatingChartHeight = 900;
 
+// Where a plot is shown: in the picture, or on a page of the window (smaller
+// texts, the legend below the plot).
+enum class PlotPlace { Picture, Screen };
+
 // The plot of the operating chart, for the picture and for the window's page:
 // each unit's load stacked over the total power (the top of the stack is the
 // total power itself), its forbidden zones as hatched strips in its band, the
 // total flow and the flows of the two equal loadings on a second axis. The
 // caller owns the chart. Needs a QApplication.
-QChart* MakeOperatingChartPlot(const OperatingChartDrawing& drawing);
+QChart* MakeOperatingChartPlot(const OperatingChartDrawing& drawing,
+                               PlotPlace place = PlotPlace::Picture);
 
 // Draws the operating chart at the picture's size. Written as PNG, or JPEG or
 // BMP when the name ends so. Needs a QApplication. Throws EFCreateError naming

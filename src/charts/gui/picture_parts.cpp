@@ -6,10 +6,13 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QImageWriter>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QSaveFile>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 #include "tables/errors.h"
 
@@ -35,9 +38,43 @@ QValueAxis* PictureAxisOver(const QString& title, double least, double greatest)
 
 QValueAxis* PictureAxis(const QString& title, double least, double greatest, int ticks) {
   QValueAxis* axis = PictureAxisOver(title, least, greatest);
-  axis->setTickCount(ticks);
-  axis->applyNiceNumbers();
+  NiceTicks(*axis, ticks);
   return axis;
+}
+
+QString PlainLabelFormat(double step) {
+  const int decimals =
+      step > 0 ? std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9))) : 0;
+  return QStringLiteral("%.%1f").arg(decimals);
+}
+
+void NiceTicks(QValueAxis& axis, int ticks) {
+  axis.setTickCount(ticks);
+  axis.applyNiceNumbers();
+  const int steps = std::max(1, axis.tickCount() - 1);
+  axis.setLabelFormat(PlainLabelFormat((axis.max() - axis.min()) / steps));
+}
+
+void ScreenFonts(QChart& plot, bool bottomTitle) {
+  QFont title = plot.titleFont();
+  title.setPixelSize(13);
+  plot.setTitleFont(title);
+  for (QAbstractAxis* axis : plot.axes()) {
+    QFont axisTitle = axis->titleFont();
+    axisTitle.setPixelSize(11);
+    axis->setTitleFont(axisTitle);
+    QFont labels = axis->labelsFont();
+    labels.setPixelSize(10);
+    axis->setLabelsFont(labels);
+    if (!bottomTitle && axis->orientation() == Qt::Horizontal) axis->setTitleVisible(false);
+    auto* values = qobject_cast<QValueAxis*>(axis);
+    if (values && axis->orientation() == Qt::Vertical &&
+        values->tickType() == QValueAxis::TicksFixed)
+      NiceTicks(*values, 5);
+  }
+  QFont legend = plot.legend()->font();
+  legend.setPixelSize(11);
+  plot.legend()->setFont(legend);
 }
 
 void AttachSeries(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y) {

@@ -24,6 +24,16 @@ QFont PictureFont(int pixels, bool bold = false);
 QValueAxis* PictureAxisOver(const QString& title, double least, double greatest);
 // A value axis over least ... greatest with nice numbers near `ticks` ticks.
 QValueAxis* PictureAxis(const QString& title, double least, double greatest, int ticks = 9);
+// The label format of ticks `step` apart: plain digits (never "2.5e+07"), as
+// many decimals as the step needs.
+QString PlainLabelFormat(double step);
+// The axis's ends moved out to nice numbers near `ticks` ticks, plainly labelled.
+void NiceTicks(QValueAxis& axis, int ticks);
+// The picture's fonts made smaller for a page of the window: titles, axes
+// and legend; fewer ticks on the vertical axes of fixed ticks, so that their
+// labels keep their digits in a low plot. Without `bottomTitle` the bottom
+// axis's title is hidden (a plot under another that shows it).
+void ScreenFonts(QChart& plot, bool bottomTitle = true);
 void AttachSeries(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y);
 QLineSeries* LineOf(const std::vector<ChartPoint>& points);
 

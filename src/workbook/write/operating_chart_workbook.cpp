@@ -64,9 +64,9 @@ constexpr std::size_t kRowsPerReport = 1024;
 }  // namespace
 
 std::vector<std::string> OperatingChartHeadings(int units) {
-  std::vector<std::string> headings = {"Суммарная мощность"};
+  std::vector<std::string> headings = {"Суммарная мощность, кВт"};
   for (int u = 1; u <= units; ++u) {
-    headings.push_back("Мощность агрегата " + std::to_string(u));
+    headings.push_back("Мощность агрегата " + std::to_string(u) + ", кВт");
     headings.push_back("Расход агрегата " + std::to_string(u) + ", м3/с");
   }
   for (const char* heading :
