@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "app/gui/window_parts.h"
 #include "charts/gui/day_plan_picture.h"
 #include "tables/number_text.h"
 #include "workbook/station_layout.h"
@@ -114,6 +115,8 @@ DayScheduleView::DayScheduleView(const DaySchedulePage& page, Commands commands,
        std::initializer_list<QAbstractButton*>{load_, round_, plan_, saveWorkbook_, savePicture_})
     b->setMinimumWidth(b->sizeHint().width());
   layout->addLayout(bar);
+  staleMark_ = NewStaleMark(this, "DayPlanStale");
+  layout->addWidget(staleMark_);
 
   auto* split = new QSplitter(Qt::Horizontal, this);
   auto* inputs = new QSplitter(Qt::Vertical, split);
@@ -299,6 +302,10 @@ void DayScheduleView::Refresh() {
   ShowPlan();
   saveWorkbook_->setEnabled(page_.CanSave());
   savePicture_->setEnabled(page_.CanSave());
+}
+
+void DayScheduleView::ShowMark(const std::string& mark) {
+  ShowStaleMark(*staleMark_, mark);
 }
 
 }  // namespace hydro

@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/gui/window_parts.h"
 #include "app/heads_chart_command.h"
 #include "charts/gui/operating_chart_picture.h"
 #include "workbook/write/operating_chart_workbook.h"
@@ -172,6 +173,8 @@ OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands 
   headsText_ = new QLabel(this);
   headsText_->setObjectName(QStringLiteral("HeadsChartText"));
   layout->addWidget(headsText_);
+  staleMark_ = NewStaleMark(this, "OperatingChartStale");
+  layout->addWidget(staleMark_);
   connect(headsBuild_, &QPushButton::clicked, this, commands.headsBuild);
   connect(headsSave_, &QPushButton::clicked, this, commands.headsSave);
   connect(build_, &QPushButton::clicked, this, commands.build);
@@ -207,6 +210,10 @@ void OperatingChartView::Refresh() {
   savePicture_->setEnabled(page_.CanSave());
   model_->Refresh();
   plot_->Refresh();
+}
+
+void OperatingChartView::ShowMark(const std::string& mark) {
+  ShowStaleMark(*staleMark_, mark);
 }
 
 void OperatingChartView::RefreshHeads(const HeadsRow& row) {

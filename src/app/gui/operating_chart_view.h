@@ -82,6 +82,9 @@ class OperatingChartView : public QWidget {
     std::string text;
   };
   void RefreshHeads(const HeadsRow& row);
+  // The chart's mark while it is out of date (empty: none).
+  void ShowMark(const std::string& mark);
+  QLabel* StaleMark() const { return staleMark_; }
   QLineEdit* HeadsField(int field) const { return headsFields_[field]; }
   QPushButton* HeadsBuildButton() const { return headsBuild_; }
   QPushButton* HeadsSaveButton() const { return headsSave_; }
@@ -104,6 +107,7 @@ class OperatingChartView : public QWidget {
   QPushButton* headsBuild_ = nullptr;
   QPushButton* headsSave_ = nullptr;
   QLabel* headsText_ = nullptr;
+  QLabel* staleMark_ = nullptr;
 };
 
 }  // namespace hydro

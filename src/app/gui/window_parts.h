@@ -5,8 +5,10 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <string>
 
 class QCheckBox;
+class QLabel;
 class QFrame;
 class QGroupBox;
 class QWidget;
@@ -31,5 +33,10 @@ void KeepFilling(QWidget* child, QMargins margins = {});
 // Sets a check box's caption, broken into lines at blanks so that each line
 // fits beside the box where it can.
 void SetWrappedCaption(QCheckBox& box, const QString& caption);
+
+// The mark of a view out of date: a label in dark red on a pale ground, shown
+// over its view while it holds a text (ShowStaleMark), hidden otherwise.
+QLabel* NewStaleMark(QWidget* parent, const char* name);
+void ShowStaleMark(QLabel& mark, const std::string& text);
 
 }  // namespace hydro

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QValueAxis>
+#include <string_view>
 
 #include "tables/errors.h"
 
@@ -74,6 +75,7 @@ void StorePicture(const QImage& picture, const char* format, const std::string& 
   if (!file.open(QIODevice::WriteOnly))
     throw CannotCreateFile(fullName, file.errorString().toStdString());
   QImageWriter writer(&file, format);
+  if (std::string_view(format) == "JPEG") writer.setQuality(95);
   if (!writer.write(picture)) {
     const std::string reason = writer.errorString().toStdString();
     file.cancelWriting();
