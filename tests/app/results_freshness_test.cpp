@@ -159,7 +159,7 @@ TEST_F(ComputedStation, TheSplitOfAnEarlierPassIsNotSavedAsTheNewOne) {
   f.EditCell(InputTable::SG_Nap, 1, 1, "50");
   f.LeaveTable(InputTable::SG_Nap);
   ASSERT_EQ(w.Click(Button::Button1), std::nullopt);
-  ExpectRefused(Button::Button7, kInputsChangedText);
+  ExpectRefused(Button::Button7, TextsOf(View::Distribution).stale);
 }
 
 TEST_F(ComputedStation, TheDistributionSaveWritesThePowerThatWasDistributed) {

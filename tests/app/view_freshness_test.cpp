@@ -226,12 +226,14 @@ TEST(ResultsOfSG3, AreMarkedOnceOlderThanThePass) {
   TForm1& f = w.form;
   f.ShowResultsState();
   EXPECT_EQ(f.DistributionCaption, "Результаты");
-  EditALimit(w);
+  ASSERT_FALSE(w.Run([&] {
+    f.EditCell(InputTable::SG_Nap, 1, 1, "68");  // the family gives the flows at 68 m
+    f.LeaveTable(InputTable::SG_Nap);
+  }));
   ASSERT_FALSE(w.Click(Button::Button1));
   f.ShowResultsState();
   EXPECT_EQ(f.ResultsCaption, "Результаты");  // SG_2 is the new pass's
   EXPECT_EQ(f.DistributionCaption, "Результаты: устарели");
-  f.SetPowerText("30");
   const std::optional<HandlerError> error = w.Click(Button::Button5);  // from the new pass
   ASSERT_FALSE(error) << error->message;
   f.ShowResultsState();

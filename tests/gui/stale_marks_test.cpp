@@ -53,6 +53,7 @@ TEST_F(StaleMarksOnScreen, ShowWhileAViewIsOlderThanTheInputsOrThePass) {
   ASSERT_TRUE(dialogs.errorReports.empty()) << dialogs.errorReports[0];
   ClickTab(TabSheet4);
   EXPECT_EQ(Mark(window.ChartsMark()), TextsOf(View::Charts).staleMark);
+  Snapshot("stale_charts");
   ClickTab(TabSheet2);
   EXPECT_EQ(static_cast<const QGroupBox&>(sg3Group).title(),
             QStringLiteral("Результаты: устарели"));
