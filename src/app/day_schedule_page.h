@@ -103,7 +103,8 @@ class DaySchedulePage {
   void Plan(const Station& station, Progress& progress);
   // The plan goes (another station came into the window).
   void ClearPlan();
-  // Saves the plan as a workbook (SDlg) or as a picture (SPDlg).
+  // Saves the plan as a workbook (SDlg) or as a picture (SPDlg), the names
+  // chosen through ChooseSaveName.
   void SaveWorkbook(Dialogs& dialogs, Progress& progress) const;
   void SavePicture(Dialogs& dialogs, ChartPictures& pictures) const;
 
