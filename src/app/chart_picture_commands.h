@@ -1,7 +1,8 @@
 #pragma once
 
+#include <functional>
+
 #include "app/dialogs.h"
-#include "app/results_freshness.h"
 #include "charts/chart.h"
 #include "charts/chart_image_export.h"
 #include "charts/chart_window.h"
@@ -25,10 +26,10 @@ void SaveWindowChartImage(Dialogs& dialogs, FileDialog dialog, ChartPictures& pi
 FileDialog SaveDialogOf(const TChartWindow& window);
 
 // The picture button of a chart window: its chart through its own dialog.
-// `results` is the state of the forward results as the click finds it: the
-// chart is drawn from them, so it is refused (EResultsOutOfDate, before any
-// dialog) as the main window's picture and save commands are.
-void SpeedButton1Click(const TChartWindow& window, ResultsState results, Dialogs& dialogs,
-                       ChartPictures& pictures);
+// The chart is drawn from the results, so `requireCurrent` (the window's
+// TForm1::RequireCurrentView) refuses it, before any dialog, once it is older
+// than the inputs or the last pass.
+void SpeedButton1Click(const TChartWindow& window, const std::function<void()>& requireCurrent,
+                       Dialogs& dialogs, ChartPictures& pictures);
 
 }  // namespace hydro

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/box_text.h"
-#include "app/results_freshness.h"
-#include "app/results_save_command.h"
+#include "app/save_names.h"
 #include "app/save_progress.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
@@ -192,35 +190,28 @@ void DaySchedulePage::Plan(const Station& station, Progress& progress) {
   drawing_ = DrawDayPlan(result, profile);
   planned_ = profile;
   result_ = std::move(result);
-  resultInputs_ = inputsRevision_;
   ++revision_;
 }
 
-void DaySchedulePage::RequireCurrentPlan() const {
-  if (result_ && resultInputs_ != inputsRevision_)
-    throw EResultsOutOfDate(
-        "Данные суточного графика изменены после составления: нажмите «Составить график»");
+void DaySchedulePage::ClearPlan() {
+  result_.reset();
+  planned_ = {};
+  drawing_ = {};
+  ++revision_;
 }
 
 void DaySchedulePage::SaveWorkbook(Dialogs& dialogs, Progress& progress) const {
   if (!result_) return;
-  const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SDlg);
-  if (!choice || choice->fileName.empty()) return;
+  const std::optional<std::string> name = ChooseSaveName(dialogs, FileDialog::SDlg);
+  if (!name) return;
   SaveProgress control(progress);
-  const StoreResult result = SaveDayPlan(*result_, planned_, choice->fileName, &control);
-  if (result.ok) {
-    dialogs.Information(kSaved);
-  } else {
-    dialogs.Information(kNotSaved, BoxText(result.reason));
-  }
+  TellStore(dialogs, SaveDayPlan(*result_, planned_, *name, &control));
 }
 
 void DaySchedulePage::SavePicture(Dialogs& dialogs, ChartPictures& pictures) const {
   if (!result_) return;
-  const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SPDlg);
-  if (!choice || choice->fileName.empty()) return;
-  pictures.SaveDayPlanPicture(*result_, planned_,
-                              ChartImageName(choice->fileName, "", choice->filterIndex));
+  if (const auto name = ChooseSaveName(dialogs, FileDialog::SPDlg))
+    pictures.SaveDayPlanPicture(*result_, planned_, *name);
 }
 
 std::string DaySchedulePage::SummaryText() const {

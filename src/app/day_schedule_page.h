@@ -54,8 +54,8 @@ std::string RepairWindowText(const std::vector<bool>& marks);
 // The page "Суточный график" without widgets: the day's inputs (interval
 // length, the intervals' labels, powers and reserves, each unit's day data,
 // rounding to the levels), the plan made from them with the station as the
-// window holds it, and what its commands may do. Results older than the
-// inputs are refused, as the other pages refuse theirs.
+// window holds it, and what its commands may do. The window refuses a plan
+// older than the inputs (View::DayPlan), as it refuses its other views.
 class DaySchedulePage {
  public:
   // --- inputs ------------------------------------------------------------------
@@ -68,6 +68,7 @@ class DaySchedulePage {
 
   // Changes with every change of the inputs above made through these.
   void InputsChanged() { ++inputsRevision_; }
+  std::uint64_t InputsRevision() const { return inputsRevision_; }
   // The intervals table has `rows` rows (new ones empty) and the units' table
   // `unitCount` rows (new ones the defaults).
   void SetIntervalCount(int rows);
@@ -96,16 +97,14 @@ class DaySchedulePage {
   const DayPlanDrawing& Drawing() const { return drawing_; }
   std::uint64_t Revision() const { return revision_; }
   bool CanSave() const { return result_.has_value(); }
-  // The plan was made from the inputs as they stand.
-  bool ResultCurrent() const { return result_ && resultInputs_ == inputsRevision_; }
 
   // Makes the plan with the progress window ("Отмена" stops it, leaving the
   // plan shown before). Throws what PlanDay throws.
   void Plan(const Station& station, Progress& progress);
-  // Throws EResultsOutOfDate (as RequireCurrentResults does) when the inputs
-  // changed since the plan was made.
-  void RequireCurrentPlan() const;
-  // Saves the plan as a workbook (SDlg) or as a picture (SPDlg).
+  // The plan goes (another station came into the window).
+  void ClearPlan();
+  // Saves the plan as a workbook (SDlg) or as a picture (SPDlg), the names
+  // chosen through ChooseSaveName.
   void SaveWorkbook(Dialogs& dialogs, Progress& progress) const;
   void SavePicture(Dialogs& dialogs, ChartPictures& pictures) const;
 
@@ -118,7 +117,6 @@ class DaySchedulePage {
   DayPlanDrawing drawing_;
   std::uint64_t revision_ = 0;
   std::uint64_t inputsRevision_ = 0;
-  std::uint64_t resultInputs_ = 0;
 };
 
 }  // namespace hydro

@@ -223,6 +223,24 @@ void TForm1::RequireCurrentResults() {
   RefuseUnlessCurrent(ResultsNow());
 }
 
+std::uint64_t TForm1::OwnRevision(View view) const {
+  return view == View::DayPlan ? daySchedule.InputsRevision() : 0;
+}
+
+void TForm1::ViewMade(View view) {
+  viewStamps_[static_cast<int>(view)] = freshness.Stamp(InputPrintNow(), OwnRevision(view));
+}
+
+ViewState TForm1::ViewNow(View view) {
+  return freshness.StateOf(viewStamps_[static_cast<int>(view)], TextsOf(view).fromPass,
+                           InputPrintNow(), OwnRevision(view));
+}
+
+void TForm1::RequireCurrentView(View view) {
+  if (TextsOf(view).fromPass) RequireCurrentResults();
+  RefuseUnlessCurrent(view, ViewNow(view));
+}
+
 void TForm1::ShowResultsState() {
   const ResultsState state = ResultsNow();
   const std::string note = ResultsNote(state);
@@ -230,6 +248,8 @@ void TForm1::ShowResultsState() {
   ResultsCaption = state == ResultsState::Changed      ? "Результаты: устарели"
                    : state == ResultsState::Unfinished ? "Результаты: не завершены"
                                                        : "Результаты";
+  DistributionCaption =
+      ViewNow(View::Distribution) == ViewState::Current ? "Результаты" : "Результаты: устарели";
 }
 
 void TForm1::TimerTimer() {

@@ -243,18 +243,29 @@ class TForm1 {
   // the results are current; empty when every level is reached.
   std::string unreachableNote;
   ResultsFreshness freshness;
+  // Each view made from a pass or from the inputs (View) is stamped when it is
+  // made (ViewMade) and forgotten when it goes (ViewCleared). ViewNow tells
+  // where it stands, ViewMarkNow what it shows while out of date, and
+  // RequireCurrentView is the check of its saves: RequireCurrentResults for a
+  // view of a pass, then the view's own stamp (EResultsOutOfDate).
+  void ViewMade(View view);
+  void ViewCleared(View view) { viewStamps_[static_cast<int>(view)] = {}; }
+  bool ViewIsMade(View view) const { return viewStamps_[static_cast<int>(view)].made; }
+  ViewState ViewNow(View view);
+  void RequireCurrentView(View view);
+  std::string ViewMarkNow(View view) { return ViewMark(view, ViewNow(view)); }
+  std::string DistributionCaption = "Результаты";  // of SG_3's group, as ResultsCaption
+  // Another station comes into the window: every result and view of the
+  // one before is cleared (the chart windows, left open, are marked).
+  void ClearViewsOfStation();
   int resultTableStage = 0;  // the stage whose levels SG_2 holds
-  struct Distributed {
-    std::string power;  // the text of eRM that was distributed
-    int pass = 0;       // the forward pass whose stage tables were read
-  };
-  std::optional<Distributed> distributed;  // what SG_3 holds the split of
+  // The text of eRM that SG_3 holds the split of (its pass: View::Distribution).
+  std::optional<std::string> distributed;
 
  private:
   void RunSpinChange(Spin spin);
   bool SaveStation();
   void SaveHeadsChart();
-  std::uint64_t headsChartPrint_ = 0;  // the inputs the chart over heads was built from
   PassInputs Inputs() const;
   std::uint64_t InputPrintNow();
   struct {
@@ -264,8 +275,8 @@ class TForm1 {
     std::uint64_t print = 0;
     bool valid = false;
   } printCache_;
-  std::uint64_t dayPlanPrint_ = 0;  // InputPrintNow() when the day was planned
-  void RequireCurrentDayPlan();
+  std::uint64_t OwnRevision(View view) const;
+  std::array<ViewStamp, kViewCount> viewStamps_{};
 };
 
 }  // namespace hydro

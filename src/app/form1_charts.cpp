@@ -18,6 +18,7 @@ std::string ChartsDrawnText(int done, int total) {
 
 void TForm1::Button4Click() {
   RequireCurrentResults();
+  ViewCleared(View::Charts);  // a drawing stopped part way is of no pass
   {
     // A large station takes seconds: the progress window shows, with "Отмена".
     ProgressScope scope(progress, kChartsTitle);
@@ -27,13 +28,14 @@ void TForm1::Button4Click() {
                                             static_cast<double>(done) / total);
                    });
   }
+  ViewMade(View::Charts);
   buttons.ChartsDrawn();
   ShowPage(TabSheet4);
   buttons.ChartsShown();
 }
 
 void TForm1::Button9Click() {
-  RequireCurrentResults();
+  RequireCurrentView(View::Charts);
   SaveMainChartImages(dialogs, pictures, Chart1, Chart2);
 }
 
@@ -42,14 +44,19 @@ void TForm1::Button10Click() {
   buttons.AxesWidened();
 }
 
+// A window stopped part way by a bad cell shows part of a chart: no stamp.
 void TForm1::Button11Click() {
   RequireCurrentResults();
+  ViewCleared(View::FlowWindow);
   FORM2.Open(seNA.Value(), seSHVC.Value(), SG_1, owner, FirstUnit(Restrictions()));
+  ViewMade(View::FlowWindow);
 }
 
 void TForm1::Button12Click() {
   RequireCurrentResults();
+  ViewCleared(View::WorkingWindow);
   FORM3.Open(seNA.Value(), seSHVC.Value(), SG_1, owner, FirstUnit(Restrictions()));
+  ViewMade(View::WorkingWindow);
 }
 
 }  // namespace hydro

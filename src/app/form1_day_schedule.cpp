@@ -33,24 +33,16 @@ void TForm1::DayPlanClick() {
   DayUnitsFollowStation();
   const Station station = StationFromWindow(*this);
   daySchedule.Plan(station, progress);
-  dayPlanPrint_ = InputPrintNow();
-}
-
-void TForm1::RequireCurrentDayPlan() {
-  daySchedule.RequireCurrentPlan();
-  if (daySchedule.Result() && dayPlanPrint_ != InputPrintNow())
-    throw EResultsOutOfDate(
-        "Данные станции изменены после составления суточного графика: нажмите «Составить "
-        "график»");
+  ViewMade(View::DayPlan);
 }
 
 void TForm1::DaySaveClick() {
-  RequireCurrentDayPlan();
+  RequireCurrentView(View::DayPlan);
   daySchedule.SaveWorkbook(dialogs, progress);
 }
 
 void TForm1::DayPictureClick() {
-  RequireCurrentDayPlan();
+  RequireCurrentView(View::DayPlan);
   daySchedule.SavePicture(dialogs, pictures);
 }
 

@@ -32,7 +32,8 @@ void TForm1::Button5Click() {
     RethrowWithDetail(e, BackwardPassErrorDetail(e, Inputs(), eRM, ResultsNow()));
   }
   WriteDistribution(*distribution, SG_3);
-  distributed = Distributed{eRM, freshness.Pass()};
+  distributed = eRM;
+  ViewMade(View::Distribution);
   buttons.BackwardPassDone();
 }
 

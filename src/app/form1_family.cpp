@@ -33,6 +33,8 @@ std::string Sheets(const HeadFamily& family, const HeadBracket& b) {
 }  // namespace
 
 void TForm1::btFamilyClick() {
+  // Loading over an open station's changed inputs: save them first?
+  if (!stationFile.empty() && !SaveStationFirst()) return;
   const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::ODlg);
   if (!choice || choice->fileName.empty()) return;
   std::optional<HeadFamily> loaded;

@@ -1,10 +1,9 @@
 // The operating chart over heads on the page "Режимная карта": built from the
 // family in use at every head of the range typed, saved as a workbook and a
 // picture.
-#include "app/box_text.h"
 #include "app/form1.h"
 #include "app/heads_chart_command.h"
-#include "app/results_save_command.h"
+#include "app/save_names.h"
 #include "app/save_progress.h"
 #include "app/station_tables.h"
 #include "tables/number_text.h"
@@ -33,7 +32,7 @@ void TForm1::HeadsChartBuildClick() {
   }
   headsChart = std::move(built);
   ++headsChartBuilds;
-  headsChartPrint_ = InputPrintNow();
+  ViewMade(View::HeadsChart);
   const HeadsChart& c = *headsChart;
   HeadsChartText = std::string(kHeadsChartTitle) + ": напоры " + HeadText(c.heads.front()) + " … " +
                    HeadText(c.heads.back()) + " м (" + std::to_string(c.heads.size()) +
@@ -47,22 +46,15 @@ void TForm1::HeadsChartSaveClick() {
 
 void TForm1::SaveHeadsChart() {
   if (!headsChart) return;
-  if (!family || InputPrintNow() != headsChartPrint_) throw EResultsOutOfDate(kHeadsChartOutOfDate);
+  if (!family) throw EResultsOutOfDate(kHeadsChartOutOfDate);
+  RequireCurrentView(View::HeadsChart);
   // The workbook, then the picture; either may be declined.
-  if (const std::optional<FileChoice> book = dialogs.ChooseFile(FileDialog::SDlg);
-      book && !book->fileName.empty()) {
+  if (const auto book = ChooseSaveName(dialogs, FileDialog::SDlg)) {
     SaveProgress control(progress);
-    const StoreResult result = hydro::SaveHeadsChart(*headsChart, book->fileName, &control);
-    if (result.ok) {
-      dialogs.Information(kSaved);
-    } else {
-      dialogs.Information(kNotSaved, BoxText(result.reason));
-    }
+    TellStore(dialogs, hydro::SaveHeadsChart(*headsChart, *book, &control));
   }
-  if (const std::optional<FileChoice> picture = dialogs.ChooseFile(FileDialog::SPDlg);
-      picture && !picture->fileName.empty())
-    pictures.SaveHeadsChartPicture(*headsChart,
-                                   ChartImageName(picture->fileName, "", picture->filterIndex));
+  if (const auto picture = ChooseSaveName(dialogs, FileDialog::SPDlg))
+    pictures.SaveHeadsChartPicture(*headsChart, *picture);
 }
 
 }  // namespace hydro

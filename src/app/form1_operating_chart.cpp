@@ -8,15 +8,16 @@ void TForm1::OperatingChartBuildClick() {
   RequireCurrentResults();
   const BackwardPassSettings settings = BackwardSettings();
   operatingChart.Build(settings, {owner, SG_O, SG_1, SG_2, SG_Nap}, progress);
+  ViewMade(View::OperatingChart);
 }
 
 void TForm1::OperatingChartSaveClick() {
-  RequireCurrentResults();
+  RequireCurrentView(View::OperatingChart);
   operatingChart.SaveWorkbook(dialogs, progress);
 }
 
 void TForm1::OperatingChartPictureClick() {
-  RequireCurrentResults();
+  RequireCurrentView(View::OperatingChart);
   operatingChart.SavePicture(dialogs, pictures);
 }
 

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/box_text.h"
 #include "app/form1.h"
+#include "app/save_names.h"
 #include "app/station_file_command.h"
 #include "app/station_tables.h"
 #include "tables/errors.h"
@@ -24,19 +24,15 @@ bool TForm1::SaveStation() {
   DayUnitsFollowStation();
   const Station station = daySchedule.WithUnitInputs(StationFromWindow(*this));
   const DayProfile day = daySchedule.ProfileToKeep();
-  const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SSDlg);
-  if (!choice || choice->fileName.empty()) return false;
+  const std::optional<std::string> name = ChooseSaveName(dialogs, FileDialog::SSDlg);
+  if (!name) return false;
   // A family in use goes into the file with the station, and so does the day.
   std::optional<StationFamily> inUse;
   if (family)
     inUse.emplace(StationFamily{*family, std::filesystem::path(familyFile).filename().string()});
-  const StoreResult result =
-      StationBook(station, inUse ? &*inUse : nullptr, &day).Store(choice->fileName);
-  if (!result.ok) {
-    dialogs.Information(kStationNotSaved, BoxText(result.reason));
-    return false;
-  }
-  stationFile = choice->fileName;
+  const StoreResult result = StationBook(station, inUse ? &*inUse : nullptr, &day).Store(*name);
+  if (!TellStore(dialogs, result, nullptr, kStationNotSaved)) return false;
+  stationFile = *name;
   inputsChanged = false;
   return true;
 }
@@ -65,6 +61,7 @@ void TForm1::Button14Click() {
   // Read and checked whole before the window changes.
   StationFileContents contents = ReadStationWithBusyCursor(dialogs, choice->fileName);
   if (family) DropFamily("открыта станция");
+  ClearViewsOfStation();
   StationToWindow(*this, contents.station);
   daySchedule.TakeUnits(contents.station);
   daySchedule.TakeProfile(contents.day);

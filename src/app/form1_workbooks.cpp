@@ -26,13 +26,10 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button7Click() {
-  RequireCurrentResults();
   // The split in SG_3 belongs to the pass it read and to the power it split.
-  if (distributed && distributed->pass != freshness.Pass())
-    throw EResultsOutOfDate(kInputsChangedText);
+  RequireCurrentView(View::Distribution);
   SaveProgress control(progress);
-  const SaveOutcome outcome =
-      SaveDistribution(dialogs, distributed ? distributed->power : eRM, SG_3, &control);
+  const SaveOutcome outcome = SaveDistribution(dialogs, distributed.value_or(eRM), SG_3, &control);
   if (outcome != SaveOutcome::NotSaved) buttons.DistributionSaveEnded();
 }
 

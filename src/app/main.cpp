@@ -42,10 +42,17 @@ int main(int argc, char* argv[]) {
   dialogs.SetParentWindow(&mainWindow);
   progress.SetParentWindow(&mainWindow);
   // The chart windows come next, hidden until their buttons open them.
-  // Their picture buttons refuse results that no longer belong to the inputs.
-  const auto resultsNow = [&form1] { return form1.ResultsNow(); };
-  hydro::ChartWindowWidget form2(form1.FORM2, dialogs, resultsNow);
-  hydro::ChartWindowWidget form3(form1.FORM3, dialogs, resultsNow);
+  // Their pictures are refused, and they are marked, once older than the
+  // inputs or the last pass.
+  const auto freshness = [&form1](hydro::View view) {
+    return hydro::ChartWindowWidget::Freshness{[&form1, view] { form1.RequireCurrentView(view); },
+                                               [&form1, view] { return form1.ViewMarkNow(view); }};
+  };
+  hydro::ChartWindowWidget form2(form1.FORM2, dialogs, freshness(hydro::View::FlowWindow));
+  hydro::ChartWindowWidget form3(form1.FORM3, dialogs, freshness(hydro::View::WorkingWindow));
+  for (hydro::ChartWindowWidget* window : {&form2, &form3})
+    QObject::connect(&mainWindow, &hydro::Form1View::Refreshed, window,
+                     &hydro::ChartWindowWidget::RefreshMark);
   QObject::connect(&mainWindow, &hydro::Form1View::Closed, &app, &QApplication::quit);
 
   // The window shows with its first page, whose show handler writes the

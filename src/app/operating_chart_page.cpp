@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/box_text.h"
-#include "app/results_save_command.h"
+#include "app/save_names.h"
 #include "app/save_progress.h"
 #include "tables/number_text.h"
 #include "workbook/write/operating_chart_workbook.h"
@@ -66,23 +65,16 @@ void OperatingChartPage::Build(const BackwardPassSettings& settings,
 
 void OperatingChartPage::SaveWorkbook(Dialogs& dialogs, Progress& progress) const {
   if (!chart_) return;
-  const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SDlg);
-  if (!choice || choice->fileName.empty()) return;
+  const std::optional<std::string> name = ChooseSaveName(dialogs, FileDialog::SDlg);
+  if (!name) return;
   SaveProgress control(progress);
-  const StoreResult result = SaveOperatingChart(*chart_, choice->fileName, &control);
-  if (result.ok) {
-    dialogs.Information(kSaved);
-  } else {
-    dialogs.Information(kNotSaved, BoxText(result.reason));
-  }
+  TellStore(dialogs, SaveOperatingChart(*chart_, *name, &control));
 }
 
 void OperatingChartPage::SavePicture(Dialogs& dialogs, ChartPictures& pictures) const {
   if (!chart_) return;
-  const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SPDlg);
-  if (!choice || choice->fileName.empty()) return;
-  pictures.SaveOperatingChartPicture(*chart_,
-                                     ChartImageName(choice->fileName, "", choice->filterIndex));
+  if (const auto name = ChooseSaveName(dialogs, FileDialog::SPDlg))
+    pictures.SaveOperatingChartPicture(*chart_, *name);
 }
 
 std::optional<std::size_t> OperatingChartPage::LevelNear(double power) const {

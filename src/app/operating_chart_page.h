@@ -47,8 +47,9 @@ class OperatingChartPage {
   // PassCancelled) leaves the chart shown before.
   void Build(const BackwardPassSettings& settings, const OperatingChartTables& tables,
              Progress& progress);
-  // Saves the chart as a workbook under a name chosen in SDlg, telling the
-  // outcome as the results saves do.
+  // Saves the chart as a workbook under a name chosen in SDlg (ChooseSaveName:
+  // the extension added, a file replaced only when the user agrees), telling
+  // the outcome as the results saves do.
   void SaveWorkbook(Dialogs& dialogs, Progress& progress) const;
   // Saves the chart's picture under a name chosen in SPDlg (the entry's
   // extension added, as for the chart pictures).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/heads_chart_command.h"
+
 namespace hydro {
 namespace {
 
@@ -44,6 +46,85 @@ std::uint64_t InputPrint(const PassInputs& in) {
   if (in.repairMarks)
     for (const bool mark : *in.repairMarks) print.Add(mark ? 1 : 0);
   return print.Value();
+}
+
+ViewState ResultsFreshness::StateOf(const ViewStamp& stamp, bool fromPass, std::uint64_t printNow,
+                                    std::uint64_t ownNow) const {
+  if (!stamp.made) return ViewState::Current;
+  if (!fromPass) {
+    if (stamp.own != ownNow) return ViewState::OwnChanged;
+    return stamp.print == printNow ? ViewState::Current : ViewState::InputsChanged;
+  }
+  switch (State(printNow)) {
+    case ResultsState::Current:
+      return stamp.pass == pass_ ? ViewState::Current : ViewState::OlderPass;
+    case ResultsState::Unfinished:
+      return ViewState::PassUnfinished;
+    case ResultsState::None:  // the results were cleared under the view
+    case ResultsState::Changed:
+      break;
+  }
+  return ViewState::InputsChanged;
+}
+
+const ViewTexts& TextsOf(View view) {
+  static const ViewTexts kTexts[kViewCount] = {
+      {true, "Графики построены по прежнему расчёту: нажмите «График»",
+       "Графики по прежнему расчёту: нажмите «График»", nullptr},
+      {true,
+       "График расходных характеристик построен по прежнему расчёту: нажмите «Расходные "
+       "характеристики»",
+       "Устарел: нажмите «Расходные характеристики» в главном окне", nullptr},
+      {true,
+       "График рабочих характеристик построен по прежнему расчёту: нажмите «Рабочие "
+       "характеристики»",
+       "Устарел: нажмите «Рабочие характеристики» в главном окне", nullptr},
+      {true,
+       "Распределение получено по прежнему расчёту: нажмите «Вычислить» на странице «Обратный "
+       "ход»",
+       "Распределение по прежнему расчёту: нажмите «Вычислить»", nullptr},
+      {true, "Режимная карта построена по прежнему расчёту: нажмите «Построить»",
+       "Режимная карта по прежнему расчёту: нажмите «Построить»", nullptr},
+      {false, kHeadsChartOutOfDate, "устарела: нажмите «По напорам…»", nullptr},
+      {false,
+       "Данные станции изменены после составления суточного графика: нажмите «Составить "
+       "график»",
+       "График устарел: нажмите «Составить график»",
+       "Данные суточного графика изменены после составления: нажмите «Составить график»"},
+  };
+  return kTexts[static_cast<int>(view)];
+}
+
+void RefuseUnlessCurrent(View view, ViewState state) {
+  const ViewTexts& texts = TextsOf(view);
+  switch (state) {
+    case ViewState::Current:
+      return;
+    case ViewState::InputsChanged:
+      throw EResultsOutOfDate(texts.fromPass ? kInputsChangedText : texts.stale);
+    case ViewState::OwnChanged:
+      throw EResultsOutOfDate(texts.ownChanged ? texts.ownChanged : texts.stale);
+    case ViewState::PassUnfinished:
+      throw EResultsOutOfDate(kPassUnfinishedText);
+    case ViewState::OlderPass:
+      throw EResultsOutOfDate(texts.stale);
+  }
+}
+
+std::string ViewMark(View view, ViewState state) {
+  const ViewTexts& texts = TextsOf(view);
+  switch (state) {
+    case ViewState::Current:
+      return {};
+    case ViewState::InputsChanged:
+      return texts.fromPass ? kInputsChangedNote : texts.staleMark;
+    case ViewState::PassUnfinished:
+      return kPassUnfinishedNote;
+    case ViewState::OwnChanged:
+    case ViewState::OlderPass:
+      break;
+  }
+  return texts.staleMark;
 }
 
 void RefuseUnlessCurrent(ResultsState state) {

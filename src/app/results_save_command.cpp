@@ -17,11 +17,7 @@ namespace {
 // the name to write, or nothing when the user declines any of them.
 std::optional<std::string> AskForName(Dialogs& dialogs) {
   if (!dialogs.Confirm(kSaveQuestion)) return std::nullopt;
-  const std::optional<FileChoice> choice = dialogs.ChooseFile(FileDialog::SDlg);
-  if (!choice) return std::nullopt;
-  std::string name = WorkbookFileName(choice->fileName, choice->filterIndex);
-  if (!MayReplace(dialogs, {name})) return std::nullopt;
-  return name;
+  return ChooseSaveName(dialogs, FileDialog::SDlg);
 }
 
 // Fills a new book and stores it, through the control when there is one (then
@@ -39,12 +35,7 @@ SaveOutcome FillStoreAndTell(Dialogs& dialogs, const std::string& fileName, Stor
     }
   };
   RunStore(control, store);
-  if (result.ok) {
-    dialogs.Information(kSaved);
-    return SaveOutcome::Saved;
-  }
-  dialogs.Information(kNotSaved, BoxText(result.reason));
-  return SaveOutcome::NotSaved;
+  return TellStore(dialogs, result) ? SaveOutcome::Saved : SaveOutcome::NotSaved;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/dialogs.h"
+#include "app/save_names.h"
 #include "compute/station/station.h"
 #include "tables/owner.h"
 #include "tables/text_table.h"
@@ -15,8 +16,6 @@ namespace hydro {
 // The question both save commands ask first.
 inline constexpr const char* kSaveQuestion =
     "Вы действительно хотите сохранить результаты в таблице EXCEL?";
-inline constexpr const char* kSaved = "Ваши результаты успешно сохранены!";
-inline constexpr const char* kNotSaved = "Ваши результаты не сохранены!";
 
 // How a save command ended.
 enum class SaveOutcome {

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "workbook/write/workbook_writer.h"
+#include "app/box_text.h"
+#include "charts/chart_image_export.h"
 
 namespace hydro {
 namespace {
@@ -35,6 +36,36 @@ bool MayReplace(Dialogs& dialogs, const std::vector<std::string>& names) {
     if (std::filesystem::exists(name, error)) existing.push_back(name);
   }
   return existing.empty() || dialogs.Confirm(ReplaceQuestion(existing));
+}
+
+std::optional<std::vector<std::string>> ChooseSaveNames(
+    Dialogs& dialogs, FileDialog dialog, const std::vector<std::string_view>& suffixes) {
+  const std::optional<FileChoice> choice = dialogs.ChooseFile(dialog);
+  if (!choice || choice->fileName.empty()) return std::nullopt;
+  const bool picture =
+      dialog == FileDialog::SPDlg || dialog == FileDialog::SD_2 || dialog == FileDialog::SD_3;
+  std::vector<std::string> names;
+  for (const std::string_view suffix : suffixes)
+    names.push_back(picture ? ChartImageName(choice->fileName, suffix, choice->filterIndex)
+                            : WorkbookFileName(choice->fileName, choice->filterIndex));
+  if (!MayReplace(dialogs, names)) return std::nullopt;
+  return names;
+}
+
+std::optional<std::string> ChooseSaveName(Dialogs& dialogs, FileDialog dialog) {
+  std::optional<std::vector<std::string>> names = ChooseSaveNames(dialogs, dialog);
+  if (!names) return std::nullopt;
+  return std::move(names->front());
+}
+
+bool TellStore(Dialogs& dialogs, const StoreResult& result, const char* saved,
+               const char* notSaved) {
+  if (result.ok) {
+    if (saved) dialogs.Information(saved);
+  } else {
+    dialogs.Information(notSaved, BoxText(result.reason));
+  }
+  return result.ok;
 }
 
 }  // namespace hydro

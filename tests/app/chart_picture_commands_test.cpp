@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/results_freshness.h"
 #include "support/recorded_pictures.h"
 #include "tables/errors.h"
 
@@ -69,10 +70,12 @@ TEST(ChartImages, AWindowSavesItsChartThroughItsOwnDialog) {
   ScriptedDialogs dialogs;
   RecordedPictures pictures;
   TFORM3 form3;
-  SpeedButton1Click(form3, ResultsState::Current, dialogs, pictures);
+  SpeedButton1Click(
+      form3, [] {}, dialogs, pictures);
   EXPECT_TRUE(pictures.saved.empty());
   dialogs.answer = FileChoice{"/data/w.bmp", 4};
-  SpeedButton1Click(form3, ResultsState::Current, dialogs, pictures);
+  SpeedButton1Click(
+      form3, [] {}, dialogs, pictures);
   ASSERT_EQ(pictures.saved.size(), 1u);
   EXPECT_EQ(pictures.saved[0].first, &form3.Chart1);
   EXPECT_EQ(pictures.saved[0].second, "/data/w.bmp");  // the typed extension stays
@@ -98,12 +101,14 @@ TEST(ChartImages, AWindowPictureIsRefusedUnlessTheResultsAreCurrent) {
     RecordedPictures pictures;
     TFORM2 form2;
     if (c.refusal == nullptr) {
-      SpeedButton1Click(form2, c.state, dialogs, pictures);
+      SpeedButton1Click(
+          form2, [&] { RefuseUnlessCurrent(c.state); }, dialogs, pictures);
       EXPECT_EQ(pictures.saved.size(), 1u);
       continue;
     }
     try {
-      SpeedButton1Click(form2, c.state, dialogs, pictures);
+      SpeedButton1Click(
+          form2, [&] { RefuseUnlessCurrent(c.state); }, dialogs, pictures);
       ADD_FAILURE() << "not refused";
     } catch (const EResultsOutOfDate& e) {
       EXPECT_EQ(e.Message(), c.refusal);

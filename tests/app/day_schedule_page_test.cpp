@@ -91,7 +91,9 @@ Station TwoUnits() {
   return station;
 }
 
-TEST(DaySchedulePage, APlanOlderThanTheInputsIsRefused) {
+// The window refuses a plan older than the page's inputs by their revision
+// (the table of views and changes in view_freshness_test).
+TEST(DaySchedulePage, TheStartCostsGoIntoThePlanAndAnEditMovesTheRevision) {
   const Station station = TwoUnits();
   DaySchedulePage page;
   page.SetUnitCount(2);
@@ -101,14 +103,15 @@ TEST(DaySchedulePage, APlanOlderThanTheInputsIsRefused) {
   NoProgress progress;
   page.Plan(station, progress);
   ASSERT_TRUE(page.Result());
-  EXPECT_TRUE(page.ResultCurrent());
-  EXPECT_NO_THROW(page.RequireCurrentPlan());
   // The start costs go into the plan: both units start at 40, unit 1 costing 1000.
   EXPECT_EQ(page.Result()->plan.startWater, 1000);
+  const std::uint64_t planned = page.InputsRevision();
   page.power[1] = "20";
   page.InputsChanged();
-  EXPECT_FALSE(page.ResultCurrent());
-  EXPECT_THROW(page.RequireCurrentPlan(), Exception);
+  EXPECT_NE(page.InputsRevision(), planned);
+  page.ClearPlan();
+  EXPECT_FALSE(page.Result());
+  EXPECT_FALSE(page.CanSave());
 }
 
 // "Отмена" in the progress window stops the planning and leaves the plan

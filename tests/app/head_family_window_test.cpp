@@ -201,6 +201,7 @@ TEST_F(FamilyWindow, TheStationFileKeepsTheFamilyInUse) {
   // Out of use, the family is not saved: the file is as before families.
   w.form.EditCell(InputTable::SG_1, 2, 1, "39");
   w.dialogs.ChooseFileName(station);
+  w.dialogs.AnswerConfirm(true);  // the file saved above is replaced
   ASSERT_FALSE(w.Click(Button::Button13));
   TestWindow plain;
   plain.dialogs.ChooseFileName(station);

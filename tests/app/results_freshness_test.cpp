@@ -88,11 +88,14 @@ TEST_P(AnInputChanged, EveryCommandOnTheResultsRefusesUntilTheNextPass) {
   const auto chart = w.Run([&] { f.OperatingChartBuildClick(); });  // "Режимная карта"
   ASSERT_TRUE(chart);
   EXPECT_EQ(chart->message, kInputsChangedText);
-  const TChartWindow* windows[] = {&f.FORM2, &f.FORM3};
-  for (const TChartWindow* window : windows) {
+  const std::pair<const TChartWindow*, View> windows[] = {{&f.FORM2, View::FlowWindow},
+                                                          {&f.FORM3, View::WorkingWindow}};
+  for (const auto& [window, view] : windows) {
     // The picture buttons of the chart windows, which still show the old charts.
-    const auto picture =
-        w.Run([&] { SpeedButton1Click(*window, f.ResultsNow(), w.dialogs, w.pictures); });
+    const auto picture = w.Run([&, view = view, window = window] {
+      SpeedButton1Click(
+          *window, [&] { f.RequireCurrentView(view); }, w.dialogs, w.pictures);
+    });
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->message, kInputsChangedText);
   }
@@ -156,7 +159,7 @@ TEST_F(ComputedStation, TheSplitOfAnEarlierPassIsNotSavedAsTheNewOne) {
   f.EditCell(InputTable::SG_Nap, 1, 1, "50");
   f.LeaveTable(InputTable::SG_Nap);
   ASSERT_EQ(w.Click(Button::Button1), std::nullopt);
-  ExpectRefused(Button::Button7, kInputsChangedText);
+  ExpectRefused(Button::Button7, TextsOf(View::Distribution).stale);
 }
 
 TEST_F(ComputedStation, TheDistributionSaveWritesThePowerThatWasDistributed) {

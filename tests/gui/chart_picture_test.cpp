@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -143,6 +145,23 @@ TEST_F(ChartPicture, AFileThatCannotBeCreatedRaisesTheFileCreationError) {
               "Cannot create file \"" + path.toStdString() + "\". No such file or directory");
   }
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// Written beside the file and renamed over it: a picture that cannot be
+// written leaves the file that was there whole.
+TEST_F(ChartPicture, AFailedPictureLeavesTheOldFileWhole) {
+  const QString path = PathOf("kept.png");
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("a colleague's picture");
+  }
+  ChartWidget widget(chart, ChartLook{});
+  widget.resize(0, 0);  // nothing to draw: the image writer refuses
+  EXPECT_THROW(SaveChartBitmap(widget, path.toStdString()), EFCreateError);
+  EXPECT_EQ(Head(path, 100), QByteArray("a colleague's picture"));
+  EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files),
+            QStringList{QStringLiteral("kept.png")});
 }
 
 }  // namespace

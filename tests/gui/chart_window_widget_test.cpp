@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/results_freshness.h"
 #include "tables/number_text.h"
 #include "tables/owner.h"
 
@@ -37,7 +38,10 @@ struct ChartWindowOnScreen : ::testing::Test {
   AnsweringDialogs dialogs;
   TFORM2 form2;
   ResultsState results = ResultsState::Current;  // what TForm1 would say
-  ChartWindowWidget window{form2, dialogs, [this] { return results; }};
+  ChartWindowWidget window{
+      form2,
+      dialogs,
+      {[this] { RefuseUnlessCurrent(results); }, [this] { return ResultsNote(results); }}};
   QTemporaryDir dir;
 
   void SetUp() override {
@@ -88,7 +92,11 @@ TEST_F(ChartWindowOnScreen, ThePictureButtonRefusesAChartOfOutdatedResults) {
   form2.Open(1, 10, SG_1, owner);
   const QString name = dir.filePath(QStringLiteral("flow.png"));
   dialogs.answer = FileChoice{name.toStdString(), 1};
+  EXPECT_TRUE(window.StaleMark().isHidden());
   results = ResultsState::Changed;  // an input changed after the pass
+  window.RefreshMark();
+  EXPECT_TRUE(window.StaleMark().isVisible());
+  EXPECT_EQ(window.StaleMark().text().toStdString(), kInputsChangedNote);
   window.SpeedButton1().click();
   ASSERT_EQ(dialogs.reports.size(), 1u);
   EXPECT_EQ(dialogs.reports[0].rfind(kInputsChangedText, 0), 0u) << dialogs.reports[0];
@@ -96,6 +104,8 @@ TEST_F(ChartWindowOnScreen, ThePictureButtonRefusesAChartOfOutdatedResults) {
   EXPECT_TRUE(window.isVisible());  // the chart stays on screen
 
   results = ResultsState::Current;  // computed again
+  window.RefreshMark();
+  EXPECT_TRUE(window.StaleMark().isHidden());
   window.SpeedButton1().click();
   EXPECT_EQ(dialogs.reports.size(), 1u);
   EXPECT_TRUE(QFile::exists(name));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/gui/day_schedule_view.h"
@@ -88,8 +89,8 @@ TEST_F(DayScheduleOnScreen, TheExampleDayIsPlannedShownSavedAndKept) {
   // An edit makes the plan older than the inputs: its saves are refused.
   TypeCell(intervals, 0, 1, QStringLiteral("140000"));
   EXPECT_EQ(form.daySchedule.power[0], "140000");
-  const QString folder = QString::fromStdString(::testing::TempDir());
-  QFile::remove(folder + "/day_plan.xlsx");  // of an earlier run
+  const QTemporaryDir dir;  // of its own: the saves ask before replacing a file
+  const QString folder = dir.path();
   dialogs.ChooseFileName((folder + "/day_plan.xlsx").toStdString());
   QTest::mouseClick(page.SaveWorkbookButton(), Qt::LeftButton);
   ASSERT_EQ(dialogs.errorReports.size(), 1u);

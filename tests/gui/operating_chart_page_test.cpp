@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/gui/operating_chart_view.h"
@@ -59,7 +60,8 @@ TEST_F(OperatingChartOnScreen, IsBuiltAfterThePassShownAsTableAndChartAndSaved) 
   EXPECT_NE(tip.find("Агрегат 2: 20, 16 м3/с"), std::string::npos) << tip;
   Snapshot("5_operating_chart");
 
-  const QString folder = QString::fromStdString(::testing::TempDir());
+  const QTemporaryDir dir;  // of its own: the saves ask before replacing a file
+  const QString folder = dir.path();
   dialogs.ChooseFileName((folder + "/chart.xlsx").toStdString());
   QTest::mouseClick(page.SaveWorkbookButton(), Qt::LeftButton);
   ASSERT_FALSE(dialogs.informations.empty());

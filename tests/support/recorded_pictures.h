@@ -26,6 +26,21 @@ class RecordedPictures : public ChartPictures {
     if (fileName == failOn) throw CannotCreateFile(fileName, "No such file or directory");
     headsSaved.emplace_back(chart.heads, fileName);
   }
+  // The names of the operating chart's and the day plan's pictures.
+  std::vector<std::string> pagesSaved;
+  void SaveOperatingChartPicture(const OperatingChart&, const std::string& fileName) override {
+    SavePage(fileName);
+  }
+  void SaveDayPlanPicture(const DayResult&, const DayProfile&,
+                          const std::string& fileName) override {
+    SavePage(fileName);
+  }
+
+ private:
+  void SavePage(const std::string& fileName) {
+    if (fileName == failOn) throw CannotCreateFile(fileName, "No such file or directory");
+    pagesSaved.push_back(fileName);
+  }
 };
 
 }  // namespace hydro::testing

@@ -2,6 +2,8 @@
 // working cycle that the user guide walks through.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/results_save_command.h"
 #include "support/test_window.h"
 #include "tables/number_text.h"
@@ -131,6 +133,7 @@ TEST(SampleStation, TheOperatingChartWorkbookHoldsWhatThePageShows) {
   for (const char* name : {"operating_chart.xlsx", "operating_chart.xls"}) {
     SCOPED_TRACE(name);
     const std::string path = folder + "/" + name;
+    std::filesystem::remove(path);  // of an earlier run: the save would ask to replace it
     w.dialogs.ChooseFileName(path);
     ASSERT_FALSE(w.Run([&] { w.form.OperatingChartSaveClick(); }));
     ASSERT_EQ(w.dialogs.informations.back().text, kSaved) << w.dialogs.informations.back().detail;

@@ -40,13 +40,13 @@ QIcon SaveIcon() {
 
 }  // namespace
 
-ChartWindowWidget::ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, ResultsCheck results,
+ChartWindowWidget::ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, Freshness freshness,
                                      QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       model_(model),
       dialogs_(dialogs),
-      results_(std::move(results)) {
+      freshness_(std::move(freshness)) {
   setWindowTitle(QString::fromStdString(model_.Caption()));
   setFixedSize(kClientWidth, kClientHeight);
   const ChartLook look{model_.LegendFontPixels(), false, CourierNew(kWindowFontPixels)};
@@ -63,8 +63,12 @@ ChartWindowWidget::ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, Resu
   speedButton1_->setIconSize(QSize(24, 24));
   speedButton1_->setAutoRaise(true);
   connect(speedButton1_, &QToolButton::clicked, this, [this] {
-    RunHandler(dialogs_, [this] { SpeedButton1Click(model_, results_(), dialogs_, pictures_); });
+    RunHandler(dialogs_,
+               [this] { SpeedButton1Click(model_, freshness_.require, dialogs_, pictures_); });
   });
+  staleMark_ = NewStaleMark(this, "StaleMark");
+  staleMark_->setGeometry(48, 8, kClientWidth - 56, 26);
+  RefreshMark();
 
   model_.SetShowListener([this] { ShowOrRaise(); });
 }
@@ -73,7 +77,12 @@ ChartWindowWidget::~ChartWindowWidget() {
   model_.SetShowListener(nullptr);
 }
 
+void ChartWindowWidget::RefreshMark() {
+  ShowStaleMark(*staleMark_, freshness_.mark ? freshness_.mark() : std::string());
+}
+
 void ChartWindowWidget::ShowOrRaise() {
+  RefreshMark();
   if (!placed_) {
     // Centred the first time; later where the user left it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

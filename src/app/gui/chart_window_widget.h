@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QLabel>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "app/dialogs.h"
-#include "app/results_freshness.h"
 #include "charts/chart_window.h"
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/chart_widget.h"
@@ -19,16 +20,23 @@ namespace hydro {
 class ChartWindowWidget : public QWidget {
   Q_OBJECT
  public:
-  // `results` tells the state of the forward results the chart is drawn from
-  // (TForm1::ResultsNow), asked at each click of the picture button.
-  using ResultsCheck = std::function<ResultsState()>;
-  ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, ResultsCheck results,
+  // Whether the chart still belongs to the inputs and the last pass: `require`
+  // refuses its picture (TForm1::RequireCurrentView of the window's view),
+  // `mark` tells what the window shows while it does not (empty while it does).
+  struct Freshness {
+    std::function<void()> require;
+    std::function<std::string()> mark;
+  };
+  ChartWindowWidget(TChartWindow& model, Dialogs& dialogs, Freshness freshness,
                     QWidget* parent = nullptr);
   ~ChartWindowWidget() override;
 
   TChartWindow& model() { return model_; }
   ChartWidget& chartWidget() { return *chart_; }
   QToolButton& SpeedButton1() { return *speedButton1_; }
+  QLabel& StaleMark() { return *staleMark_; }
+  // Shows the window's mark as the main window's state now says.
+  void RefreshMark();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -38,7 +46,8 @@ class ChartWindowWidget : public QWidget {
 
   TChartWindow& model_;
   Dialogs& dialogs_;
-  ResultsCheck results_;
+  Freshness freshness_;
+  QLabel* staleMark_;
   ChartWidget* chart_;
   QToolButton* speedButton1_;
   ChartPictureWriter pictures_;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "app/gui/window_parts.h"
 #include "charts/gui/day_plan_picture.h"
 #include "charts/gui/picture_parts.h"
 #include "tables/number_text.h"
@@ -89,6 +90,8 @@ DayScheduleView::DayScheduleView(const DaySchedulePage& page, Commands commands,
        std::initializer_list<QAbstractButton*>{load_, round_, plan_, saveWorkbook_, savePicture_})
     b->setMinimumWidth(b->sizeHint().width());
   layout->addLayout(bar);
+  staleMark_ = NewStaleMark(this, "DayPlanStale");
+  layout->addWidget(staleMark_);
 
   auto* split = new QSplitter(Qt::Horizontal, this);
   auto* inputs = new QSplitter(Qt::Vertical, split);
@@ -286,6 +289,10 @@ void DayScheduleView::Refresh() {
   ShowPlan();
   saveWorkbook_->setEnabled(page_.CanSave());
   savePicture_->setEnabled(page_.CanSave());
+}
+
+void DayScheduleView::ShowMark(const std::string& mark) {
+  ShowStaleMark(*staleMark_, mark);
 }
 
 }  // namespace hydro

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/day_schedule_page.h"
 
@@ -34,6 +35,9 @@ class DayScheduleView : public QWidget {
   DayScheduleView(const DaySchedulePage& page, Commands commands, QWidget* parent = nullptr);
   // Shows the model's inputs (when they changed) and its plan.
   void Refresh();
+  // The plan's mark while it is out of date (empty: none).
+  void ShowMark(const std::string& mark);
+  QLabel* StaleMark() const { return staleMark_; }
 
   QSpinBox* MinutesBox() const { return minutes_; }
   QSpinBox* IntervalsBox() const { return intervals_; }
@@ -67,6 +71,7 @@ class DayScheduleView : public QWidget {
   QTableWidget* planTable_ = nullptr;
   QLabel* summary_ = nullptr;
   QScrollArea* summaryBox_ = nullptr;
+  QLabel* staleMark_ = nullptr;
   QChartView* loadsPlot_ = nullptr;
   QChartView* spellsPlot_ = nullptr;
   QPushButton* load_ = nullptr;

@@ -148,6 +148,7 @@ void Form1View::BuildBackwardPage(QWidget* page) {
 
   QGroupBox* results = Group(panel, "GroupBox9", "Результаты", {312, 104, 665, 457});
   KeepGrowing(results, results->geometry(), {0, 0, 1, 1});
+  sg3Group_ = results;
   sg3_ = new GridView(model_.SG_3, {}, results);
   sg3_->setObjectName(QStringLiteral("SG_3"));
   KeepFilling(sg3_, {16, 24, 16, 24});
@@ -209,6 +210,8 @@ void Form1View::BuildChartsPage(QWidget* page) {
   AddButton(Button::Button10, "Настроить оси X и Y", panel6, {208, 8, 180, 25});
   AddButton(Button::Button11, "Расходные характеристики", panel6, {408, 8, 205, 25});
   AddButton(Button::Button12, "Рабочие характеристики", panel6, {632, 8, 205, 25});
+  chartsMark_ = NewStaleMark(panel6, "ChartsStale");
+  KeepPlaced(chartsMark_, [](const QRect& bar) { return QRect(848, 8, bar.width() - 856, 25); });
 }
 
 void Form1View::BuildOperatingChartPage(QWidget* page) {

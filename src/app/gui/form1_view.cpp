@@ -177,12 +177,18 @@ void Form1View::Refresh() {
   sg3_->Refresh();
   RefreshRepairMarks();
   operatingChart_->Refresh();
-  operatingChart_->RefreshHeads(
-      {model_.HeadsFrom, model_.HeadsTo, model_.HeadsStep, model_.family.has_value(),
-       model_.headsChart.has_value(), model_.HeadsChartText,
-       model_.headsChart ? &*model_.headsChart : nullptr, model_.headsChartBuilds});
+  std::string headsText = model_.HeadsChartText;
+  if (const std::string mark = model_.ViewMarkNow(View::HeadsChart); !mark.empty())
+    headsText += " — " + mark;
+  operatingChart_->RefreshHeads({model_.HeadsFrom, model_.HeadsTo, model_.HeadsStep,
+                                 model_.family.has_value(), model_.headsChart.has_value(),
+                                 headsText, model_.headsChart ? &*model_.headsChart : nullptr,
+                                 model_.headsChartBuilds});
+  operatingChart_->ShowMark(model_.ViewMarkNow(View::OperatingChart));
   model_.DayUnitsFollowStation();
   daySchedule_->Refresh();
+  daySchedule_->ShowMark(model_.ViewMarkNow(View::DayPlan));
+  ShowStaleMark(*chartsMark_, model_.ViewMarkNow(View::Charts));
 
   if (eRM_->text().toStdString() != model_.eRM) eRM_->setText(Text(model_.eRM));
   limitsSame_->group()->setExclusive(false);
@@ -201,9 +207,12 @@ void Form1View::Refresh() {
   if (const QString title = Text(model_.Caption()); windowTitle() != title) setWindowTitle(title);
   model_.ShowResultsState();
   sg2Group_->setTitle(Text(model_.ResultsCaption));
+  sg3Group_->setTitle(Text(model_.DistributionCaption));
+  sg3Group_->setToolTip(Text(model_.ViewMarkNow(View::Distribution)));
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setText(Text(model_.StatusBar[i]));
   SyncStageTables();
   refreshing_ = false;
+  emit Refreshed();
 }
 
 void Form1View::SyncStageTables() {

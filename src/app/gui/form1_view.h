@@ -56,10 +56,13 @@ class Form1View : public QWidget, private OwnerObserver {
   QPushButton* ButtonWidget(Button b) const;
   OperatingChartView* OperatingChartPageView() const { return operatingChart_; }
   DayScheduleView* DaySchedulePageView() const { return daySchedule_; }
+  QLabel* ChartsMark() const { return chartsMark_; }
 
  signals:
   // The user closed the main window: the program ends.
   void Closed();
+  // The window showed the model again (the chart windows follow its marks).
+  void Refreshed();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -97,6 +100,8 @@ class Form1View : public QWidget, private OwnerObserver {
   QCheckBox* checkBox_ = nullptr;
   QLineEdit* eRM_ = nullptr;
   QGroupBox* sg2Group_ = nullptr;
+  QGroupBox* sg3Group_ = nullptr;
+  QLabel* chartsMark_ = nullptr;  // the charts of "Графики" out of date
   QScrollArea* scrollBox_ = nullptr;
   QTableWidget* repairMarks_ = nullptr;
   QSpinBox* stageChoice_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/gui/heads_chart_view.h"
+#include "app/gui/window_parts.h"
 #include "app/heads_chart_command.h"
 #include "charts/gui/operating_chart_picture.h"
 #include "workbook/write/operating_chart_workbook.h"
@@ -208,6 +209,8 @@ OperatingChartView::OperatingChartView(const OperatingChartPage& page, Commands 
   headsText_ = new QLabel(this);
   headsText_->setObjectName(QStringLiteral("HeadsChartText"));
   layout->addWidget(headsText_);
+  staleMark_ = NewStaleMark(this, "OperatingChartStale");
+  layout->addWidget(staleMark_);
   connect(headsBuild_, &QPushButton::clicked, this, commands.headsBuild);
   connect(headsSave_, &QPushButton::clicked, this, commands.headsSave);
   connect(build_, &QPushButton::clicked, this, commands.build);
@@ -258,6 +261,10 @@ void OperatingChartView::Refresh() {
     shownRevision_ = page_.Revision();
     if (page_.Chart()) views_->setCurrentIndex(0);
   }
+}
+
+void OperatingChartView::ShowMark(const std::string& mark) {
+  ShowStaleMark(*staleMark_, mark);
 }
 
 void OperatingChartView::RefreshHeads(const HeadsRow& row) {

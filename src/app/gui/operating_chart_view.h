@@ -88,6 +88,9 @@ class OperatingChartView : public QWidget {
     std::uint64_t builds = 0;
   };
   void RefreshHeads(const HeadsRow& row);
+  // The chart's mark while it is out of date (empty: none).
+  void ShowMark(const std::string& mark);
+  QLabel* StaleMark() const { return staleMark_; }
   QLineEdit* HeadsField(int field) const { return headsFields_[field]; }
   QPushButton* HeadsBuildButton() const { return headsBuild_; }
   QPushButton* HeadsSaveButton() const { return headsSave_; }
@@ -117,6 +120,7 @@ class OperatingChartView : public QWidget {
   HeadsChartView* heads_ = nullptr;
   std::uint64_t shownRevision_ = ~std::uint64_t{0};
   std::uint64_t headsBuilds_ = 0;
+  QLabel* staleMark_ = nullptr;
 };
 
 }  // namespace hydro

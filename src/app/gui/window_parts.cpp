@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QStyle>
 #include <algorithm>
 
@@ -87,6 +88,23 @@ void SetWrappedCaption(QCheckBox& box, const QString& caption) {
     }
   }
   box.setText(lines.join(QLatin1Char('\n')));
+}
+
+QLabel* NewStaleMark(QWidget* parent, const char* name) {
+  auto* mark = new QLabel(parent);
+  mark->setObjectName(QString::fromLatin1(name));
+  mark->setStyleSheet(QStringLiteral(
+      "color: #a00000; background: #fff0c0; border: 1px solid #a00000; padding: 1px 4px;"));
+  mark->setFont(CourierNew(13));
+  mark->hide();
+  return mark;
+}
+
+void ShowStaleMark(QLabel& mark, const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  if (mark.text() != shown) mark.setText(shown);
+  mark.setVisible(!text.empty());
+  if (!text.empty()) mark.raise();
 }
 
 }  // namespace hydro

@@ -6,8 +6,10 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <string>
 
 class QCheckBox;
+class QLabel;
 class QFrame;
 class QGroupBox;
 class QWidget;
@@ -47,5 +49,10 @@ void KeepGrowing(QWidget* child, QRect designed, Growth growth);
 // Sets a check box's caption, broken into lines at blanks so that each line
 // fits beside the box where it can.
 void SetWrappedCaption(QCheckBox& box, const QString& caption);
+
+// The mark of a view out of date: a label in dark red on a pale ground, shown
+// over its view while it holds a text (ShowStaleMark), hidden otherwise.
+QLabel* NewStaleMark(QWidget* parent, const char* name);
+void ShowStaleMark(QLabel& mark, const std::string& text);
 
 }  // namespace hydro

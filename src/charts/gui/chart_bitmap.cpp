@@ -1,36 +1,23 @@
 #include "charts/gui/chart_bitmap.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QImageWriter>
 #include <stdexcept>
 
 #include "charts/gui/day_plan_picture.h"
 #include "charts/gui/heads_chart_picture.h"
 #include "charts/gui/operating_chart_picture.h"
+#include "charts/gui/picture_parts.h"
 #include "tables/errors.h"
 
 namespace hydro {
 
+// Written beside the file and renamed over it, as every picture is.
 void SaveChartBitmap(ChartWidget& widget, const std::string& fileName) {
-  const QString name = QString::fromStdString(fileName);
-  const std::string fullName = QFileInfo(name).absoluteFilePath().toStdString();
-  QFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw CannotCreateFile(fullName, file.errorString().toStdString());
-  const QImage picture = widget.Picture().convertToFormat(QImage::Format_RGB888);
   const PictureFormat format = PictureFormatOf(fileName);
-  QImageWriter writer(&file, format == PictureFormat::Jpeg  ? "JPEG"
-                             : format == PictureFormat::Bmp ? "BMP"
-                                                            : "PNG");
-  if (format == PictureFormat::Jpeg) writer.setQuality(95);
-  if (!writer.write(picture)) {
-    const std::string reason = file.error() != QFileDevice::NoError
-                                   ? file.errorString().toStdString()
-                                   : writer.errorString().toStdString();
-    throw CannotCreateFile(fullName, reason);
-  }
-  if (!file.flush()) throw CannotCreateFile(fullName, file.errorString().toStdString());
+  StorePicture(widget.Picture().convertToFormat(QImage::Format_RGB888),
+               format == PictureFormat::Jpeg  ? "JPEG"
+               : format == PictureFormat::Bmp ? "BMP"
+                                              : "PNG",
+               fileName);
 }
 
 void ChartPictureWriter::SaveChartBitmap(const Chart& chart, const std::string& fileName) {

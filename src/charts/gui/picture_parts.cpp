@@ -13,6 +13,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "tables/errors.h"
 
@@ -111,6 +112,7 @@ void StorePicture(const QImage& picture, const char* format, const std::string& 
   if (!file.open(QIODevice::WriteOnly))
     throw CannotCreateFile(fullName, file.errorString().toStdString());
   QImageWriter writer(&file, format);
+  if (std::string_view(format) == "JPEG") writer.setQuality(95);
   if (!writer.write(picture)) {
     const std::string reason = writer.errorString().toStdString();
     file.cancelWriting();
