@@ -226,6 +226,10 @@ class TForm1 {
   void DayPlanClick();         // "Составить график"
   void DaySaveClick();         // "Сохранить книгу"
   void DayPictureClick();      // "Сохранить рисунок"
+  // Throw EResultsOutOfDate when the day's plan, or the chart over heads, no
+  // longer belongs to the inputs; nothing when there is none.
+  void RequireCurrentDayPlan();
+  void RequireCurrentHeadsChart();
 
   // --- results that belong to their inputs (app/results_freshness.h) ------
   // The state of the forward results against the inputs as they stand.
@@ -248,6 +252,8 @@ class TForm1 {
     int pass = 0;       // the forward pass whose stage tables were read
   };
   std::optional<Distributed> distributed;  // what SG_3 holds the split of
+  std::string calculatedAt;                // the date and time the last forward pass ended
+  int operatingChartPass = 0;              // the forward pass the operating chart was built from
 
  private:
   void RunSpinChange(Spin spin);
@@ -264,7 +270,6 @@ class TForm1 {
     bool valid = false;
   } printCache_;
   std::uint64_t dayPlanPrint_ = 0;  // InputPrintNow() when the day was planned
-  void RequireCurrentDayPlan();
 };
 
 }  // namespace hydro

@@ -44,9 +44,14 @@ void TForm1::HeadsChartSaveClick() {
   SaveHeadsChart();
 }
 
+void TForm1::RequireCurrentHeadsChart() {
+  if (headsChart && (!family || InputPrintNow() != headsChartPrint_))
+    throw EResultsOutOfDate(kHeadsChartOutOfDate);
+}
+
 void TForm1::SaveHeadsChart() {
   if (!headsChart) return;
-  if (!family || InputPrintNow() != headsChartPrint_) throw EResultsOutOfDate(kHeadsChartOutOfDate);
+  RequireCurrentHeadsChart();
   // The workbook, then the picture; either may be declined.
   if (const std::optional<FileChoice> book = dialogs.ChooseFile(FileDialog::SDlg);
       book && !book->fileName.empty()) {

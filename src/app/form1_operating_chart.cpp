@@ -8,6 +8,7 @@ void TForm1::OperatingChartBuildClick() {
   RequireCurrentResults();
   const BackwardPassSettings settings = BackwardSettings();
   operatingChart.Build(settings, {owner, SG_O, SG_1, SG_2, SG_Nap}, progress);
+  operatingChartPass = freshness.Pass();
 }
 
 void TForm1::OperatingChartSaveClick() {

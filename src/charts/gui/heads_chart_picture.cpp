@@ -62,12 +62,9 @@ QColor CountColor(std::size_t index, std::size_t counts) {
                           index % 2 == 0 ? 0.92f : 0.98f);
 }
 
-}  // namespace
-
-void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName) {
-  const char* format = PictureFileFormat(fileName);
-  const HeadsChartDrawing d = DrawHeadsChart(chart);
-
+// Draws the picture at its size, kHeadsChartWidth by kHeadsChartHeight, in
+// the painter's coordinates as they stand.
+void PaintPicture(QPainter& painter, const HeadsChartDrawing& d) {
   auto* plot = new QChart;  // the scene owns it
   QGraphicsScene scene;
   scene.addItem(plot);
@@ -100,19 +97,17 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
   lines->attachAxis(y);
   plot->resize(kHeadsChartWidth, kHeadsChartHeight);
 
-  QImage picture(kHeadsChartWidth, kHeadsChartHeight, QImage::Format_RGB32);
-  picture.fill(Qt::white);
   {
-    QImage layout(picture.size(), QImage::Format_RGB32);  // lays the chart out
-    QPainter painter(&layout);
-    scene.render(&painter);
+    QImage layout(kHeadsChartWidth, kHeadsChartHeight, QImage::Format_RGB32);  // lays it out
+    QPainter layoutPainter(&layout);
+    scene.render(&layoutPainter);
   }
   const QRectF area = plot->plotArea();
   const auto at = [&](double power, double head) {
     return QPointF(area.left() + (power - x->min()) / (x->max() - x->min()) * area.width(),
                    area.bottom() - (head - y->min()) / (y->max() - y->min()) * area.height());
   };
-  QPainter painter(&picture);
+  painter.save();
   painter.setClipRect(area);
   for (const HeadsChartDrawing::Region& region : d.regions) {
     const std::size_t index = static_cast<std::size_t>(
@@ -163,8 +158,28 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
       painter.drawText(box, Qt::AlignCenter, text);
     }
   }
-  painter.end();
+  painter.restore();
+}
+
+}  // namespace
+
+void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName) {
+  const char* format = PictureFileFormat(fileName);
+  QImage picture(kHeadsChartWidth, kHeadsChartHeight, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    PaintPicture(painter, DrawHeadsChart(chart));
+  }
   StorePicture(picture, format, fileName);
+}
+
+void PaintHeadsChart(QPainter& painter, const QRectF& target, const HeadsChart& chart) {
+  painter.save();
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / kHeadsChartWidth, target.height() / kHeadsChartHeight);
+  PaintPicture(painter, DrawHeadsChart(chart));
+  painter.restore();
 }
 
 }  // namespace hydro

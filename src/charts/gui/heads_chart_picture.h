@@ -4,6 +4,9 @@
 
 #include "compute/chart/heads_chart.h"
 
+class QPainter;
+class QRectF;
+
 namespace hydro {
 
 // The picture's size in pixels.
@@ -17,5 +20,9 @@ inline constexpr int kHeadsChartHeight = 900;
 // chart's picture. Needs a QApplication. Throws EFCreateError naming the file
 // when it cannot be written, or for a name asking for SVG.
 void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName);
+
+// Draws the same picture into `target` of a painter (a page of a report), as
+// areas, lines and text that stay sharp when printed or zoomed.
+void PaintHeadsChart(QPainter& painter, const QRectF& target, const HeadsChart& chart);
 
 }  // namespace hydro
