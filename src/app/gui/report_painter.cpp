@@ -3,11 +3,13 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -49,6 +51,39 @@ QString Text(const std::string& text) {
 ECancelled Cancelled() {
   return ECancelled("Составление отчёта прервано пользователем");
 }
+
+// A line of a table: its characters set on the grid of the font's fixed
+// width as glyphs, without shaping and without the blanks. The rows of a long
+// table are most of a report, and the PDF writer spends its time per glyph.
+class GridLine {
+ public:
+  GridLine(const QFont& font, double charWidth)
+      : font_(QRawFont::fromFont(font)), charWidth_(charWidth) {}
+
+  void Draw(QPainter& painter, const QPointF& at, const std::string& text) const {
+    const QString line = Text(text);
+    const QList<quint32> all = font_.glyphIndexesForString(line);
+    QList<quint32> glyphs;
+    QList<QPointF> places;
+    glyphs.reserve(all.size());
+    places.reserve(all.size());
+    for (qsizetype i = 0; i < line.size() && i < all.size(); ++i) {
+      if (line[i] == QLatin1Char(' ')) continue;
+      glyphs.append(all[i]);
+      places.append(QPointF(static_cast<double>(i) * charWidth_, 0));
+    }
+    if (glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(font_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(places);
+    painter.drawGlyphRun(at, run);
+  }
+
+ private:
+  QRawFont font_;
+  double charWidth_;
+};
 
 }  // namespace
 
@@ -120,6 +155,8 @@ void ReportPainter::PaintPage(QPainter& painter, int index) const {
     }
   }
 
+  const GridLine headingText(Font(kMono, 7, true), charWidth);
+  const GridLine rowText(Font(kMono, 7), charWidth);
   const QPen rule(QColor(90, 90, 90), 0.5 * kTenths);
   const QPen faint(QColor(190, 190, 190), 0.3 * kTenths);
   for (const PlacedTable& placed : page.tables) {
@@ -127,13 +164,11 @@ void ReportPainter::PaintPage(QPainter& painter, int index) const {
     const std::vector<std::string> headings = setting.Headings(placed.part);
     const std::vector<int> edges = setting.Edges(placed.part);
     const int headingLines = static_cast<int>(headings.size());
-    painter.setFont(Font(kMono, 7, true));
     for (int l = 0; l < headingLines; ++l)
-      painter.drawText(QPointF(0, baseline(placed.line + l)), Text(headings[l]));
-    painter.setFont(Font(kMono, 7));
+      headingText.Draw(painter, QPointF(0, baseline(placed.line + l)), headings[l]);
     for (std::size_t r = 0; r < placed.rows; ++r)
-      painter.drawText(QPointF(0, baseline(placed.line + headingLines + static_cast<int>(r))),
-                       Text(setting.Row(placed.part, placed.first + r)));
+      rowText.Draw(painter, QPointF(0, baseline(placed.line + headingLines + static_cast<int>(r))),
+                   setting.Row(placed.part, placed.first + r));
     const double top = placed.line * line;
     const double headFoot = (placed.line + headingLines) * line;
     const double foot = headFoot + static_cast<double>(placed.rows) * line;
