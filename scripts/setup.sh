@@ -17,10 +17,12 @@ set -euo pipefail
 # libqt6gui6); a few are named although nothing here depends on them:
 # libqt6opengl6-dev (Qt6Charts' CMake package asks for Qt6OpenGL), libixion-dev
 # and libboost-dev (the ixion headers that orcus's model includes, and the
-# Boost ones they include), fonts-liberation2 (the windows' fonts).
+# Boost ones they include), fonts-liberation2 (the windows' and the report's
+# fonts). libqt6printsupport6, which qt6-base-dev brings too, is named for the
+# report's printing.
 run=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libqt6printsupport6
   zlib1g-dev
   nlohmann-json3-dev
   liborcus-dev libixion-dev libboost-dev
@@ -29,11 +31,12 @@ run=(
   qt6-translations-l10n
 )
 
-# What the tests, the benchmarks, the fuzzer and the checks of CI add.
+# What the tests, the benchmarks, the fuzzer and the checks of CI add;
+# poppler-utils reads the report's PDF back (pdftotext, pdfimages).
 develop=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
-  git
+  git poppler-utils
 )
 
 # What building and checking the Debian package add (scripts/package.sh,

@@ -33,6 +33,8 @@ FileDialogSettings SettingsOf(FileDialog dialog) {
       return {"Открыть станцию", kStationOpenFilter, false};
     case FileDialog::ODDlg:
       return {"Загрузить суточный график", kDayOpenFilter, false};
+    case FileDialog::SRDlg:
+      return {"Сохранить отчёт", "Отчёт PDF (*.pdf)|*.pdf", true};
     case FileDialog::SPDlg:
     case FileDialog::SD_2:
     case FileDialog::SD_3:

@@ -15,6 +15,7 @@ enum class FileDialog {
   SSDlg,  // save a station file
   OSDlg,  // open a station file
   ODDlg,  // open a day profile (workbook, .csv or station file)
+  SRDlg,  // save the report (PDF)
 };
 
 struct FileDialogSettings {

@@ -261,6 +261,7 @@ class TForm1 {
   int resultTableStage = 0;  // the stage whose levels SG_2 holds
   // The text of eRM that SG_3 holds the split of (its pass: View::Distribution).
   std::optional<std::string> distributed;
+  std::string calculatedAt;  // the date and time the last forward pass ended
 
  private:
   void RunSpinChange(Spin spin);

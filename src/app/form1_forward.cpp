@@ -42,6 +42,7 @@ void TForm1::Button1Click() {
     WriteStageHeadings(SG_2, resultTableStage);
   }
   freshness.PassEnded(InputPrintNow());
+  calculatedAt = clock.ShortDate() + " " + clock.LongTime();
   unreachableNote = UnreachableStatus(result);
   buttons.ForwardPassDone();
   operatingChart.ResultsChanged(true);

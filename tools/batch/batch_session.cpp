@@ -14,8 +14,9 @@ int Session::Run() {
     // The day is read and checked before any pass.
     if (!options_.schedule.empty()) day_ = ReadSchedule();
     // The chart over heads needs no pass at the window's own heads.
-    if (options_.heads.empty() || !options_.results.empty() || !options_.distribute.empty())
-      Compute();
+    const bool computed =
+        options_.heads.empty() || !options_.results.empty() || !options_.distribute.empty();
+    if (computed) Compute();
     if (!options_.results.empty()) SaveResults();
     for (const std::string& power : options_.distribute) Distribute(power);
     if (!options_.heads.empty()) {
@@ -24,6 +25,10 @@ int Session::Run() {
       OperatingChartFiles();
     }
     if (!options_.schedule.empty()) Schedule();
+    if (!options_.report.empty()) {
+      if (computed && !operatingChart_) MakeOperatingChart();
+      WriteReport();
+    }
   } catch (const SessionFailed& failed) {
     return failed.code;
   } catch (const InputRefused&) {

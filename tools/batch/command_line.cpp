@@ -263,6 +263,8 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--schedule-picture") {
       options.schedulePicture = FileWithExtension(name, value(), {".png", ".jpg", ".jpeg", ".bmp"},
                                                   ".png, .jpg, .jpeg или .bmp");
+    } else if (name == "--report") {
+      options.report = FileWithExtension(name, value(), {".pdf"}, ".pdf");
     } else if (name.starts_with("-")) {
       Fail("неизвестный параметр " + name + " (список параметров: --help)");
     } else {
@@ -275,7 +277,7 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       Fail(
           "--heads: режимная карта по напорам строится по семейству характеристик: укажите "
           "--family (или --station с семейством)");
-    if (options.operatingChart.empty() && options.picture.empty())
+    if (options.operatingChart.empty() && options.picture.empty() && options.report.empty())
       Fail(
           "--heads: укажите, куда записать режимную карту по напорам: --operating-chart КНИГА "
           "и (или) --picture РИСУНОК");
@@ -330,6 +332,7 @@ std::string UsageText() {
                   [--picture РИСУНОК.png] [--json]
                   [--schedule ГРАФИК [--interval-minutes МИН] [--round-to-levels]
                    [--schedule-workbook КНИГА] [--schedule-picture РИСУНОК.png]]
+                  [--report ОТЧЁТ.pdf]
   hydroload-batch --family ФАЙЛ --step ШАГ --pmax P[,P...] --head H[,H...] ...
   hydroload-batch --station ФАЙЛ [--distribute P]... [--results КНИГА]
                   [--operating-chart КНИГА] [--picture РИСУНОК.png] [--json]
@@ -383,6 +386,9 @@ std::string UsageText() {
                      изменилось (иначе мощность не на уровне — ошибка)
   --schedule-workbook  сохранить план на сутки в книгу (.xlsx, .xls)
   --schedule-picture   нарисовать план на сутки (.png, .jpg, .jpeg, .bmp)
+  --report           отчёт в PDF (A4): исходные данные станции, распределение,
+                     режимная карта (таблица всех уровней и график), режимная
+                     карта по напорам и план на сутки — то, что рассчитано
 
 Списки значений разделяются запятыми, дробная часть — после точки. Каждый
 параметр, кроме --distribute, указывается один раз.

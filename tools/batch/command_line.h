@@ -50,6 +50,8 @@ struct BatchOptions {
   bool roundToLevels = false;
   std::string scheduleWorkbook;
   std::string schedulePicture;
+  // The report of everything computed (PDF).
+  std::string report;
   bool json = false;
   bool help = false;
 };

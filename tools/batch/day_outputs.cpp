@@ -69,6 +69,7 @@ void Session::Schedule() {
   } catch (const Exception& e) {
     Fail("суточный график", ErrorReportText(e.Message()));
   }
+  dayPlan_ = result;
   if (options_.json) {
     schedule_ = ScheduleJson(result, day);
   } else {

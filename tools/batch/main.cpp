@@ -22,9 +22,10 @@ int main(int argc, char* argv[]) {
     std::cout << hydro::batch::UsageText();
     return hydro::batch::kExitDone;
   }
-  // Pictures are drawn without a display, whatever the environment says.
+  // Pictures and the report are drawn without a display, whatever the
+  // environment says.
   std::unique_ptr<QApplication> app;
-  if (!options.picture.empty() || !options.schedulePicture.empty()) {
+  if (!options.picture.empty() || !options.schedulePicture.empty() || !options.report.empty()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A batch run has no session folder to miss: that notice is not an error.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {

@@ -9,13 +9,17 @@
 
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
+#include "app/cli/version.h"
 #include "app/day_schedule_page.h"
 #include "app/form1.h"
+#include "app/gui/report_painter.h"
+#include "app/report/report_sources.h"
 #include "app/results_save_command.h"
 #include "app/run_handler.h"
 #include "app/station_tables.h"
@@ -48,11 +52,21 @@ namespace hydro::batch {
 
 using json = nlohmann::ordered_json;
 
-// The status bar's clock does not tick in a batch run.
-class StillClock : public Clock {
+// The status bar's clock does not tick in a batch run; the forward pass reads
+// it once, for the report's time of the calculation.
+class BatchClock : public Clock {
  public:
-  std::string ShortDate() override { return {}; }
-  std::string LongTime() override { return {}; }
+  std::string ShortDate() override { return Now("%d.%m.%Y"); }
+  std::string LongTime() override { return Now("%H:%M:%S"); }
+
+ private:
+  static std::string Now(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, format, &local));
+  }
 };
 
 // Ends the session with an error already written to standard error.
@@ -110,10 +124,14 @@ class Session {
   void SaveResults();
   BackwardPassSettings Settings() const;
   void Distribute(const std::string& power);
+  // The operating chart of the last forward pass, kept for the report.
+  void MakeOperatingChart();
   void OperatingChartFiles();
   // "По напорам…" on the page "Режимная карта", the range typed into its
   // fields; its workbook and picture dialogs answered with the files asked for.
   void HeadsChartFiles();
+  // The report of what the session computed.
+  void WriteReport();
 
   DayProfile ReadSchedule();
   // The station file's repair windows added to a profile read from elsewhere.
@@ -127,7 +145,7 @@ class Session {
   std::ostream& out_;
   std::ostream& err_;
   BatchDialogs dialogs_;
-  StillClock clock_;
+  BatchClock clock_;
   // No chart is on screen: the main window's pictures are never asked for.
   ChartPictureWriter pictures_;
   // A long pass or save shows how far it is when the standard error is a terminal.
@@ -139,6 +157,8 @@ class Session {
   std::optional<DayProfile> stationDay_;       // and its day
   json schedule_;
   DayProfile day_;  // of --schedule
+  std::optional<OperatingChart> operatingChart_;
+  std::optional<DayResult> dayPlan_;
   int distributed_ = 0;
   json distributions_ = json::array();
 };

@@ -100,13 +100,18 @@ void Session::Distribute(const std::string& power) {
        << "Экономия против наименьшего числа, %:\t" << fixed(percentOf(savedFewest)) << '\n';
 }
 
-void Session::OperatingChartFiles() {
-  const std::string step = "режимная карта";
-  OperatingChart chart;
-  Event(step, [&] {
+void Session::MakeOperatingChart() {
+  OperatingChart& chart = operatingChart_.emplace();
+  Event("режимная карта", [&] {
     chart = BuildOperatingChart(Settings(),
                                 {form_.owner, form_.SG_O, form_.SG_1, form_.SG_2, form_.SG_Nap});
   });
+}
+
+void Session::OperatingChartFiles() {
+  const std::string step = "режимная карта";
+  MakeOperatingChart();
+  const OperatingChart& chart = *operatingChart_;
   if (!options_.operatingChart.empty()) {
     const StoreResult stored = SaveOperatingChart(chart, options_.operatingChart);
     if (!stored.ok) Fail(step, stored.reason);
@@ -146,6 +151,19 @@ void Session::HeadsChartFiles() {
     const BatchDialogs::Shown& told = dialogs_.informations.back();
     if (told.text != kSaved) Fail(step, told.detail.empty() ? told.text : told.detail);
   }
+}
+
+void Session::WriteReport() {
+  Event("отчёт", [&] {
+    ReportSources sources = ReportSourcesOf(form_, kProgramVersion);
+    if (!options_.station.empty()) sources.stationFile = options_.station;
+    if (operatingChart_) sources.operatingChart = &*operatingChart_;
+    if (dayPlan_) {
+      sources.dayResult = &*dayPlan_;
+      sources.dayProfile = &day_;
+    }
+    WriteReportPdf(MakeReport(sources), options_.report, progress_);
+  });
 }
 
 }  // namespace hydro::batch

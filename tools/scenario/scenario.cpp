@@ -39,6 +39,8 @@ const char* DialogName(FileDialog dialog) {
       return "OSDlg";
     case FileDialog::ODDlg:
       return "ODDlg";
+    case FileDialog::SRDlg:
+      return "SRDlg";
     case FileDialog::SD_3:
       break;
   }

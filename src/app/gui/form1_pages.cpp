@@ -16,6 +16,7 @@
 #include "app/gui/grid_view.h"
 #include "app/gui/key_filter_object.h"
 #include "app/gui/operating_chart_view.h"
+#include "app/gui/qt_report_output.h"
 #include "app/gui/window_parts.h"
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/chart_widget.h"
@@ -121,9 +122,10 @@ void Form1View::BuildStationBar(QWidget* panel) {
   AddButton(Button::Button13, "Сохранить станцию…", stationBar, {175, 0, 170, 25});
   auto* family = new QPushButton(QStringLiteral("Загрузить семейство…"), stationBar);
   family->setObjectName(QStringLiteral("btFamily"));
-  family->setGeometry(0, 31, 345, 25);
+  family->setGeometry(0, 31, 170, 25);
   connect(family, &QPushButton::clicked, this,
           [this] { Dispatch([this] { model_.btFamilyClick(); }); });
+  AddReportButtons(*this, model_, stationBar, {175, 31, 170, 25});
   KeepGrowing(stationBar, {928, 521, 345, 56}, {1, 1, 0, 0});
 }
 

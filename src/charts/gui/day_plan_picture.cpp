@@ -112,10 +112,11 @@ QChart* MakeDaySpellsPlot(const DayPlanDrawing& d) {
   return plot;
 }
 
-void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
-                        const std::string& fileName) {
+namespace {
+
+// The picture's scene: both plots, one above the other.
+void LayOutScene(QGraphicsScene& scene, const DayResult& result, const DayProfile& profile) {
   const DayPlanDrawing drawing = DrawDayPlan(result, profile);
-  QGraphicsScene scene;
   QChart* loads = MakeDayLoadsPlot(drawing);  // the scene owns both
   QChart* spells = MakeDaySpellsPlot(drawing);
   scene.addItem(loads);
@@ -123,7 +124,22 @@ void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
   const double split = kDayPlanHeight * kLoadsPart;
   loads->setGeometry(0, 0, kDayPlanWidth, split);
   spells->setGeometry(0, split, kDayPlanWidth, kDayPlanHeight - split);
+}
+
+}  // namespace
+
+void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
+                        const std::string& fileName) {
+  QGraphicsScene scene;
+  LayOutScene(scene, result, profile);
   SaveScenePicture(scene, kDayPlanWidth, kDayPlanHeight, fileName);
+}
+
+void PaintDayPlan(QPainter& painter, const QRectF& target, const DayResult& result,
+                  const DayProfile& profile) {
+  QGraphicsScene scene;
+  LayOutScene(scene, result, profile);
+  PaintScene(painter, scene, target, kDayPlanWidth, kDayPlanHeight);
 }
 
 }  // namespace hydro

@@ -6,6 +6,8 @@
 #include "compute/day/day_schedule.h"
 
 class QChart;
+class QPainter;
+class QRectF;
 
 namespace hydro {
 
@@ -26,5 +28,10 @@ QChart* MakeDaySpellsPlot(const DayPlanDrawing& drawing);
 // operating chart's picture.
 void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
                         const std::string& fileName);
+
+// Draws the same picture into `target` of a painter (a page of a report), as
+// lines and areas that stay sharp when printed or zoomed.
+void PaintDayPlan(QPainter& painter, const QRectF& target, const DayResult& result,
+                  const DayProfile& profile);
 
 }  // namespace hydro

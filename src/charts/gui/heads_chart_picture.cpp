@@ -62,11 +62,8 @@ QColor CountColor(std::size_t index, std::size_t counts) {
                           index % 2 == 0 ? 0.92f : 0.98f);
 }
 
-}  // namespace
-
-QImage HeadsChartImage(const HeadsChart& chart, QSize size) {
-  const HeadsChartDrawing d = DrawHeadsChart(chart);
-
+// Draws the picture at `size` in the painter's coordinates as they stand.
+void PaintPicture(QPainter& painter, const HeadsChartDrawing& d, QSize size) {
   auto* plot = new QChart;  // the scene owns it
   QGraphicsScene scene;
   scene.addItem(plot);
@@ -99,19 +96,17 @@ QImage HeadsChartImage(const HeadsChart& chart, QSize size) {
   lines->attachAxis(y);
   plot->resize(size);
 
-  QImage picture(size, QImage::Format_RGB32);
-  picture.fill(Qt::white);
   {
-    QImage layout(picture.size(), QImage::Format_RGB32);  // lays the chart out
-    QPainter painter(&layout);
-    scene.render(&painter);
+    QImage layout(size, QImage::Format_RGB32);  // lays the chart out
+    QPainter layoutPainter(&layout);
+    scene.render(&layoutPainter);
   }
   const QRectF area = plot->plotArea();
   const auto at = [&](double power, double head) {
     return QPointF(area.left() + (power - x->min()) / (x->max() - x->min()) * area.width(),
                    area.bottom() - (head - y->min()) / (y->max() - y->min()) * area.height());
   };
-  QPainter painter(&picture);
+  painter.save();
   painter.setClipRect(area);
   for (const HeadsChartDrawing::Region& region : d.regions) {
     const std::size_t index = static_cast<std::size_t>(
@@ -161,7 +156,18 @@ QImage HeadsChartImage(const HeadsChart& chart, QSize size) {
       painter.drawText(box, Qt::AlignCenter, text);
     }
   }
-  painter.end();
+  painter.restore();
+}
+
+}  // namespace
+
+QImage HeadsChartImage(const HeadsChart& chart, QSize size) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    PaintPicture(painter, DrawHeadsChart(chart), size);
+  }
   return picture;
 }
 
@@ -169,6 +175,14 @@ void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName)
   const char* format = PictureFileFormat(fileName);
   StorePicture(HeadsChartImage(chart, QSize(kHeadsChartWidth, kHeadsChartHeight)), format,
                fileName);
+}
+
+void PaintHeadsChart(QPainter& painter, const QRectF& target, const HeadsChart& chart) {
+  painter.save();
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / kHeadsChartWidth, target.height() / kHeadsChartHeight);
+  PaintPicture(painter, DrawHeadsChart(chart), QSize(kHeadsChartWidth, kHeadsChartHeight));
+  painter.restore();
 }
 
 }  // namespace hydro

@@ -6,6 +6,9 @@
 
 #include "compute/chart/heads_chart.h"
 
+class QPainter;
+class QRectF;
+
 namespace hydro {
 
 // The picture's size in pixels.
@@ -23,5 +26,9 @@ QImage HeadsChartImage(const HeadsChart& chart, QSize size);
 // chart's picture. Needs a QApplication. Throws EFCreateError naming the file
 // when it cannot be written, or for a name asking for SVG.
 void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName);
+
+// Draws the same picture into `target` of a painter (a page of a report), as
+// areas, lines and text that stay sharp when printed or zoomed.
+void PaintHeadsChart(QPainter& painter, const QRectF& target, const HeadsChart& chart);
 
 }  // namespace hydro

@@ -132,13 +132,28 @@ QChart* MakeOperatingChartPlot(const OperatingChartDrawing& d, PlotPlace place) 
   return plot;
 }
 
-void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName) {
+namespace {
+
+// The picture's scene: the plot at the picture's size.
+void LayOutScene(QGraphicsScene& scene, const OperatingChart& chart) {
   QChart* plot =
       MakeOperatingChartPlot(DrawOperatingChart(chart, kPictureColumns));  // the scene owns it
-  QGraphicsScene scene;
   scene.addItem(plot);
   plot->resize(kOperatingChartWidth, kOperatingChartHeight);
+}
+
+}  // namespace
+
+void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName) {
+  QGraphicsScene scene;
+  LayOutScene(scene, chart);
   SaveScenePicture(scene, kOperatingChartWidth, kOperatingChartHeight, fileName);
+}
+
+void PaintOperatingChart(QPainter& painter, const QRectF& target, const OperatingChart& chart) {
+  QGraphicsScene scene;
+  LayOutScene(scene, chart);
+  PaintScene(painter, scene, target, kOperatingChartWidth, kOperatingChartHeight);
 }
 
 }  // namespace hydro

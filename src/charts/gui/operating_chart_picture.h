@@ -7,6 +7,8 @@
 
 class QChart;
 class QImage;
+class QPainter;
+class QRectF;
 
 namespace hydro {
 
@@ -31,5 +33,9 @@ QChart* MakeOperatingChartPlot(const OperatingChartDrawing& drawing,
 // the file when it cannot be written, and EFCreateError for a name that asks
 // for a format the picture is not made in (.svg).
 void SaveOperatingChartPicture(const OperatingChart& chart, const std::string& fileName);
+
+// Draws the same picture into `target` of a painter (a page of a report), as
+// lines and areas that stay sharp when printed or zoomed.
+void PaintOperatingChart(QPainter& painter, const QRectF& target, const OperatingChart& chart);
 
 }  // namespace hydro

@@ -127,10 +127,17 @@ void SaveScenePicture(QGraphicsScene& scene, int width, int height, const std::s
   picture.fill(Qt::white);
   {
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
+    PaintScene(painter, scene, QRectF(0, 0, width, height), width, height);
   }
   StorePicture(picture, format, fileName);
+}
+
+void PaintScene(QPainter& painter, QGraphicsScene& scene, const QRectF& target, int width,
+                int height) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  scene.render(&painter, target, QRectF(0, 0, width, height));
+  painter.restore();
 }
 
 }  // namespace hydro

@@ -12,6 +12,8 @@ class QImage;
 class QChart;
 class QGraphicsScene;
 class QLineSeries;
+class QPainter;
+class QRectF;
 class QValueAxis;
 
 namespace hydro {
@@ -43,6 +45,12 @@ const char* PictureFileFormat(const std::string& fileName);
 // Writes a drawn picture under the name, replacing a file there only once the
 // whole picture is written. Throws EFCreateError naming the file.
 void StorePicture(const QImage& picture, const char* format, const std::string& fileName);
+
+// Draws the scene's rectangle (0, 0, width, height) into `target` of the
+// painter, antialiased: on a picture as pixels, on a page of a PDF file or a
+// printer as lines, areas and text.
+void PaintScene(QPainter& painter, QGraphicsScene& scene, const QRectF& target, int width,
+                int height);
 
 // Renders the scene's rectangle (0, 0, width, height) on white and writes it
 // as PNG, or JPEG or BMP when the name ends so; an existing file is replaced
