@@ -68,6 +68,7 @@ class DaySchedulePage {
 
   // Changes with every change of the inputs above made through these.
   void InputsChanged() { ++inputsRevision_; }
+  std::uint64_t InputsRevision() const { return inputsRevision_; }
   // The intervals table has `rows` rows (new ones empty) and the units' table
   // `unitCount` rows (new ones the defaults).
   void SetIntervalCount(int rows);
@@ -113,6 +114,7 @@ class DaySchedulePage {
   std::string SummaryText() const;
 
  private:
+  std::vector<DayUnitInputs> unitsAside_;  // of units beyond the count (SetUnitCount)
   std::optional<DayResult> result_;
   DayProfile planned_;
   DayPlanDrawing drawing_;
