@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, FixedEnglishMessage, ::testing::ValuesIn(kCases
 
 // A stopped unit passes no water: a flow of 0 at power 0 has no efficiency
 // (its cell stays empty), while a flow of 0 at a power above 0 is refused
-// naming that very cell, not the one at power 0.
+// naming that very cell.
 TEST(StoppedUnit, NoEfficiencyAtPowerAndFlowBoth0) {
   TestWindow w;
   testing::EnterStation(w.form, testing::SmoothStation(3, 30, 10, 10));
@@ -108,10 +108,11 @@ TEST(StoppedUnit, NoEfficiencyAtPowerAndFlowBoth0) {
   EXPECT_NE(SG_1.Cell(2, 4), "");
 
   w.form.EditCell(InputTable::SG_1, 3, 1, "0");
+  w.form.LeaveTable(InputTable::SG_1);
   const std::optional<HandlerError> error = w.Click(Button::Button1);
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->kind, "EZeroDivide");
-  EXPECT_NE(error->detail.find("строка агрегата 1, столбец 3"), std::string::npos) << error->detail;
+  EXPECT_EQ(error->kind, "EInvalidInput");
+  EXPECT_NE(error->message.find("(строка 1, столбец 3)"), std::string::npos) << error->message;
 }
 
 }  // namespace
