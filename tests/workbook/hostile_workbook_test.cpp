@@ -211,7 +211,9 @@ TEST(HostileWorkbookTest, ADamagedStationFileIsRefusedCleanly) {
     damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
     testing::WriteFile(path, damaged);
     try {
-      const StationFileContents read = ReadStationFileContents(path);
+      // In this process, as the reader process reads it (that one spawned
+      // 300 times would make the test slow).
+      const StationFileContents read = StationFileFromSheets(ReadAllSheets(path), path);
       EXPECT_EQ(read.day.power, written.day.power) << "byte " << at;
       EXPECT_EQ(read.station.units[0].flow, written.station.units[0].flow) << "byte " << at;
     } catch (const EWorkbookError& e) {
