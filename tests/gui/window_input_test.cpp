@@ -27,7 +27,8 @@ TEST_F(WindowInput, ACountTypedOverAnotherKeepsWhatTheTablesShow) {
   EXPECT_EQ(Shown("SG_1", 3, 2), "16");
   EXPECT_EQ(Shown("SG_1", 2, 3), "");
   EXPECT_EQ(Heading("SG_O", Qt::Vertical, 31), "32");
-  EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 0), "P32э\nкВт");
+  EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 0), "P32э");  // one heading row before a pass
+  EXPECT_EQ(Shown("SG_2", 0, 1), "кВт");
   Snapshot("count_32_keeps_values");
 }
 
