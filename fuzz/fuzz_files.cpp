@@ -40,9 +40,10 @@ std::string Ole2File(const std::string& streamName, std::string_view stream) {
   return out;
 }
 
-TemporaryFile::TemporaryFile(std::string_view bytes) {
+TemporaryFile::TemporaryFile(std::string_view bytes, std::string_view suffix) {
   std::string pattern = (std::filesystem::temp_directory_path() / "hydro-fuzz-XXXXXX").string();
-  const int fd = mkstemp(pattern.data());
+  pattern += suffix;
+  const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
   if (fd < 0) throw std::runtime_error("mkstemp");
   path_ = pattern;
   std::size_t done = 0;

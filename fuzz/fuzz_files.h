@@ -17,10 +17,11 @@ std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& me
 // An OLE2 compound file holding one stream.
 std::string Ole2File(const std::string& streamName, std::string_view stream);
 
-// A file under the temporary folder holding bytes; removed when destroyed.
+// A file under the temporary folder holding bytes, its name ending in
+// `suffix` (".csv"); removed when destroyed.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::string_view bytes);
+  explicit TemporaryFile(std::string_view bytes, std::string_view suffix = {});
   ~TemporaryFile();
   const std::string& Path() const { return path_; }
 

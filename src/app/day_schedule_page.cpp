@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/box_text.h"
+#include "app/kept_beyond.h"
+#include "app/results_freshness.h"
+#include "app/results_save_command.h"
 #include "app/save_names.h"
 #include "app/save_progress.h"
 #include "tables/errors.h"
@@ -97,7 +101,7 @@ void DaySchedulePage::SetIntervalCount(int rows) {
 }
 
 void DaySchedulePage::SetUnitCount(int unitCount) {
-  units.resize(std::max(unitCount, 0));
+  ResizeKeeping(units, unitsAside_, static_cast<std::size_t>(std::max(unitCount, 0)));
   InputsChanged();
 }
 
@@ -169,6 +173,7 @@ void DaySchedulePage::TakeProfile(const DayProfile& profile) {
 
 void DaySchedulePage::TakeUnits(const Station& station) {
   units.resize(station.UnitCount());
+  unitsAside_.clear();  // another station's units
   for (int u = 1; u <= station.UnitCount(); ++u) {
     units[u - 1].startCost = station.units[u - 1].startCost;
     units[u - 1].minRunning = station.units[u - 1].minRunning;

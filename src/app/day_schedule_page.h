@@ -112,6 +112,7 @@ class DaySchedulePage {
   std::string SummaryText() const;
 
  private:
+  std::vector<DayUnitInputs> unitsAside_;  // of units beyond the count (SetUnitCount)
   std::optional<DayResult> result_;
   DayProfile planned_;
   DayPlanDrawing drawing_;

@@ -104,8 +104,8 @@ std::string ForwardDivision(const PassInputs& in, bool zeroByZero) {
     return HeadCell(1) + ": напор равен 0, и при расчёте КПД агрегата 1 получается " + what +
            ". Введите напор больше 0 и нажмите «Вычислить».";
   if (in.N >= 1)
-    for (int j = 1; j <= in.M; ++j)
-      if (ValueOr0(in.SG_1.Cell(j, 1)) == 0)
+    for (int j = 1; j <= in.M; ++j)  // a stopped unit's point (power 0) has no efficiency
+      if (ValueOr0(in.SG_1.Cell(j, 1)) == 0 && ValueOr0(in.SG_1.Cell(j, 0)) != 0)
         return FlowCell(j, 1) + ": расход равен 0 (пустая ячейка считается нулём), и при " +
                "расчёте КПД агрегата 1 получается " + what +
                ". Введите расход больше 0 и нажмите «Вычислить».";

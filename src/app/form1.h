@@ -132,6 +132,9 @@ class TForm1 {
   void seNAChange();
   void seKRVChange();
   void seSHVCChange();
+  // The unit rows of SG_1, SG_O and SG_Nap become blank, those out of view
+  // too, and the rows in view are numbered: another station takes the window.
+  void ForgetUnitRows();
   void rbKOClick();
   void SG_1Exit();
   void SG_OExit();
@@ -182,6 +185,13 @@ class TForm1 {
   std::optional<HeadFamily> family;
   std::string familyFile;
   std::string FamilyText;
+  // The decimals the family's sheets give their flows (up to 6), with which
+  // the window shows the flows derived from it; SG_1 keeps every digit for
+  // the passes. -1 while no family is in use.
+  int familyDecimals = -1;
+  // What the window shows of a cell of SG_1: its text, or a derived flow
+  // rounded ("7,75714285714286" as "7,76").
+  std::string ShownFlowText(int col, int row) const;
   void btFamilyClick();  // "Загрузить семейство…"
   void DeriveFromFamily();
   void DropFamily(const std::string& why);
@@ -278,6 +288,7 @@ class TForm1 {
   } printCache_;
   std::uint64_t OwnRevision(View view) const;
   std::array<ViewStamp, kViewCount> viewStamps_{};
+  std::vector<bool> repairMarksAside_;  // of units beyond seNA, kept for their return
 };
 
 }  // namespace hydro

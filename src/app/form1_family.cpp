@@ -1,5 +1,7 @@
 // The family of characteristics at several heads in the window: loaded from a
 // workbook, SG_1 derived from it at the heads of SG_Nap.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -28,6 +30,24 @@ std::string Sheets(const HeadFamily& family, const HeadBracket& b) {
   const auto& sheets = family.Sheets();
   if (b.lower == b.upper) return "лист «" + sheets[b.lower].name + "»";
   return "между листами «" + sheets[b.lower].name + "» и «" + sheets[b.upper].name + "»";
+}
+
+// The most decimals a flow of the family's sheets has (up to 6): the
+// precision its derived flows are shown with.
+int SheetDecimals(const HeadFamily& family) {
+  constexpr int kMost = 6;
+  int most = 0;
+  for (const HeadSheet& sheet : family.Sheets())
+    for (const auto& unit : sheet.flows)
+      for (const std::optional<double>& flow : unit) {
+        if (!flow) continue;
+        const std::string text = NumberText(static_cast<long double>(*flow));
+        const std::size_t comma = text.find(',');
+        if (text.find('E') != std::string::npos) return kMost;
+        if (comma != std::string::npos)
+          most = std::max(most, static_cast<int>(text.size() - comma - 1));
+      }
+  return std::min(most, kMost);
 }
 
 }  // namespace
@@ -106,14 +126,26 @@ void TForm1::DeriveFromFamily() {
             said;
   }
   FamilyText = text + ".";
+  familyDecimals = SheetDecimals(f);  // shown as precise as the sheets
   inputsChanged = true;
   buttons.InputChanged();
   if (refused) throw *refused;
 }
 
 void TForm1::DropFamily(const std::string& why) {
+  familyDecimals = -1;
   FamilyText = "Семейство «" + FileName(familyFile) + "» не используется: " + why + ".";
   family.reset();
+}
+
+std::string TForm1::ShownFlowText(int col, int row) const {
+  const std::string_view text = SG_1.Cell(col, row);
+  long double value = 0;
+  if (familyDecimals < 0 || col < 1 || row < 1 || row > seNA.Value() ||
+      !TryParseNumber(text, value) || !(std::fabs(value) < 1e15L))
+    return std::string(text);
+  const long double scale = std::pow(10.0L, familyDecimals);
+  return NumberText(std::round(value * scale) / scale);
 }
 
 }  // namespace hydro

@@ -1,6 +1,9 @@
 // The first page's input tables: headings, shapes that follow the counts and
 // the limits mode, and the edits that make the forward pass available again.
+#include <algorithm>
+
 #include "app/form1.h"
+#include "app/kept_beyond.h"
 #include "compute/pass/stage_tables.h"
 
 namespace hydro {
@@ -15,11 +18,15 @@ void WriteStageHeadings(TextTable& SG_2, int N) {
   SG_2.SetCell(2, 0, UnitLoadHeading(N));
 }
 
-// Every stored cell of the row goes, also beyond the column count; the unit
-// number stays in column 0.
-void BlankUnitRow(TextTable& table, int u) {
+// A row that comes into view keeps what was typed into it while it was a
+// unit row (its number in column 0: typing "32" over 4 passes through "3" and
+// must not lose unit 4); any other row (an efficiency row of a pass, a row
+// never used) is blanked whole, also beyond the column count.
+void ShowUnitRow(TextTable& table, int u) {
+  const std::string number = std::to_string(u);
+  if (table.Cell(0, u) == number) return;
   table.ClearRow(u);
-  table.SetCell(0, u, std::to_string(u));
+  table.SetCell(0, u, number);
 }
 
 }  // namespace
@@ -29,9 +36,9 @@ void TForm1::TabSheet1Show() {
   SG_1.SetCell(0, 0, kUnitNumberHeading);
   WriteStageHeadings(SG_2, N);
   SG_2.SetCell(3, 0, "КПД");
-  SG_2.SetCell(0, 1, "МВт");
+  SG_2.SetCell(0, 1, "кВт");
   SG_2.SetCell(1, 1, "м3/с");
-  SG_2.SetCell(2, 1, "МВт");
+  SG_2.SetCell(2, 1, "кВт");
   SG_2.SetCell(3, 1, "Н (м)");  // Cyrillic capital En
   SG_O.SetCell(0, 0, kUnitNumberHeading);
   SG_O.SetCell(1, 0, "Pmin");
@@ -58,14 +65,23 @@ void TForm1::seNAChange() {
     SG_Nap.SetRowCount(N + 1);
     SG_Nap.SetFixedRows(1);
     for (int u = 1; u <= N; ++u) {
-      BlankUnitRow(SG_1, u);
-      BlankUnitRow(SG_O, u);
-      BlankUnitRow(SG_Nap, u);
+      ShowUnitRow(SG_1, u);
+      ShowUnitRow(SG_O, u);
+      ShowUnitRow(SG_Nap, u);
     }
   }
-  // Units that remain keep their marks; those beyond N lose theirs.
-  RepairMarks.resize(static_cast<std::size_t>(N));
+  // Units that remain keep their marks; those beyond N keep theirs aside.
+  ResizeKeeping(RepairMarks, repairMarksAside_, static_cast<std::size_t>(std::max(N, 0)));
   buttons.InputChanged();
+}
+
+void TForm1::ForgetUnitRows() {
+  const int N = std::max(0, seNA.Value());
+  for (TextTable* table : {&SG_1, &SG_O, &SG_Nap}) {
+    for (int r = 1; r < table->StoredRows(); ++r) table->ClearRow(r);
+    for (int u = 1; u <= N && u < table->RowCount(); ++u) table->SetCell(0, u, std::to_string(u));
+  }
+  repairMarksAside_.clear();
 }
 
 void TForm1::seKRVChange() {

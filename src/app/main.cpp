@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include "app/cli/command_line.h"
 #include "app/form1.h"
@@ -8,6 +10,7 @@
 #include "app/gui/qt_progress.h"
 #include "app/gui/qt_settings.h"
 #include "app/gui/system_clock.h"
+#include "app/station_recovery.h"
 #include "charts/gui/chart_bitmap.h"
 
 int main(int argc, char* argv[]) {
@@ -53,11 +56,32 @@ int main(int argc, char* argv[]) {
   for (hydro::ChartWindowWidget* window : {&form2, &form3})
     QObject::connect(&mainWindow, &hydro::Form1View::Refreshed, window,
                      &hydro::ChartWindowWidget::RefreshMark);
-  QObject::connect(&mainWindow, &hydro::Form1View::Closed, &app, &QApplication::quit);
+  // The unsaved station is copied a few seconds after a change, offered back
+  // after a crash, and removed by a clean close.
+  hydro::StationRecovery recovery(
+      form1, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+  QObject::connect(&mainWindow, &hydro::Form1View::Closed, &app, [&recovery, &app] {
+    recovery.Remove();
+    app.quit();
+  });
+  QTimer recoveryTimer;
+  QObject::connect(&recoveryTimer, &QTimer::timeout, [&recovery] {
+    // Not while a dialog or a long command has the window: its inputs may be
+    // half-changed then.
+    if (QApplication::activeModalWidget() != nullptr) return;
+    try {
+      recovery.Keep();
+    } catch (const std::exception&) {
+      // A copy that cannot be written is tried again at the next tick; the
+      // user's work goes on.
+    }
+  });
+  recoveryTimer.start(3000);
 
   // The window shows with its first page, whose show handler writes the
   // input tables' headings.
   mainWindow.Dispatch([&form1] { form1.Start(); });
   mainWindow.show();
+  mainWindow.Dispatch([&recovery] { recovery.OfferAtStart(); });
   return app.exec();
 }

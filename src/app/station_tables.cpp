@@ -64,11 +64,12 @@ Station StationFromWindow(const TForm1& form) {
 void StationToWindow(TForm1& form, const Station& station) {
   const int N = station.UnitCount();
   const int M = station.PointCount();
-  // From 0, as a user erases the count and types it: the tables are blanked
-  // and shaped whatever the counts were.
+  // From 0, as a user erases the count and types it: the tables are shaped
+  // whatever the counts were; nothing of the station before stays in them.
   form.SetSpinText(Spin::seNA, "0");
   form.SetSpinText(Spin::seNA, std::to_string(N));
   form.LeaveSpin(Spin::seNA);
+  form.ForgetUnitRows();
   form.SetSpinText(Spin::seKRV, "0");
   form.SetSpinText(Spin::seKRV, std::to_string(M));
   form.LeaveSpin(Spin::seKRV);

@@ -24,8 +24,8 @@ void AddCellPoint(Series& series, const TextTable& table, int xCol, int xRow, in
 }  // namespace
 
 ChartTitles FamilyTitles(Family family) {
-  if (family == Family::Flow) return {"Расходные характеристики", "P, МВт", "Q, м3/с"};
-  return {"Рабочие характеристики", "P, МВт", "КПД, %"};
+  if (family == Family::Flow) return {"Расходные характеристики", "P, кВт", "Q, м3/с"};
+  return {"Рабочие характеристики", "P, кВт", "КПД, %"};
 }
 
 std::string SeriesTitle(int j) {

@@ -165,6 +165,7 @@ std::size_t PutDoubleFixedText(double x, char* out) {
 }
 
 void MakeExtendedFixedText(long double x, TextBuffer& out) {
+  if (std::isnan(x)) return;  // no number (an efficiency that has none): no text
   const auto asDouble = static_cast<double>(x);
   if (static_cast<long double>(asDouble) == x) {
     const std::size_t size = PutDoubleFixedText(asDouble, out.end);
@@ -229,6 +230,10 @@ void WriteNumberText(double x, CellText& text) {
 }
 
 void WriteFixedText(double x, CellText& text) {
+  if (std::isnan(x)) {
+    text = std::string_view();
+    return;
+  }
   text.Compose([&](char* bytes) { return PutDoubleFixedText(x, bytes); });
   if (!text.Empty()) return;
   TextBuffer out;

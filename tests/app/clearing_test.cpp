@@ -61,7 +61,7 @@ TEST_F(Clearing, ClearAllEmptiesResultsAndCharacteristics) {
   EXPECT_EQ(f.SG_1.ColCount(), 3);
   EXPECT_TRUE(CellsAre(f.SG_2, 0, 0,
                        {{"P3э", "Q3э", "P3(P3э)", "КПД", ""},
-                        {"МВт", "м3/с", "МВт", "Н (м)", ""},
+                        {"кВт", "м3/с", "кВт", "Н (м)", ""},
                         {"", "", "", "", ""},
                         {"", "", "", "", ""}}));
   EXPECT_EQ(f.SG_2.RowCount(), 4);

@@ -94,5 +94,26 @@ TEST_P(FixedEnglishMessage, GetsARussianDetailNamingTheCell) {
 INSTANTIATE_TEST_SUITE_P(Errors, FixedEnglishMessage, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// A stopped unit passes no water: a flow of 0 at power 0 has no efficiency
+// (its cell stays empty), while a flow of 0 at a power above 0 is refused
+// naming that very cell.
+TEST(StoppedUnit, NoEfficiencyAtPowerAndFlowBoth0) {
+  TestWindow w;
+  testing::EnterStation(w.form, testing::SmoothStation(3, 30, 10, 10));
+  for (int u = 1; u <= 3; ++u) w.form.EditCell(InputTable::SG_1, 1, u, "0");
+  ASSERT_FALSE(w.Click(Button::Button1));
+  const TextTable& SG_1 = w.form.SG_1;
+  ASSERT_EQ(SG_1.Cell(0, 4), "КПД");
+  EXPECT_EQ(SG_1.Cell(1, 4), "");
+  EXPECT_NE(SG_1.Cell(2, 4), "");
+
+  w.form.EditCell(InputTable::SG_1, 3, 1, "0");
+  w.form.LeaveTable(InputTable::SG_1);
+  const std::optional<HandlerError> error = w.Click(Button::Button1);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->kind, "EInvalidInput");
+  EXPECT_NE(error->message.find("(строка 1, столбец 3)"), std::string::npos) << error->message;
+}
+
 }  // namespace
 }  // namespace hydro

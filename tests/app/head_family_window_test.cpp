@@ -108,6 +108,21 @@ TEST_F(FamilyWindow, SG_1IsTheFamilyAtTheHeadsOfSG_Nap) {
   }
 }
 
+// The window shows a derived flow as precise as the sheets (one decimal
+// here); the cell keeps every digit, which the passes read.
+TEST_F(FamilyWindow, DerivedFlowsShowAsPreciseAsTheSheets) {
+  w.form.ChooseLimitsMode(1);
+  ASSERT_FALSE(Load());
+  ASSERT_FALSE(Heads("80", "85"));
+  EXPECT_EQ(w.form.SG_1.Cell(1, 1).substr(0, 10), "21,4285714");  // 22 - 2 * 2 / 7
+  EXPECT_EQ(w.form.ShownFlowText(1, 1), "21,4");
+  EXPECT_EQ(w.form.ShownFlowText(2, 2), "40");
+  EXPECT_EQ(w.form.ShownFlowText(1, 0), "10");        // the power points as they are
+  w.form.EditCell(InputTable::SG_1, 2, 1, "40,123");  // typed: no family, no rounding
+  EXPECT_EQ(w.form.ShownFlowText(2, 1), "40,123");
+  EXPECT_EQ(w.form.ShownFlowText(1, 1), w.form.SG_1.Cell(1, 1));
+}
+
 TEST_F(FamilyWindow, OneHeadForEveryUnitWithTheSameLimits) {
   w.form.ChooseLimitsMode(0);
   ASSERT_FALSE(Load());

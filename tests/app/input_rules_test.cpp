@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/station_tables.h"
 #include "support/hand_tables.h"
 #include "support/table_compare.h"
 #include "support/test_window.h"
@@ -34,7 +35,7 @@ class InputRules : public ::testing::Test {
 TEST_F(InputRules, TheFirstPageShowsTheHeadings) {
   EXPECT_EQ(f.SG_1.Cell(0, 0), "Номер агрегата");
   EXPECT_TRUE(
-      CellsAre(f.SG_2, 0, 0, {{"P0э", "Q0э", "P0(P0э)", "КПД"}, {"МВт", "м3/с", "МВт", "Н (м)"}}));
+      CellsAre(f.SG_2, 0, 0, {{"P0э", "Q0э", "P0(P0э)", "КПД"}, {"кВт", "м3/с", "кВт", "Н (м)"}}));
   EXPECT_TRUE(CellsAre(f.SG_O, 0, 0, {{"Номер агрегата", "Pmin", "Pmax"}}));
   EXPECT_TRUE(CellsAre(f.SG_Nap, 0, 0, {{"№", "H (м)"}}));
   EXPECT_EQ(f.SG_2.Cell(3, 1), "\u041d (м)");    // Cyrillic En
@@ -59,7 +60,7 @@ TEST_F(InputRules, ShowingThePageAgainRewritesHeadingsOnly) {
   EXPECT_EQ(ShapeOf(f.SG_1), (Shape{4, 3, 1, 0}));
 }
 
-TEST_F(InputRules, RaisingTheUnitCountBlanksTheUnitRows) {
+TEST_F(InputRules, RaisingTheUnitCountKeepsTheRowsAndBlanksTheNewOnes) {
   Type(Spin::seNA, "2");
   Type(Spin::seKRV, "2");
   WriteRow(f.SG_1, 0, 1, {"10", "20"});
@@ -68,20 +69,73 @@ TEST_F(InputRules, RaisingTheUnitCountBlanksTheUnitRows) {
   WriteRow(f.SG_O, 1, 1, {"0", "50"});
   WriteRow(f.SG_Nap, 2, 1, {"30"});
   f.SG_1.SetCell(0, 3, "КПД");  // an efficiency row below the units
+  f.SG_1.SetCell(1, 3, "87,000");
   Type(Spin::seNA, "3");
   EXPECT_TRUE(CellsAre(f.SG_1, 0, 0,
                        {{"Номер агрегата", "10", "20", ""},
-                        {"1", "", "", ""},
-                        {"2", "", "", ""},
+                        {"1", "1,5", "2,5", ""},
+                        {"2", "3", "4", "beyond the columns"},
                         {"3", "", "", ""}}));
-  EXPECT_TRUE(
-      CellsAre(f.SG_O, 0, 0,
-               {{"Номер агрегата", "Pmin", "Pmax"}, {"1", "", ""}, {"2", "", ""}, {"3", "", ""}}));
-  EXPECT_TRUE(CellsAre(f.SG_Nap, 0, 0, {{"№", "H (м)"}, {"1", ""}, {"2", ""}, {"3", ""}}));
+  EXPECT_TRUE(CellsAre(
+      f.SG_O, 0, 0,
+      {{"Номер агрегата", "Pmin", "Pmax"}, {"1", "0", "50"}, {"2", "", ""}, {"3", "", ""}}));
+  EXPECT_TRUE(CellsAre(f.SG_Nap, 0, 0, {{"№", "H (м)"}, {"1", ""}, {"2", "30"}, {"3", ""}}));
   EXPECT_EQ(ShapeOf(f.SG_1), (Shape{3, 4, 1, 0}));
   EXPECT_EQ(ShapeOf(f.SG_O), (Shape{3, 4, 1, 1}));
   EXPECT_EQ(ShapeOf(f.SG_Nap), (Shape{2, 4, 1, 1}));
   EXPECT_TRUE(CellsAre(f.SG_2, 0, 0, {{"P3э", "Q3э", "P3(P3э)", "КПД"}}));
+}
+
+// "32" typed over 4 passes through 3, and erasing the count passes through 0:
+// nothing typed for units 1 ... 4 is lost on the way, neither their rows nor
+// their repair marks nor their day's data.
+TEST_F(InputRules, ACountTypedDigitByDigitLosesNothing) {
+  Type(Spin::seNA, "4");
+  Type(Spin::seKRV, "2");
+  WriteRow(f.SG_1, 0, 1, {"0", "100"});
+  for (int u = 1; u <= 4; ++u) {
+    const std::string n = std::to_string(u);
+    WriteRow(f.SG_1, u, 1, {n + ",5", n + "0"});
+    WriteRow(f.SG_O, u, 1, {"0", n + "00"});
+    WriteRow(f.SG_Nap, u, 1, {"8" + n});
+  }
+  f.ChooseLimitsMode(1);
+  f.SetRepairMark(4, true);
+  f.DayUnitsFollowStation();
+  f.daySchedule.units[3].startCost = 44;
+  for (const char* typed : {"3", "32", "3", "", "4"}) {
+    Type(Spin::seNA, typed);
+    f.DayUnitsFollowStation();
+  }
+  for (int u = 1; u <= 4; ++u) {
+    const std::string n = std::to_string(u);
+    EXPECT_TRUE(CellsAre(f.SG_1, 0, u, {{n, n + ",5", n + "0"}})) << u;
+    EXPECT_TRUE(CellsAre(f.SG_O, 0, u, {{n, "0", n + "00"}})) << u;
+    EXPECT_TRUE(CellsAre(f.SG_Nap, 0, u, {{n, "8" + n}})) << u;
+  }
+  EXPECT_EQ(f.RepairMarks, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(f.daySchedule.units[3].startCost, 44);
+  Type(Spin::seNA, "32");  // the new units come blank and numbered
+  EXPECT_TRUE(CellsAre(f.SG_1, 0, 32, {{"32", "", ""}}));
+  EXPECT_TRUE(CellsAre(f.SG_O, 0, 5, {{"5", "", ""}}));
+  EXPECT_EQ(f.RepairMarks.size(), 32u);
+  EXPECT_FALSE(f.RepairMarks[4]);
+}
+
+// A station opened over a larger one leaves nothing of it behind: raising
+// the count afterwards shows blank rows, not the earlier station's units.
+TEST_F(InputRules, AnotherStationLeavesNoRowsOfTheOneBefore) {
+  Type(Spin::seNA, "3");
+  WriteRow(f.SG_O, 3, 1, {"0", "70"});
+  f.SetRepairMark(3, true);
+  Station two;
+  two.step = 10;
+  two.limitsMode = 1;
+  two.units.resize(2);
+  StationToWindow(f, two);
+  Type(Spin::seNA, "3");
+  EXPECT_TRUE(CellsAre(f.SG_O, 0, 3, {{"3", "", ""}}));
+  EXPECT_EQ(f.RepairMarks, (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(InputRules, NoUnitsLeavesOnlyTheHeadingRows) {

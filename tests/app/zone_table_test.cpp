@@ -166,8 +166,9 @@ TEST_F(ZonesPage, RepairMarksFollowTheNumberOfUnits) {
   f.SetRepairMark(4, true);  // no such unit: nothing happens
   ASSERT_TRUE(f.SetSpinText(Spin::seNA, "2"));
   EXPECT_EQ(f.RepairMarks, (std::vector<bool>{true, false}));
+  // Unit 3 comes back with its mark, as its rows come back; unit 4 is new.
   ASSERT_TRUE(f.SetSpinText(Spin::seNA, "4"));
-  EXPECT_EQ(f.RepairMarks, (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(f.RepairMarks, (std::vector<bool>{true, false, true, false}));
   // A negative number stops the change before the marks.
   EXPECT_TRUE(w.Run([&] { f.SetSpinText(Spin::seNA, "-3"); }));
   EXPECT_EQ(f.RepairMarks.size(), 4u);

@@ -39,7 +39,7 @@ struct CharacteristicTables {
                                            "Q" + std::to_string(n) + "э", "P", "КПД"};
     for (int c = 0; c < 4; ++c) {
       t.SetCell(c, 0, heads[c]);
-      t.SetCell(c, 1, "МВт");
+      t.SetCell(c, 1, "кВт");
     }
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (int c = 0; c < 4; ++c) t.SetCell(c, static_cast<int>(r) + 2, rows[r][c]);

@@ -298,7 +298,7 @@ TEST(ForwardPass, StageTablesOfThreeUnits) {
   EXPECT_EQ(stg1->FixedRows(), 2);
   EXPECT_EQ(stg1->FixedCols(), 0);
   EXPECT_TRUE(
-      CellsAre(*stg1, 0, 0, {{"P2э", "Q2э", "P2(P2э)", "КПД"}, {"МВт", "м3/с", "МВт", "Н (м)"}}));
+      CellsAre(*stg1, 0, 0, {{"P2э", "Q2э", "P2(P2э)", "КПД"}, {"кВт", "м3/с", "кВт", "Н (м)"}}));
   EXPECT_EQ(ColumnTexts(*stg1, 0, 2, 21), Descending(200, 10, 10));
   EXPECT_EQ(stg2->RowCount(), 32);
   EXPECT_TRUE(CellsAre(*stg2, 0, 0, {{"P3э", "Q3э", "P3(P3э)", "КПД"}}));

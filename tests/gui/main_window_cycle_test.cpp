@@ -16,8 +16,8 @@ TEST_F(CycleOnScreen, TypedStationThroughBothPassesAndClearing) {
   ClickButton(Button::Button1);
   ASSERT_TRUE(dialogs.errorReports.empty()) << dialogs.errorReports[0];
   EXPECT_EQ(EnabledButtons(), (std::set<int>{2, 3, 4}));
-  EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 0), "P2э\nМВт");
-  EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 2), "P2(P2э)\nМВт");
+  EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 0), "P2э\nкВт");
+  EXPECT_EQ(Heading("SG_2", Qt::Horizontal, 2), "P2(P2э)\nкВт");
   const std::vector<std::vector<std::string>> levels = {
       {"40", "36", "20"}, {"30", "26", "20"}, {"20", "16", "20"}, {"10", "10", "0"}};
   ASSERT_EQ(ShownRows("SG_2"), 4);

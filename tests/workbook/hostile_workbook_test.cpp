@@ -7,10 +7,13 @@
 #include <filesystem>
 
 #include "tables/errors.h"
+#include "tables/number_text.h"
 #include "workbook/fixture_files.h"
+#include "workbook/read/station_file.h"
 #include "workbook/read/workbook_reader.h"
 #include "workbook/read/zip_package.h"
 #include "workbook/sheet_grid.h"
+#include "workbook/write/station_book.h"
 #include "workbook/write/workbook_writer.h"
 
 namespace hydro {
@@ -165,6 +168,85 @@ TEST(HostileWorkbookTest, ADamagedPackageNeverLoadsOtherValues) {
     }
     EXPECT_GT(refused, 0) << ext;
   }
+}
+
+// A station with a day: every sheet of a station file in use.
+StationFileContents DayStation() {
+  StationFileContents c;
+  Station& s = c.station;
+  s.powerPoints = {0, 1000, 2000.5};
+  s.step = 250;
+  s.limitsMode = 1;
+  s.units.resize(2);
+  s.units[0].flow = {9.5, 21.25, 33.125};
+  s.units[1].flow = {8, std::nullopt, 31};
+  for (StationUnit& u : s.units) {
+    u.pmax = 2000;
+    u.head = 85.5;
+  }
+  s.units[0].restriction.zones = {{200, 400}};
+  s.units[1].restriction.inRepair = true;
+  s.units[1].startCost = 300;
+  c.day.minutes = 30;
+  c.day.power = {1500, 2500, 1000};
+  c.day.reserve = {0, 100, 0};
+  c.day.runningBefore = {true, false};
+  c.day.repair = {{}, {false, true, true}};
+  return c;
+}
+
+// A station file damaged byte after byte opens as it was written or is
+// refused naming the file; its sheets damaged cell after cell are read or
+// refused naming the sheet, never anything else.
+TEST(HostileWorkbookTest, ADamagedStationFileIsRefusedCleanly) {
+  ScratchDir dir;
+  const StationFileContents written = DayStation();
+  const std::string good = dir.Path("good.xlsx");
+  ASSERT_TRUE(StationBook(written.station, nullptr, &written.day).Store(good).ok);
+  const std::string bytes = testing::ReadFile(good);
+  const std::string path = dir.Path("damaged.xlsx");
+  int refused = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += std::max<std::size_t>(1, bytes.size() / 300)) {
+    std::string damaged = bytes;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+    testing::WriteFile(path, damaged);
+    try {
+      // In this process, as the reader process reads it (that one spawned
+      // 300 times would make the test slow).
+      const StationFileContents read = StationFileFromSheets(ReadAllSheets(path), path);
+      EXPECT_EQ(read.day.power, written.day.power) << "byte " << at;
+      EXPECT_EQ(read.station.units[0].flow, written.station.units[0].flow) << "byte " << at;
+    } catch (const EWorkbookError& e) {
+      EXPECT_NE(std::string(e.what()).find("«" + path + "»"), std::string::npos) << e.what();
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+
+  const std::vector<NamedSheet> sheets = ReadAllSheets(good);
+  const char* hostile[] = {"", "-1", "1e308", "0,5", "100000", "да", "Агрегат"};
+  int cells = 0;
+  for (std::size_t k = 0; k < sheets.size(); ++k) {
+    const SheetValues& v = sheets[k].values;
+    for (int r = 0; r < v.RowCount(); ++r)
+      for (int c = 0; c < v.ColCount(); ++c)
+        for (const char* text : hostile) {
+          std::vector<NamedSheet> changed = sheets;
+          long double number = 0;
+          if (TryParseNumber(text, number))
+            changed[k].values.SetNumber(r, c, static_cast<double>(number));
+          else
+            changed[k].values.SetText(r, c, *text ? CellKind::kText : CellKind::kEmpty, text);
+          ++cells;
+          try {
+            StationFileFromSheets(changed, "ст.xlsx");
+          } catch (const EWorkbookError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Файл станции «ст.xlsx» не подходит", 0), 0u)
+                << e.what();
+          }
+        }
+  }
+  EXPECT_GT(cells, 300);
 }
 
 TEST(HostileWorkbookTest, ANumberCellThatHoldsNoFiniteNumberIsRefusedNamingTheCell) {

@@ -379,6 +379,28 @@ TEST(StationFile, FilesOfOtherProducersOpen) {
   }
 }
 
+// Made by hand without the sheets that hold only what a station may go
+// without: no sheet means none.
+TEST(StationFile, FilesWithoutTheOptionalSheetsOpen) {
+  const Station s = ReadStationFile(Corpus("station_openpyxl_no_zones.xlsx"));
+  ASSERT_EQ(s.UnitCount(), 2);
+  EXPECT_EQ(s.units[1].flow, (std::vector<std::optional<double>>{8, 21, std::nullopt}));
+  EXPECT_TRUE(s.units[1].restriction.inRepair);
+  for (const StationUnit& unit : s.units) EXPECT_TRUE(unit.restriction.zones.empty());
+
+  const StationFileContents day = ReadStationFileContents(Corpus("station_day_openpyxl.xlsx"));
+  EXPECT_EQ(day.day.power, (std::vector<double>{15000, 30000}));
+  EXPECT_EQ(day.day.reserve, (std::vector<double>{0, 2000}));
+  EXPECT_EQ(day.day.runningBefore, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(day.day.repair.empty());
+  for (const StationUnit& unit : day.station.units) {
+    EXPECT_EQ(unit.startCost, 0);
+    EXPECT_EQ(unit.minRunning, 1);
+    EXPECT_EQ(unit.minStopped, 1);
+    EXPECT_TRUE(unit.restriction.zones.empty());
+  }
+}
+
 std::string OpenError(const std::string& path) {
   try {
     ReadStationFile(path);

@@ -116,6 +116,10 @@ GridView* Form1View::AddInputTable(InputTable which, QWidget* parent) {
   // The power points stay in view above the flows, as the unit numbers do
   // beside them.
   if (which == InputTable::SG_1) view->FreezeFirstRow();
+  // Flows derived from a family show as precise as its sheets.
+  if (which == InputTable::SG_1)
+    view->TableModel()->SetShownText(
+        [this](int col, int row) { return model_.ShownFlowText(col, row); });
   inputTables_[which] = view;
   return view;
 }

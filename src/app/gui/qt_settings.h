@@ -20,9 +20,11 @@ class QtSettingsStore : public SettingsStore {
   mutable QSettings settings_;
 };
 
-// Loads Qt's own Russian texts (standard buttons, file dialogs: "Да", "Нет",
-// "Открыть", "Отмена") from the toolkit's translations folder, owned by the
-// application; null when they are not installed.
+// Makes Russian the default locale (dates, times, the toolkit's own texts)
+// whatever the system's, and loads Qt's own Russian texts (standard buttons,
+// file dialogs: "Да", "Нет", "Открыть", "Отмена") from the toolkit's
+// translations folder, owned by the application; null when they are not
+// installed.
 QTranslator* InstallQtTranslations();
 
 }  // namespace hydro

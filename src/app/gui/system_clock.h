@@ -4,7 +4,8 @@
 
 namespace hydro {
 
-// Date and time from the system clock, in the formats of the system's locale.
+// Date and time from the system clock, in the formats of the default locale
+// (Russian in the program, whatever the system's: InstallQtTranslations).
 class SystemClock : public Clock {
  public:
   std::string ShortDate() override;

@@ -42,7 +42,11 @@ QString TextTableModel::CellText(int col, int row) const {
 
 QVariant TextTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return CellText(index.column() + fixedCols_, index.row() + fixedRows_);
+  const int col = index.column() + fixedCols_;
+  const int row = index.row() + fixedRows_;
+  // The editor gets the cell's own text; only the view rounds.
+  if (role == Qt::DisplayRole && shown_) return QString::fromStdString(shown_(col, row));
+  return CellText(col, row);
 }
 
 bool TextTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -21,6 +21,10 @@ class TextTableModel : public QAbstractTableModel {
   TextTableModel(const TextTable& table, CellEditor edit, QObject* parent = nullptr);
 
   const TextTable& Table() const { return table_; }
+  // What the view shows of a cell when it is not the cell's own text (a
+  // number rounded for the eye); the editor still gets the cell's text.
+  using ShownText = std::function<std::string(int col, int row)>;
+  void SetShownText(ShownText shown) { shown_ = std::move(shown); }
   const CellEditor& Editor() const { return edit_; }
   // Brings the view up to date with the table; cheap when nothing changed.
   void Refresh();
@@ -42,6 +46,7 @@ class TextTableModel : public QAbstractTableModel {
 
   const TextTable& table_;
   CellEditor edit_;
+  ShownText shown_;
   int rows_ = 0;
   int cols_ = 0;
   int fixedRows_ = 0;

@@ -45,7 +45,9 @@ void AppendEfficiencyRow(const ForwardPassSettings& settings, TextTable& SG_1,
                          const ForwardArrays& arrays, const UnitLimits& limits);
 
 // The efficiency in per cent, P / ((9.81 * H) * Q) * 100 at extended precision.
+// A stopped unit (power 0 at flow 0) has none: NaN, whose cell stays empty.
 inline long double Efficiency(long double power, double head, double flow) {
+  if (power == 0 && flow == 0) return std::numeric_limits<long double>::quiet_NaN();
   const long double divisor = CheckedMul(CheckedMul(9.81L, head), flow);
   return CheckedMul(CheckedDiv(power, divisor), 100);
 }

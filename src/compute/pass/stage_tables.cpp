@@ -66,8 +66,8 @@ std::string UnitLoadHeading(int n) {
 }
 
 std::array<std::string, kStageHeadingCells> StageHeadings(int n) {
-  return {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД", "МВт", "м3/с",
-          "МВт",           "Н (м)"};
+  return {PowerHeading(n), FlowHeading(n), UnitLoadHeading(n), "КПД", "кВт", "м3/с",
+          "кВт",           "Н (м)"};
 }
 
 TextTable& CreateStageTable(Owner& owner, int n, int levels, const ForwardArrays& arrays,

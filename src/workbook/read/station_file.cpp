@@ -31,6 +31,15 @@ const NamedSheet& FindSheet(const std::vector<NamedSheet>& sheets, const char* n
                        "»");
 }
 
+// A sheet that holds only what a station may go without (zones, the units'
+// day data, repair windows): a file made by hand may leave it out, and no
+// sheet means none.
+const NamedSheet* OptionalSheet(const std::vector<NamedSheet>& sheets, const char* name) {
+  for (const NamedSheet& sheet : sheets)
+    if (sheet.name == name) return &sheet;
+  return nullptr;
+}
+
 struct Settings {
   int version = kStationFileVersion;
   int minutes = 60;         // of the day's intervals (version 2)
@@ -320,7 +329,7 @@ StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
   const NamedSheet& settingsSheet = FindSheet(sheets, kSettingsSheet, fileName);
   const NamedSheet& characteristics = FindSheet(sheets, kCharacteristicsSheet, fileName);
   const NamedSheet& units = FindSheet(sheets, kUnitsSheet, fileName);
-  const NamedSheet& zones = FindSheet(sheets, kZonesSheet, fileName);
+  const NamedSheet* zones = OptionalSheet(sheets, kZonesSheet);
 
   const Settings settings = ReadSettings(SheetReader(fileName, settingsSheet));
   // Version 2 may carry a day (its three sheets together) and a family (its
@@ -339,8 +348,8 @@ StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
     SheetReader(fileName, settingsSheet)
         .RefuseSheet("нет строки «" + std::string(kMinutesLabel) + "» в столбце A");
   const NamedSheet* daySheet = hasDay ? &FindSheet(sheets, kDaySheet, fileName) : nullptr;
-  const NamedSheet* dayUnits = hasDay ? &FindSheet(sheets, kDayUnitsSheet, fileName) : nullptr;
-  const NamedSheet* windows = hasDay ? &FindSheet(sheets, kRepairWindowsSheet, fileName) : nullptr;
+  const NamedSheet* dayUnits = hasDay ? OptionalSheet(sheets, kDayUnitsSheet) : nullptr;
+  const NamedSheet* windows = hasDay ? OptionalSheet(sheets, kRepairWindowsSheet) : nullptr;
   StationFileContents read;
   Station& station = read.station;
   station.step = settings.step;
@@ -348,12 +357,15 @@ StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
   station.units.resize(settings.units);
   ReadCharacteristics(SheetReader(fileName, characteristics), settings, station);
   ReadUnits(SheetReader(fileName, units), settings, station);
-  ReadZones(SheetReader(fileName, zones), settings, station);
+  if (zones) ReadZones(SheetReader(fileName, *zones), settings, station);
   read.day.minutes = settings.minutes;
   if (hasDay) {
     ReadDay(SheetReader(fileName, *daySheet), read.day);
-    ReadDayUnits(SheetReader(fileName, *dayUnits), settings.units, station, read.day);
-    ReadRepairWindows(SheetReader(fileName, *windows), settings.units, read.day);
+    if (dayUnits)
+      ReadDayUnits(SheetReader(fileName, *dayUnits), settings.units, station, read.day);
+    else
+      read.day.runningBefore.assign(settings.units, false);
+    if (windows) ReadRepairWindows(SheetReader(fileName, *windows), settings.units, read.day);
   }
   if (hasFamily) {
     read.family.emplace(ReadFamily(sheets, fileName, station));
