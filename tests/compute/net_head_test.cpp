@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/chart/upstream_chart.h"
 #include "compute/net_head/net_head_levels.h"
 #include "compute/pass/station_pass.h"
 #include "tables/errors.h"
@@ -243,6 +244,42 @@ TEST(NetHead, WithoutLossesItIsTodaysSplitAtThatHead) {
       EXPECT_EQ(level.split.totalFlow, d.flowSum) << level.powerText;
       EXPECT_EQ(level.split.tailwaterLevel, 21.5);
     }
+  }
+}
+
+// The chart over upstream levels: each column is that level's least flows at
+// net head, whatever the threads; a level out of range is refused first.
+TEST(NetHead, ChartOverUpstreamLevelsIsEachLevelsSolution) {
+  std::mt19937_64 rng(1535);
+  for (int trial = 0; trial < 6; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const Case c = RandomCase(rng);
+    const HeadFamily family(c.sheets);
+    const std::vector<double> levels =
+        UpstreamLevelsOfRange({std::floor(c.upstream) - 1, std::floor(c.upstream) + 0.5, 0.5});
+    NetHeadOptions one, two;
+    one.sharing.threads = 1;
+    two.sharing.threads = 2;
+    const UpstreamChart chart = BuildUpstreamChart(c.station, family, c.inputs, levels, one);
+    const UpstreamChart shared = BuildUpstreamChart(c.station, family, c.inputs, levels, two);
+    EXPECT_EQ(chart.cells.flow, shared.cells.flow);
+    ASSERT_EQ(chart.cells.heads, levels);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      const NetHeadModel model(c.station, family, c.inputs, levels[i]);
+      const NetHeadLevels direct = LeastFlowsAtNetHead(model);
+      ASSERT_EQ(direct.levels.size(), chart.cells.power.size());
+      for (std::size_t r = 0; r < direct.levels.size(); ++r) {
+        const NetHeadSplit& split = direct.levels[r].split;
+        EXPECT_EQ(chart.cells.powerText[r], direct.levels[r].powerText);
+        EXPECT_EQ(chart.cells.flow[i][r], split.totalFlow);
+        EXPECT_EQ(chart.tailwater[i][r], split.tailwaterLevel);
+        EXPECT_EQ(chart.cells.running[i][r], std::count_if(split.load.begin(), split.load.end(),
+                                                           [](double x) { return x > 0; }));
+        ASSERT_TRUE(chart.cells.efficiency[i][r]);
+        EXPECT_GT(*chart.cells.efficiency[i][r], 0);
+      }
+    }
+    EXPECT_THROW(BuildUpstreamChart(c.station, family, c.inputs, {c.upstream + 40}), ERangeError);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@ struct Penstock {
 struct NetHeadInputs {
   PointCurve tailwater;  // tailwater level, m, over the station's total discharge, m3/s
   std::vector<Penstock> penstocks;
+  std::optional<double> upstreamLevel;  // m, as a station file keeps it
 
   bool Empty() const { return tailwater.points.empty() && penstocks.empty(); }
 };

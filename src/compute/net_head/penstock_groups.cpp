@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 
 #include "tables/errors.h"
 
@@ -52,18 +53,27 @@ PenstockGroups::PenstockGroups(const NetHeadModel& model) : model_(model) {
         if (pick[i] >= 0) sum += model.Loads(group.units[i])[pick[i]].power;
       power[static_cast<std::size_t>(c)] = sum;
     }
-    group.order.resize(static_cast<std::size_t>(count));
-    std::iota(group.order.begin(), group.order.end(), std::int64_t{0});
-    std::stable_sort(group.order.begin(), group.order.end(), [&](std::int64_t a, std::int64_t b) {
-      return power[static_cast<std::size_t>(a)] < power[static_cast<std::size_t>(b)];
-    });
-    for (std::size_t i = 0; i < group.order.size(); ++i) {
-      const double p = power[static_cast<std::size_t>(group.order[i])];
-      if (i == 0 || p != group.power.back()) {
-        group.starts.push_back(static_cast<std::int64_t>(i));
-        group.power.push_back(p);
-      }
+    // The combinations by rising power: a count of each power, then each
+    // combination into its power's place (in combination order within it).
+    std::unordered_map<double, std::int64_t> rank;
+    for (const double p : power) rank.emplace(p, 0);
+    group.power.reserve(rank.size());
+    for (const auto& entry : rank) group.power.push_back(entry.first);
+    std::sort(group.power.begin(), group.power.end());
+    std::vector<std::int64_t> place(group.power.size() + 1, 0);
+    for (std::size_t r = 0; r < group.power.size(); ++r)
+      rank[group.power[r]] = static_cast<std::int64_t>(r);
+    std::vector<std::int64_t> rankOf(static_cast<std::size_t>(count));
+    for (std::size_t c = 0; c < rankOf.size(); ++c) {
+      rankOf[c] = rank[power[c]];
+      ++place[static_cast<std::size_t>(rankOf[c]) + 1];
     }
+    for (std::size_t r = 1; r < place.size(); ++r) place[r] += place[r - 1];
+    group.starts.assign(place.begin(), place.end() - 1);
+    group.order.resize(static_cast<std::size_t>(count));
+    for (std::size_t c = 0; c < rankOf.size(); ++c)
+      group.order[static_cast<std::size_t>(place[static_cast<std::size_t>(rankOf[c])]++)] =
+          static_cast<std::int64_t>(c);
     group.starts.push_back(count);
     groups_.push_back(std::move(group));
   }
