@@ -5,7 +5,8 @@
 // characteristics or a station file or a family) and runs the forward pass;
 // input_checks.cpp checks the command line against what was entered before
 // any pass; session_outputs.cpp saves the results, distributes the powers and
-// draws the charts; day_outputs.cpp plans, prints and saves the day.
+// draws the charts; day_outputs.cpp plans, prints and saves the day;
+// net_head_outputs.cpp does the same at the head the water gives.
 
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "charts/gui/operating_chart_picture.h"
 #include "compute/chart/heads_chart.h"
 #include "compute/chart/operating_chart.h"
+#include "compute/chart/upstream_chart.h"
 #include "compute/day/day_schedule.h"
 #include "compute/pass/forward_pass.h"
 #include "tables/errors.h"
@@ -114,6 +116,11 @@ class Session {
   // "По напорам…" on the page "Режимная карта", the range typed into its
   // fields; its workbook and picture dialogs answered with the files asked for.
   void HeadsChartFiles();
+  // At net head (net_head_outputs.cpp): a power at --upstream-level, and the
+  // chart over --upstream-levels, by the station file's net-head sheets.
+  const NetHeadInputs& NetHead();
+  void NetHeadDistribute(const std::string& power);
+  void UpstreamChartFiles();
 
   DayProfile ReadSchedule();
   void Schedule();
@@ -135,6 +142,7 @@ class Session {
   std::vector<UnitRestriction> restrictions_;  // as the window's passes take them
   std::optional<Station> stationFile_;         // --station as read, start costs and all
   std::optional<DayProfile> stationDay_;       // and its day
+  std::optional<NetHeadInputs> netHead_;       // and what gives its net heads
   json schedule_;
   DayProfile day_;  // of --schedule
   int distributed_ = 0;

@@ -64,21 +64,22 @@ QColor CountColor(std::size_t index, std::size_t counts) {
 
 }  // namespace
 
-void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName) {
+void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName,
+                           const std::string& across, const std::string& title) {
   const char* format = PictureFileFormat(fileName);
   const HeadsChartDrawing d = DrawHeadsChart(chart);
 
   auto* plot = new QChart;  // the scene owns it
   QGraphicsScene scene;
   scene.addItem(plot);
-  plot->setTitle(QStringLiteral("Режимная карта по напорам: агрегаты в работе и КПД ГЭС"));
+  plot->setTitle(QString::fromStdString(title));
   plot->setTitleFont(PictureFont(19, true));
   plot->setAnimationOptions(QChart::NoAnimation);
   plot->setBackgroundVisible(false);  // the regions are drawn under the chart
   plot->legend()->setAlignment(Qt::AlignRight);
   plot->legend()->setFont(PictureFont(d.runningCounts.size() > 20 ? 11 : 13));
   QValueAxis* x = Axis(QStringLiteral("Суммарная мощность P"), d.leastPower, d.greatestPower);
-  QValueAxis* y = Axis(QStringLiteral("Напор H, м"), d.leastHead, d.greatestHead);
+  QValueAxis* y = Axis(QString::fromStdString(across), d.leastHead, d.greatestHead);
   plot->addAxis(x, Qt::AlignBottom);
   plot->addAxis(y, Qt::AlignLeft);
   // The legend: a square of each count's colour, then the lines.

@@ -16,6 +16,10 @@ inline constexpr int kHeadsChartHeight = 900;
 // their values. PNG, or JPEG or BMP by the name's extension, as the operating
 // chart's picture. Needs a QApplication. Throws EFCreateError naming the file
 // when it cannot be written, or for a name asking for SVG.
-void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName);
+// `across` names what the chart's columns are (the vertical axis), `title`
+// the picture: the chart over upstream levels draws with its own.
+void SaveHeadsChartPicture(
+    const HeadsChart& chart, const std::string& fileName, const std::string& across = "Напор H, м",
+    const std::string& title = "Режимная карта по напорам: агрегаты в работе и КПД ГЭС");
 
 }  // namespace hydro
