@@ -105,9 +105,8 @@ void BM_NetHeadOverFixedHeadPass(benchmark::State& state) {
   state.counters["fixed_ms"] = Median(fixed) * 1e3;
   state.counters["net_head_ms"] = Median(one) * 1e3;
   state.counters["chart15_ms"] = Median(chart) * 1e3;
-  state.counters["net_over_fixed"] = Median(one) / Median(fixed);  // target: at most 10
-  state.counters["chart_speedup"] =
-      15 * Median(one) / Median(chart);  // target: at least 1.6
+  state.counters["net_over_fixed"] = Median(one) / Median(fixed);      // target: at most 10
+  state.counters["chart_speedup"] = 15 * Median(one) / Median(chart);  // target: at least 1.6
   state.counters["chart_passes"] = columnPasses;
 }
 BENCHMARK(BM_NetHeadOverFixedHeadPass)

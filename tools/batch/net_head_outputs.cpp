@@ -92,6 +92,20 @@ void Session::UpstreamChartFiles() {
                  tail ? FixedText(*tail) : std::string(kNoFigure));
       }
     }
+    // Which cells are least to the tolerance («да») and which the least
+    // consistent split the passes found («нет», an upper bound).
+    const int settled = book.AddSheet("Сошлось");
+    book.Put(settled, 0, 0, "P \\ ВБ, м");
+    for (std::size_t i = 0; i < chart.cells.heads.size(); ++i)
+      book.Put(settled, 0, static_cast<int>(i) + 1, NumberText(chart.cells.heads[i]));
+    for (std::size_t r = 0; r < chart.cells.power.size(); ++r) {
+      book.Put(settled, static_cast<int>(r) + 1, 0, chart.cells.powerText[r]);
+      for (std::size_t i = 0; i < chart.cells.heads.size(); ++i)
+        book.Put(settled, static_cast<int>(r) + 1, static_cast<int>(i) + 1,
+                 !chart.tailwater[i][r] ? kNoFigure
+                 : chart.settled[i][r]  ? "да"
+                                        : "нет");
+    }
     const StoreResult stored = book.Store(options_.operatingChart);
     if (!stored.ok) Fail(step, stored.reason);
   }
