@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 const std::string kNetHeadStation =
     std::string(HYDRO_SOURCE_DIR) + "/examples/net_head_station.xlsx";
 
-struct Run {
+struct BatchRun {
   int code = -1;
   std::string out, err;
 };
 
-Run Batch(const std::vector<std::string>& args, const std::string& dir) {
+BatchRun Batch(const std::vector<std::string>& args, const std::string& dir) {
   std::string command = HYDRO_BATCH_TOOL;
   for (const std::string& a : args) command += " '" + a + "'";
   command += " >" + dir + "/out 2>" + dir + "/err";
@@ -49,7 +49,7 @@ TEST(NetHeadBatch, DistributesAtNetHeadAndDrawsTheChartOverUpstreamLevels) {
   const NetHeadModel model(file.station, *file.family, *file.netHead, 107);
   for (const char* power : {"300000", "400000"}) {
     SCOPED_TRACE(power);
-    const Run run = Batch(
+    const BatchRun run = Batch(
         {"--station", kNetHeadStation, "--upstream-level", "107", "--distribute", power, "--json"},
         dir);
     ASSERT_EQ(run.code, 0) << run.err;
@@ -62,14 +62,14 @@ TEST(NetHeadBatch, DistributesAtNetHeadAndDrawsTheChartOverUpstreamLevels) {
       EXPECT_EQ(d["units"][u]["netHead"].get<double>(), least.split.head[u]);
     }
   }
-  const Run refused = Batch(
+  const BatchRun refused = Batch(
       {"--station", kNetHeadStation, "--upstream-level", "130", "--distribute", "300000"}, dir);
   EXPECT_EQ(refused.code, 2);
   EXPECT_NE(refused.err.find("Отметка верхнего бьефа 130 м"), std::string::npos) << refused.err;
 
   const std::string book = dir + "/chart.xlsx";
-  const Run chart = Batch(
-      {"--station", kNetHeadStation, "--upstream-levels", "106:108:1", "--operating-chart", book},
+  const BatchRun chart = Batch(
+      {"--station", kNetHeadStation, "--upstream-levels", "107:109:1", "--operating-chart", book},
       dir);
   ASSERT_EQ(chart.code, 0) << chart.err;
   std::vector<std::string> names;
