@@ -7,8 +7,9 @@
 # program's entry src/app/main.cpp, which builds the windows. Inside workbook,
 # read/ and write/ include neither each other, and the files they share at
 # the top of workbook include neither. Inside compute, the rooms build on one
-# another: common <- station <- pass <- chart, day; the engine (pass) knows
-# neither the charts nor the day, chart and day include neither each other,
+# another: common <- station <- pass <- chart, day, net_head, and chart reads
+# net_head too; the engine (pass) knows neither the charts nor the day, chart
+# and day include neither each other, net_head neither of them,
 # and every compute file lives in a room. Headers are included by their path
 # from src/ ("compute/pass/stage_tables.h").
 set -euo pipefail
@@ -30,8 +31,9 @@ declare -A compute_below=(
   [common]=""
   [station]="common"
   [pass]="common station"
-  [chart]="common station pass"
+  [chart]="common station pass net_head"
   [day]="common station pass"
+  [net_head]="common station pass"
 )
 
 failures=0

@@ -22,6 +22,7 @@
 #include "charts/chart_window.h"
 #include "charts/series_color_draw.h"
 #include "compute/chart/heads_chart.h"
+#include "compute/net_head/net_head_inputs.h"
 #include "compute/pass/backward_pass.h"
 #include "compute/pass/forward_arrays.h"
 #include "compute/pass/forward_pass.h"
@@ -184,6 +185,9 @@ class TForm1 {
   // any family was loaded).
   std::optional<HeadFamily> family;
   std::string familyFile;
+  // The upstream level, tailwater curve and penstocks of the open station
+  // file: the window does not edit them yet, but keeps them for its saves.
+  std::optional<NetHeadInputs> netHead;
   std::string FamilyText;
   // The decimals the family's sheets give their flows (up to 6), with which
   // the window shows the flows derived from it; SG_1 keeps every digit for

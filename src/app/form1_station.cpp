@@ -30,7 +30,9 @@ bool TForm1::SaveStation() {
   std::optional<StationFamily> inUse;
   if (family)
     inUse.emplace(StationFamily{*family, std::filesystem::path(familyFile).filename().string()});
-  const StoreResult result = StationBook(station, inUse ? &*inUse : nullptr, &day).Store(*name);
+  const StoreResult result =
+      StationBook(station, inUse ? &*inUse : nullptr, &day, netHead ? &*netHead : nullptr)
+          .Store(*name);
   if (!TellStore(dialogs, result, nullptr, kStationNotSaved)) return false;
   stationFile = *name;
   inputsChanged = false;
@@ -65,6 +67,7 @@ void TForm1::Button14Click() {
   StationToWindow(*this, contents.station);
   daySchedule.TakeUnits(contents.station);
   daySchedule.TakeProfile(contents.day);
+  netHead = std::move(contents.netHead);
   stationFile = choice->fileName;
   // The family saved with the station is in use again, as it was: its flows
   // at the heads are the characteristics just read. A unit's head outside it

@@ -54,6 +54,25 @@ inline constexpr const char* kDaySheet = "Суточный график";
 inline constexpr const char* kDayUnitsSheet = "Пуски агрегатов";
 inline constexpr const char* kRepairWindowsSheet = "Ремонтные окна";
 inline constexpr const char* kFamilySheetPrefix = "Напор ";
+// - what gives the units their net head (NetHeadInputs), while the station
+//   has it:
+//   "Верхний бьеф"    kUpstreamHeadings in row 1; row 2: the upstream level (m).
+//   "Нижний бьеф"     kTailwaterHeadings in row 1; then one point a row: the
+//                     station's discharge (m3/s, rising) and the tailwater
+//                     level (m).
+//   "Водоводы"        kPenstockHeadings in row 1; then one penstock a row: its
+//                     name, its units ("1, 2"), the coefficient k of its loss
+//                     k·Q² (empty where the loss table gives the loss).
+//   "Потери водоводов" kPenstockLossHeadings in row 1; then one point a row:
+//                     the penstock's name, its flow (m3/s) and loss (m).
+inline constexpr const char* kUpstreamSheet = "Верхний бьеф";
+inline constexpr const char* kTailwaterSheet = "Нижний бьеф";
+inline constexpr const char* kPenstocksSheet = "Водоводы";
+inline constexpr const char* kPenstockLossSheet = "Потери водоводов";
+inline constexpr const char* kUpstreamHeadings[] = {"Отметка верхнего бьефа (м)"};
+inline constexpr const char* kTailwaterHeadings[] = {"Расход станции (м3/с)", "Отметка (м)"};
+inline constexpr const char* kPenstockHeadings[] = {"Водовод", "Агрегаты", "Коэффициент k"};
+inline constexpr const char* kPenstockLossHeadings[] = {"Водовод", "Расход (м3/с)", "Потеря (м)"};
 inline constexpr int kStationFileVersion = 1;          // the station alone
 inline constexpr int kExtendedStationFileVersion = 2;  // with a family or a day
 

@@ -14,12 +14,15 @@ int Session::Run() {
     // The day is read and checked before any pass.
     if (!options_.schedule.empty()) day_ = ReadSchedule();
     // The chart over heads needs no pass at the window's own heads.
-    const bool computed =
-        options_.heads.empty() || !options_.results.empty() || !options_.distribute.empty();
+    const bool computed = (options_.heads.empty() && options_.upstreamLevels.empty()) ||
+                          !options_.results.empty() || !options_.distribute.empty();
     if (computed) Compute();
     if (!options_.results.empty()) SaveResults();
-    for (const std::string& power : options_.distribute) Distribute(power);
-    if (!options_.heads.empty()) {
+    for (const std::string& power : options_.distribute)
+      options_.upstreamLevel.empty() ? Distribute(power) : NetHeadDistribute(power);
+    if (!options_.upstreamLevels.empty()) {
+      UpstreamChartFiles();
+    } else if (!options_.heads.empty()) {
       HeadsChartFiles();
     } else if (!options_.operatingChart.empty() || !options_.picture.empty()) {
       OperatingChartFiles();
@@ -161,6 +164,7 @@ void Session::EnterStationFile() {
     StationFileContents read = ReadStationFileContents(options_.station);
     station = std::move(read.station);
     stationDay_ = std::move(read.day);
+    netHead_ = std::move(read.netHead);
   } catch (const Exception& e) {
     Fail("файл станции", ErrorReportText(e.what()));
   }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "compute/chart/heads_chart.h"
+#include "compute/chart/upstream_chart.h"
 #include "tables/errors.h"
 #include "tables/number_text.h"
 #include "workbook/cell_value.h"
@@ -253,6 +254,15 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       } catch (const ERangeError& e) {
         Fail(name + ": " + e.Message());
       }
+    } else if (name == "--upstream-level") {
+      options.upstreamLevel = Number(name, value());
+    } else if (name == "--upstream-levels") {
+      options.upstreamLevels = value();
+      try {
+        UpstreamLevelsOfRange(ParseHeadRange(options.upstreamLevels));
+      } catch (const ERangeError& e) {
+        Fail(name + ": " + e.Message());
+      }
     } else if (name == "--schedule") {
       options.schedule = value();
     } else if (name == "--interval-minutes") {
@@ -282,6 +292,17 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
           "--heads: укажите, куда записать режимную карту по напорам: --operating-chart КНИГА "
           "и (или) --picture РИСУНОК");
   }
+  for (const char* netHead : {"--upstream-level", "--upstream-levels"})
+    if (given.count(netHead) && options.station.empty())
+      Fail(std::string(netHead) +
+           ": напор по уровням бьефов считается по файлу станции с кривой нижнего бьефа: "
+           "укажите --station");
+  if (!options.upstreamLevels.empty() && options.operatingChart.empty() && options.picture.empty())
+    Fail(
+        "--upstream-levels: укажите, куда записать режимную карту по отметкам верхнего бьефа: "
+        "--operating-chart КНИГА и (или) --picture РИСУНОК");
+  if (!options.upstreamLevels.empty() && !options.heads.empty())
+    Fail("--upstream-levels и --heads не указываются вместе: режимная карта одна");
   if (options.schedule.empty()) {
     for (const char* dayOption :
          {"--interval-minutes", "--schedule-workbook", "--schedule-picture"})
@@ -338,6 +359,9 @@ std::string UsageText() {
                   [--operating-chart КНИГА] [--picture РИСУНОК.png] [--json]
   hydroload-batch --family ФАЙЛ --step ШАГ --pmax P --head H --heads ОТ:ДО:ШАГ
                   [--operating-chart КНИГА] [--picture РИСУНОК.png]
+  hydroload-batch --station ФАЙЛ --upstream-level ОТМЕТКА [--distribute P]...
+  hydroload-batch --station ФАЙЛ --upstream-levels ОТ:ДО:ШАГ
+                  [--operating-chart КНИГА] [--picture РИСУНОК.png]
 
 Распределяет нагрузку между агрегатами ГЭС так же, как окно программы:
 прямой ход по характеристикам, обратный ход для заданных мощностей.
@@ -372,6 +396,15 @@ std::string UsageText() {
                      работе», «КПД» (напоры по столбцам, мощности по строкам),
                      --picture — число агрегатов в работе по мощности и напору
                      с линиями равного КПД
+  --upstream-level   отметка верхнего бьефа, м: --distribute по напору нетто
+                     (верхний бьеф минус нижний, который растёт с расходом
+                     станции, минус потери в водоводах) по листам файла
+                     станции «Нижний бьеф», «Водоводы», «Потери водоводов» и
+                     его семейству; печатает напор каждого агрегата и
+                     отметку нижнего бьефа
+  --upstream-levels  режимная карта по отметкам верхнего бьефа (ОТ:ДО:ШАГ, м)
+                     в --operating-chart (листы как у --heads и «Нижний
+                     бьеф») и --picture
   --json             результаты распределения в формате JSON
   --schedule         суточный график: книга (.xlsx, .xls, .ods) или файл .csv —
                      столбец мощностей по интервалам (кВт); со столбцами

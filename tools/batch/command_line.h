@@ -42,6 +42,11 @@ struct BatchOptions {
   std::string picture;         // the operating chart picture
   // --heads "78:92:1" (checked): the chart over heads goes to the two above.
   std::string heads;
+  // The head the water gives (a station file with a tailwater curve): the
+  // upstream level of --distribute, or a range of them for the chart over
+  // upstream levels, which goes to the two above (net_head_outputs.cpp).
+  std::string upstreamLevel;
+  std::string upstreamLevels;
   // The day's schedule: the profile (a workbook, .csv or a station file with
   // a day), the interval length (else the file's, else 60), rounding to the
   // levels, and the plan's workbook and picture.

@@ -5,7 +5,8 @@
 // characteristics or a station file or a family) and runs the forward pass;
 // input_checks.cpp checks the command line against what was entered before
 // any pass; session_outputs.cpp saves the results, distributes the powers and
-// draws the charts; day_outputs.cpp plans, prints and saves the day.
+// draws the charts; day_outputs.cpp plans, prints and saves the day;
+// net_head_outputs.cpp does the same at the head the water gives.
 
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "charts/gui/operating_chart_picture.h"
 #include "compute/chart/heads_chart.h"
 #include "compute/chart/operating_chart.h"
+#include "compute/chart/upstream_chart.h"
 #include "compute/day/day_schedule.h"
 #include "compute/pass/forward_pass.h"
 #include "tables/errors.h"
@@ -132,6 +134,11 @@ class Session {
   void HeadsChartFiles();
   // The report of what the session computed.
   void WriteReport();
+  // At net head (net_head_outputs.cpp): a power at --upstream-level, and the
+  // chart over --upstream-levels, by the station file's net-head sheets.
+  const NetHeadInputs& NetHead();
+  void NetHeadDistribute(const std::string& power);
+  void UpstreamChartFiles();
 
   DayProfile ReadSchedule();
   // The station file's repair windows added to a profile read from elsewhere.
@@ -155,6 +162,7 @@ class Session {
   std::vector<UnitRestriction> restrictions_;  // as the window's passes take them
   std::optional<Station> stationFile_;         // --station as read, start costs and all
   std::optional<DayProfile> stationDay_;       // and its day
+  std::optional<NetHeadInputs> netHead_;       // and what gives its net heads
   json schedule_;
   DayProfile day_;  // of --schedule
   std::optional<OperatingChart> operatingChart_;

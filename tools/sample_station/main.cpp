@@ -20,10 +20,16 @@
 // each unit running at least 2 hours once started and stopped at least 2
 // once stopped, and units 1 and 2 running before midnight. The day's powers
 // alone, with their time labels, go to the same name with .csv in place of
-// .xlsx.
+// .xlsx. With a fifth name it writes the station with its family in use and
+// what gives its units their net head: the upstream level 107 m, a tailwater
+// curve rising from 20 m at no discharge to 23,4 m at 1000 m3/s (faster at
+// first, as a river's does), and two penstocks of two units each, «Левый»
+// (units 1 and 2, k = 0,000015) and «Правый» (3 and 4, k = 0,00002): at
+// full load about 3 m of tailwater and 3 m of penstock are lost.
 //
 //   hydroload-sample-station examples/station4.xlsx examples/sample_station.xlsx
-//       examples/sample_family.xlsx examples/sample_day.xlsx   (one command line)
+//       examples/sample_family.xlsx examples/sample_day.xlsx
+//       examples/net_head_station.xlsx   (one command line)
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -31,6 +37,7 @@
 #include <vector>
 
 #include "compute/day/day_schedule.h"
+#include "compute/net_head/net_head_inputs.h"
 #include "compute/station/station.h"
 #include "tables/number_text.h"
 #include "workbook/write/head_family_book.h"
@@ -103,11 +110,28 @@ bool WriteExampleDay(hydro::Station station, const std::string& fileName) {
   return true;
 }
 
+// The station with its family in use and its water (see the top of the file).
+bool WriteNetHeadStation(const hydro::Station& station, const hydro::HeadFamily& family,
+                         const std::string& fileName) {
+  hydro::NetHeadInputs water;
+  water.upstreamLevel = 107;
+  water.tailwater.points = {{0, 20},      {100, 20.6},  {250, 21.25}, {400, 21.8},
+                            {600, 22.45}, {800, 22.95}, {1000, 23.4}};
+  water.penstocks = {{"Левый", {1, 2}, 0.000015, {}}, {"Правый", {3, 4}, 0.00002, {}}};
+  const hydro::StationFamily inUse{family, "sample_family.xlsx"};
+  const hydro::StoreResult stored =
+      hydro::StationBook(station, &inUse, nullptr, &water).Store(fileName);
+  if (!stored.ok) std::fprintf(stderr, "%s\n", stored.reason.c_str());
+  return stored.ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 2 || argc > 5) {
-    std::fprintf(stderr, "usage: %s FILE.xlsx [STATION.xlsx [FAMILY.xlsx [DAY.xlsx]]]\n", argv[0]);
+  if (argc < 2 || argc > 6) {
+    std::fprintf(stderr,
+                 "usage: %s FILE.xlsx [STATION.xlsx [FAMILY.xlsx [DAY.xlsx [NETHEAD.xlsx]]]]\n",
+                 argv[0]);
     return 2;
   }
   const double head = 85;
@@ -158,12 +182,13 @@ int main(int argc, char* argv[]) {
         }
       }
     }
-    const hydro::StoreResult family =
-        hydro::HeadFamilyBook(hydro::HeadFamily(std::move(sheets))).Store(argv[3]);
-    if (!family.ok) {
-      std::fprintf(stderr, "%s\n", family.reason.c_str());
+    const hydro::HeadFamily family(std::move(sheets));
+    const hydro::StoreResult stored = hydro::HeadFamilyBook(family).Store(argv[3]);
+    if (!stored.ok) {
+      std::fprintf(stderr, "%s\n", stored.reason.c_str());
       return 1;
     }
+    if (argc == 6 && !WriteNetHeadStation(station, family, argv[5])) return 1;
   }
   if (argc >= 3) {
     const hydro::StoreResult file = hydro::StationBook(station).Store(argv[2]);
@@ -172,6 +197,6 @@ int main(int argc, char* argv[]) {
       return 1;
     }
   }
-  if (argc == 5 && !WriteExampleDay(station, argv[4])) return 1;
+  if (argc >= 5 && !WriteExampleDay(station, argv[4])) return 1;
   return 0;
 }

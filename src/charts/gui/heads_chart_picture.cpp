@@ -62,19 +62,21 @@ QColor CountColor(std::size_t index, std::size_t counts) {
                           index % 2 == 0 ? 0.92f : 0.98f);
 }
 
-// Draws the picture at `size` in the painter's coordinates as they stand.
-void PaintPicture(QPainter& painter, const HeadsChartDrawing& d, QSize size) {
+// Draws the picture at `size` in the painter's coordinates as they stand,
+// with the vertical axis titled `across` and the picture `title`.
+void PaintPicture(QPainter& painter, const HeadsChartDrawing& d, QSize size,
+                  const std::string& across, const std::string& title) {
   auto* plot = new QChart;  // the scene owns it
   QGraphicsScene scene;
   scene.addItem(plot);
-  plot->setTitle(QStringLiteral("Режимная карта по напорам: агрегаты в работе и КПД ГЭС"));
+  plot->setTitle(QString::fromStdString(title));
   plot->setTitleFont(PictureFont(19, true));
   plot->setAnimationOptions(QChart::NoAnimation);
   plot->setBackgroundVisible(false);  // the regions are drawn under the chart
   plot->legend()->setAlignment(Qt::AlignRight);
   plot->legend()->setFont(PictureFont(d.runningCounts.size() > 20 ? 11 : 13));
   QValueAxis* x = Axis(QStringLiteral("Суммарная мощность P, кВт"), d.leastPower, d.greatestPower);
-  QValueAxis* y = Axis(QStringLiteral("Напор H, м"), d.leastHead, d.greatestHead);
+  QValueAxis* y = Axis(QString::fromStdString(across), d.leastHead, d.greatestHead);
   plot->addAxis(x, Qt::AlignBottom);
   plot->addAxis(y, Qt::AlignLeft);
   // The legend: a square of each count's colour, then the lines.
@@ -161,27 +163,30 @@ void PaintPicture(QPainter& painter, const HeadsChartDrawing& d, QSize size) {
 
 }  // namespace
 
-QImage HeadsChartImage(const HeadsChart& chart, QSize size) {
+QImage HeadsChartImage(const HeadsChart& chart, QSize size, const std::string& across,
+                       const std::string& title) {
   QImage picture(size, QImage::Format_RGB32);
   picture.fill(Qt::white);
   {
     QPainter painter(&picture);
-    PaintPicture(painter, DrawHeadsChart(chart), size);
+    PaintPicture(painter, DrawHeadsChart(chart), size, across, title);
   }
   return picture;
 }
 
-void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName) {
+void SaveHeadsChartPicture(const HeadsChart& chart, const std::string& fileName,
+                           const std::string& across, const std::string& title) {
   const char* format = PictureFileFormat(fileName);
-  StorePicture(HeadsChartImage(chart, QSize(kHeadsChartWidth, kHeadsChartHeight)), format,
-               fileName);
+  StorePicture(HeadsChartImage(chart, QSize(kHeadsChartWidth, kHeadsChartHeight), across, title),
+               format, fileName);
 }
 
 void PaintHeadsChart(QPainter& painter, const QRectF& target, const HeadsChart& chart) {
   painter.save();
   painter.translate(target.topLeft());
   painter.scale(target.width() / kHeadsChartWidth, target.height() / kHeadsChartHeight);
-  PaintPicture(painter, DrawHeadsChart(chart), QSize(kHeadsChartWidth, kHeadsChartHeight));
+  PaintPicture(painter, DrawHeadsChart(chart), QSize(kHeadsChartWidth, kHeadsChartHeight),
+               kHeadsAcross, kHeadsTitle);
   painter.restore();
 }
 

@@ -64,17 +64,8 @@ class PassOfHead : public PassControl {
   HeadsControl& shared_;
 };
 
-// One head's figures, level by level.
-struct HeadColumn {
-  std::vector<double> power;
-  std::vector<std::string> powerText;
-  std::vector<double> flow;
-  std::vector<int> running;
-  std::vector<std::optional<double>> efficiency;
-};
-
-HeadColumn ChartAtHead(const Station& station, const HeadFamily& family, double head,
-                       const WorkSharing& sharing, HeadsControl& shared) {
+ChartColumn ChartAtHead(const Station& station, const HeadFamily& family, double head,
+                        const WorkSharing& sharing, HeadsControl& shared) {
   Station atHead = station;
   for (StationUnit& unit : atHead.units) unit.head = head;
   atHead = family.AtHeads(std::move(atHead));
@@ -85,7 +76,7 @@ HeadColumn ChartAtHead(const Station& station, const HeadFamily& family, double 
                           {pass.Tables(), pass.Table("SG_O"), pass.Table("SG_1"),
                            pass.Table("SG_2"), pass.Table("SG_Nap")},
                           &control, OperatingChartFigures::Running);
-  HeadColumn column;
+  ChartColumn column;
   column.power = chart.power;
   column.powerText = chart.powerText;
   column.flow = chart.flowSum;
@@ -96,13 +87,13 @@ HeadColumn ChartAtHead(const Station& station, const HeadFamily& family, double 
 }
 
 // Whether every head's column has the same levels, each below the one before.
-bool SameFallingLevels(const std::vector<HeadColumn>& columns) {
+bool SameFallingLevels(const std::vector<ChartColumn>& columns) {
   if (columns.empty()) return false;
   const std::vector<double>& power = columns.front().power;
   for (std::size_t l = 1; l < power.size(); ++l)
     if (!(power[l] < power[l - 1])) return false;
   return std::all_of(columns.begin(), columns.end(),
-                     [&](const HeadColumn& column) { return column.power == power; });
+                     [&](const ChartColumn& column) { return column.power == power; });
 }
 
 }  // namespace
@@ -163,32 +154,39 @@ HeadsChart BuildHeadsChart(const Station& station, const HeadFamily& family,
                         Metres(family.LowestHead()) + " до " + Metres(family.HighestHead()) + " м");
   const long long count = static_cast<long long>(heads.size());
   HeadsControl shared(control, count);
-  std::vector<HeadColumn> columns(heads.size());
-  auto chartAt = [&](std::int64_t i, const WorkSharing& passSharing) {
+  std::vector<ChartColumn> columns(heads.size());
+  ForEachColumn(count, sharing, [&](std::int64_t i, const WorkSharing& passSharing) {
     if (!shared.Continue()) throw PassCancelled();
     columns[static_cast<std::size_t>(i)] =
         ChartAtHead(station, family, heads[static_cast<std::size_t>(i)], passSharing, shared);
     shared.HeadDone();
-  };
-  // A head a thread: a pass in one thread makes the most of a core. The
-  // heads left over when the threads have each taken as many (the 15th of 15
-  // on two cores) run one after another, each pass on every thread, so that
-  // no core waits for the last head.
+  });
+  if (!shared.Continue()) throw PassCancelled();
+  return JoinColumns(heads, columns);
+}
+
+void ForEachColumn(long long count, const WorkSharing& sharing,
+                   const std::function<void(std::int64_t, const WorkSharing&)>& column) {
+  // A column a thread: a pass in one thread makes the most of a core. The
+  // columns left over when the threads have each taken as many (the 15th of
+  // 15 on two cores) run one after another, each pass on every thread, so
+  // that no core waits for the last column.
   const long long threads = ThreadsOf(sharing);
   const long long together = count - count % threads;
   WorkSharing oneThread = sharing;
   oneThread.threads = 1;
   ParallelFor(together, 1, sharing, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i) chartAt(i, oneThread);
+    for (std::int64_t i = begin; i < end; ++i) column(i, oneThread);
   });
-  for (long long i = together; i < count; ++i) chartAt(i, sharing);
-  if (!shared.Continue()) throw PassCancelled();
+  for (long long i = together; i < count; ++i) column(i, sharing);
+}
 
+HeadsChart JoinColumns(const std::vector<double>& heads, const std::vector<ChartColumn>& columns) {
   HeadsChart chart;
   chart.heads = heads;
   if (SameFallingLevels(columns)) {
     // Every head reached the same levels (the usual case): its column, turned over.
-    const HeadColumn& first = columns.front();
+    const ChartColumn& first = columns.front();
     chart.power.assign(first.power.rbegin(), first.power.rend());
     chart.powerText.assign(first.powerText.rbegin(), first.powerText.rend());
     const std::size_t L = chart.power.size();
@@ -205,7 +203,7 @@ HeadsChart BuildHeadsChart(const Station& station, const HeadFamily& family,
   }
   // One power column: every level any head reached, by rising power.
   std::map<double, std::string> levels;
-  for (const HeadColumn& column : columns)
+  for (const ChartColumn& column : columns)
     for (std::size_t l = 0; l < column.power.size(); ++l)
       levels.emplace(column.power[l], column.powerText[l]);
   std::map<double, std::size_t> row;
@@ -219,7 +217,7 @@ HeadsChart BuildHeadsChart(const Station& station, const HeadFamily& family,
   chart.running.assign(heads.size(), std::vector<std::optional<int>>(L));
   chart.efficiency.assign(heads.size(), std::vector<std::optional<double>>(L));
   for (std::size_t h = 0; h < heads.size(); ++h) {
-    const HeadColumn& column = columns[h];
+    const ChartColumn& column = columns[h];
     for (std::size_t l = 0; l < column.power.size(); ++l) {
       const std::size_t r = row.at(column.power[l]);
       chart.flow[h][r] = column.flow[l];

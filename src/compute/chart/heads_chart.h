@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +56,26 @@ struct HeadsChart {
   std::vector<std::vector<std::optional<int>>> running;        // units the split runs
   std::vector<std::vector<std::optional<double>>> efficiency;  // per cent
 };
+
+// One column of a chart over heads or levels: its levels by falling power,
+// as SG_2 lists them.
+struct ChartColumn {
+  std::vector<double> power;
+  std::vector<std::string> powerText;
+  std::vector<double> flow;
+  std::vector<int> running;
+  std::vector<std::optional<double>> efficiency;
+};
+
+// The chart of columns taken across at `across` (heads, upstream levels):
+// one power column for every level any of them reached, by rising power.
+HeadsChart JoinColumns(const std::vector<double>& across, const std::vector<ChartColumn>& columns);
+
+// Runs column(i, sharing) for i in [0, count): a column a thread while each
+// thread can take one, the columns left over one after another on every
+// thread, so that no core waits for the last.
+void ForEachColumn(long long count, const WorkSharing& sharing,
+                   const std::function<void(std::int64_t, const WorkSharing&)>& column);
 
 // The chart over `heads`: at each head the station's units all at that head
 // (their flows interpolated from `family`, HeadFamily::AtHeads), one

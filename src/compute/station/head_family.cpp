@@ -92,10 +92,7 @@ std::vector<std::optional<double>> HeadFamily::FlowsAt(int u, double head) const
   std::vector<std::optional<double>> flows(lower.size());
   for (std::size_t j = 0; j < flows.size(); ++j) {
     if (!lower[j] || !upper[j]) continue;
-    // The sheet's own value at its head; between, a point on the segment that
-    // stays between its ends whatever the rounding.
-    const double value = b.weight == 0 ? *lower[j] : *lower[j] + b.weight * (*upper[j] - *lower[j]);
-    flows[j] = std::clamp(value, std::min(*lower[j], *upper[j]), std::max(*lower[j], *upper[j]));
+    flows[j] = InterpolatedFlow(*lower[j], *upper[j], b.weight);
   }
   return flows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,16 @@ class HeadFamily {
 // The sheet as a station of characteristics alone: its power points and each
 // unit's flows (limits, heads and the rest left as they start).
 Station CharacteristicsOf(const HeadSheet& sheet);
+
+// A flow between two sheets' flows at the weight of the upper one: the
+// sheet's own value at weight 0, otherwise a point on the segment that stays
+// between its ends whatever the rounding.
+inline double InterpolatedFlow(double lower, double upper, double weight) {
+  const double value = weight == 0 ? lower : lower + weight * (upper - lower);
+  return value < std::min(lower, upper)   ? std::min(lower, upper)
+         : value > std::max(lower, upper) ? std::max(lower, upper)
+                                          : value;
+}
 
 // The text of a head as a sheet is named by it: "85", "85,5".
 std::string HeadText(double head);

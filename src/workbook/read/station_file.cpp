@@ -8,6 +8,7 @@
 #include "tables/number_text.h"
 #include "workbook/cell_address.h"
 #include "workbook/read/head_family_file.h"
+#include "workbook/read/net_head_sheets.h"
 #include "workbook/read/sheet_reader.h"
 
 namespace hydro {
@@ -371,6 +372,7 @@ StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
     read.family.emplace(ReadFamily(sheets, fileName, station));
     read.familyFile = settings.familyFile;
   }
+  if (extended) read.netHead = NetHeadFromSheets(sheets, fileName);
   return read;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compute/day/day_schedule.h"
+#include "compute/net_head/net_head_inputs.h"
 #include "compute/station/head_family.h"
 #include "compute/station/station.h"
 #include "workbook/read/isolated_reader.h"
@@ -31,6 +32,8 @@ struct StationFileContents {
   std::optional<HeadFamily> family;
   std::string familyFile;  // the name the family was loaded from; may be empty
   DayProfile day;
+  // What gives the units their net head (version 2: NetHeadFromSheets).
+  std::optional<NetHeadInputs> netHead;
 };
 StationFileContents StationFileFromSheets(const std::vector<NamedSheet>& sheets,
                                           const std::string& fileName);

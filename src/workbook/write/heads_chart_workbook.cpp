@@ -8,9 +8,9 @@
 namespace hydro {
 namespace {
 
-void PutSheet(WorkbookWriter& book, int sheet, const HeadsChart& chart,
+void PutSheet(WorkbookWriter& book, int sheet, const HeadsChart& chart, const char* corner,
               const std::function<std::string(std::size_t, std::size_t)>& cell) {
-  book.Put(sheet, 0, 0, kHeadsCorner);
+  book.Put(sheet, 0, 0, corner);
   for (std::size_t h = 0; h < chart.heads.size(); ++h)
     book.Put(sheet, 0, static_cast<int>(h) + 1, HeadText(chart.heads[h]));
   for (std::size_t r = 0; r < chart.power.size(); ++r) {
@@ -23,21 +23,23 @@ void PutSheet(WorkbookWriter& book, int sheet, const HeadsChart& chart,
 
 }  // namespace
 
-WorkbookWriter HeadsChartBook(const HeadsChart& chart) {
+WorkbookWriter HeadsChartBook(const HeadsChart& chart, const char* corner) {
   WorkbookWriter book;
   book.NameFirstSheet(kHeadsFlowSheet);
-  PutSheet(book, 0, chart, [&](std::size_t h, std::size_t r) {
+  PutSheet(book, 0, chart, corner, [&](std::size_t h, std::size_t r) {
     const auto& v = chart.flow[h][r];
     return v ? NumberText(static_cast<long double>(*v)) : std::string(kNoFigure);
   });
-  PutSheet(book, book.AddSheet(kHeadsRunningSheet), chart, [&](std::size_t h, std::size_t r) {
-    const auto& v = chart.running[h][r];
-    return v ? std::to_string(*v) : std::string(kNoFigure);
-  });
-  PutSheet(book, book.AddSheet(kHeadsEfficiencySheet), chart, [&](std::size_t h, std::size_t r) {
-    const auto& v = chart.efficiency[h][r];
-    return v ? FixedText(static_cast<long double>(*v)) : std::string(kNoFigure);
-  });
+  PutSheet(book, book.AddSheet(kHeadsRunningSheet), chart, corner,
+           [&](std::size_t h, std::size_t r) {
+             const auto& v = chart.running[h][r];
+             return v ? std::to_string(*v) : std::string(kNoFigure);
+           });
+  PutSheet(book, book.AddSheet(kHeadsEfficiencySheet), chart, corner,
+           [&](std::size_t h, std::size_t r) {
+             const auto& v = chart.efficiency[h][r];
+             return v ? FixedText(static_cast<long double>(*v)) : std::string(kNoFigure);
+           });
   return book;
 }
 

@@ -20,7 +20,8 @@ inline constexpr const char* kHeadsCorner = "P \\ H, м";
 // the quantity at each: the least total flow (м3/с, as SG_3 shows a flow),
 // the units running (a whole number), the efficiency (per cent, three
 // decimals); kNoFigure where the level is not reached at that head.
-WorkbookWriter HeadsChartBook(const HeadsChart& chart);
+// `corner` names what runs across (the chart over upstream levels: its own).
+WorkbookWriter HeadsChartBook(const HeadsChart& chart, const char* corner = kHeadsCorner);
 
 // Stores it, .xls or .xlsx by the name, as the results saves do.
 StoreResult SaveHeadsChart(const HeadsChart& chart, const std::string& fileName,

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tables/number_text.h"
+#include "workbook/write/net_head_book.h"
 
 namespace hydro {
 namespace {
@@ -43,8 +44,8 @@ void PutZones(WorkbookWriter& book, int sheet, const Station& station) {
 
 // The family's and the day's rows only where the file has them (version 2).
 void PutSettings(WorkbookWriter& book, int sheet, const Station& station,
-                 const StationFamily* family, const DayProfile* day) {
-  const bool extended = family || day;
+                 const StationFamily* family, const DayProfile* day, bool netHead) {
+  const bool extended = family || day || netHead;
   std::vector<std::pair<const char*, std::string>> rows = {
       {"Параметр", "Значение"},
       {kVersionLabel, std::to_string(extended ? kExtendedStationFileVersion : kStationFileVersion)},
@@ -110,19 +111,21 @@ void PutFamily(WorkbookWriter& book, const StationFamily& family) {
   }
 }
 
-// Every sheet after the characteristics: the station's, the day's, the family's.
+// Every sheet after the characteristics: the station's, the day's, the
+// family's, the net head's.
 void PutRest(WorkbookWriter& book, const Station& station, const StationFamily* family,
-             const DayProfile* day) {
+             const DayProfile* day, const NetHeadInputs* netHead) {
   PutUnits(book, book.AddSheet(kUnitsSheet), station);
   PutZones(book, book.AddSheet(kZonesSheet), station);
   const DayProfile* written = day && HasDay(station, *day) ? day : nullptr;
-  PutSettings(book, book.AddSheet(kSettingsSheet), station, family, written);
+  PutSettings(book, book.AddSheet(kSettingsSheet), station, family, written, netHead);
   if (written) {
     PutDay(book, book.AddSheet(kDaySheet), *written);
     PutDayUnits(book, book.AddSheet(kDayUnitsSheet), station, *written);
     PutRepairWindows(book, book.AddSheet(kRepairWindowsSheet), *written);
   }
   if (family) PutFamily(book, *family);
+  if (netHead) PutNetHeadSheets(book, *netHead);
 }
 
 }  // namespace
@@ -159,17 +162,17 @@ bool HasDay(const Station& station, const DayProfile& day) {
 }
 
 void AddStationSheets(WorkbookWriter& book, const Station& station, const StationFamily* family,
-                      const DayProfile* day) {
+                      const DayProfile* day, const NetHeadInputs* netHead) {
   PutCharacteristics(book, book.AddSheet(kCharacteristicsSheet), station);
-  PutRest(book, station, family, day);
+  PutRest(book, station, family, day, netHead);
 }
 
 WorkbookWriter StationBook(const Station& station, const StationFamily* family,
-                           const DayProfile* day) {
+                           const DayProfile* day, const NetHeadInputs* netHead) {
   WorkbookWriter book;
   book.NameFirstSheet(kCharacteristicsSheet);
   PutCharacteristics(book, 0, station);
-  PutRest(book, station, family, day);
+  PutRest(book, station, family, day, netHead);
   return book;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compute/day/day_schedule.h"
+#include "compute/net_head/net_head_inputs.h"
 #include "compute/station/head_family.h"
 #include "compute/station/station.h"
 #include "workbook/station_layout.h"
@@ -29,13 +30,15 @@ std::string FamilySheetName(const HeadSheet& sheet);
 bool HasDay(const Station& station, const DayProfile& day);
 
 // Adds the four sheets of the station after the sheets the book has; then the
-// day's three when `day` is given and HasDay, and with a family in use the
-// family's sheets (either makes the file version 2).
+// day's three when `day` is given and HasDay, with a family in use the
+// family's sheets, and with `netHead` its four sheets (any of them makes the
+// file version 2).
 void AddStationSheets(WorkbookWriter& book, const Station& station,
-                      const StationFamily* family = nullptr, const DayProfile* day = nullptr);
+                      const StationFamily* family = nullptr, const DayProfile* day = nullptr,
+                      const NetHeadInputs* netHead = nullptr);
 
 // A station file: the characteristics as its first sheet, then the others.
 WorkbookWriter StationBook(const Station& station, const StationFamily* family = nullptr,
-                           const DayProfile* day = nullptr);
+                           const DayProfile* day = nullptr, const NetHeadInputs* netHead = nullptr);
 
 }  // namespace hydro
