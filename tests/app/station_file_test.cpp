@@ -151,6 +151,27 @@ TEST(StationFileCommands, ZonesAndRepairMarksComeBackIntoTheWindow) {
   EXPECT_FALSE(opened.form.inputsChanged);
 }
 
+// The window does not edit the upstream level, the tailwater curve or the
+// penstocks, but a station opened and saved again keeps them.
+TEST(StationFileCommands, NetHeadSheetsSurviveOpenAndSave) {
+  Folder folder;
+  TestWindow w;
+  OpenStation(w, std::string(HYDRO_SOURCE_DIR) + "/examples/net_head_station.xlsx");
+  w.dialogs.ChooseFileName(folder.Path("again.xlsx"));
+  ASSERT_FALSE(w.Click(Button::Button13));
+  const StationFileContents before =
+      ReadStationFileContents(std::string(HYDRO_SOURCE_DIR) + "/examples/net_head_station.xlsx");
+  const StationFileContents after = ReadStationFileContents(folder.Path("again.xlsx"));
+  ASSERT_TRUE(before.netHead && after.netHead);
+  EXPECT_EQ(after.netHead->tailwater.points, before.netHead->tailwater.points);
+  EXPECT_EQ(after.netHead->upstreamLevel, before.netHead->upstreamLevel);
+  ASSERT_EQ(after.netHead->penstocks.size(), before.netHead->penstocks.size());
+  for (std::size_t i = 0; i < before.netHead->penstocks.size(); ++i) {
+    EXPECT_EQ(after.netHead->penstocks[i].units, before.netHead->penstocks[i].units);
+    EXPECT_EQ(after.netHead->penstocks[i].k, before.netHead->penstocks[i].k);
+  }
+}
+
 TEST(StationFileCommands, ResultsWorkbookKeepsItsFirstSheetAndOpensAsTheStation) {
   Folder folder;
   TestWindow typed;
