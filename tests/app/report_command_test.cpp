@@ -96,6 +96,17 @@ struct ReportCommand : ::testing::Test {
     EXPECT_EQ(output.printed, 0);
   }
 
+  // What the view's own saves refuse with now: the report refuses the same.
+  std::string OwnRefusal(View view) {
+    try {
+      w.form.RequireCurrentView(view);
+    } catch (const EResultsOutOfDate& e) {
+      return e.Message();
+    }
+    ADD_FAILURE() << "the view's own saves are not refused";
+    return {};
+  }
+
   std::filesystem::path dir;
   TestWindow w;
   RecordedOutput output;
@@ -152,7 +163,7 @@ TEST_F(ReportCommand, ADistributionOfAnEarlierPassIsRefused) {
   w.form.LeaveTable(InputTable::SG_Nap);
   ASSERT_TRUE(w.form.buttons.IsEnabled(Button::Button1));
   ASSERT_EQ(w.Click(Button::Button1), std::nullopt);
-  ExpectRefused(kInputsChangedText);
+  ExpectRefused(OwnRefusal(View::Distribution));
 }
 
 TEST_F(ReportCommand, AnOperatingChartOfAnEarlierPassIsRefused) {
@@ -161,23 +172,14 @@ TEST_F(ReportCommand, AnOperatingChartOfAnEarlierPassIsRefused) {
   w.form.LeaveTable(InputTable::SG_Nap);
   ASSERT_TRUE(w.form.buttons.IsEnabled(Button::Button1));
   ASSERT_EQ(w.Click(Button::Button1), std::nullopt);
-  ExpectRefused(
-      "Режимная карта построена по прежнему расчёту: нажмите «Построить» на странице «Режимная "
-      "карта»");
+  ExpectRefused(OwnRefusal(View::OperatingChart));
 }
 
 TEST_F(ReportCommand, ADayPlanOlderThanItsInputsIsRefused) {
   ASSERT_NO_FATAL_FAILURE(PlanDay());
   w.form.daySchedule.power[1] = "30";
   w.form.daySchedule.InputsChanged();
-  std::string refusal;
-  try {
-    w.form.daySchedule.RequireCurrentPlan();
-  } catch (const EResultsOutOfDate& e) {
-    refusal = e.Message();
-  }
-  ASSERT_FALSE(refusal.empty());
-  ExpectRefused(refusal);
+  ExpectRefused(OwnRefusal(View::DayPlan));
 }
 
 }  // namespace

@@ -54,8 +54,12 @@ TEST(ReportLayout, EveryRowOnceInOrderUnderItsHeadingsWithinThePage) {
       const std::vector<std::string> headings = setting.Headings(part);
       EXPECT_EQ(static_cast<int>(headings.size()), setting.HeadingLines(part));
       for (const std::string& line : headings) EXPECT_LE(TextWidth(line), metrics.Chars());
-      if (c.rows > 0) EXPECT_LE(TextWidth(setting.Row(part, 977 % c.rows)), metrics.Chars());
-      if (c.rows > 977) EXPECT_NE(setting.Row(part, 977).find("977:"), std::string::npos);
+      if (c.rows > 0) {
+        EXPECT_LE(TextWidth(setting.Row(part, 977 % c.rows)), metrics.Chars());
+      }
+      if (c.rows > 977) {
+        EXPECT_NE(setting.Row(part, 977).find("977:"), std::string::npos);
+      }
       const std::vector<int> edges = setting.Edges(part);
       EXPECT_LE(edges.back(), metrics.Chars());
       if (c.rows > 0) {
