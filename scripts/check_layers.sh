@@ -7,8 +7,8 @@
 # program's entry src/app/main.cpp, which builds the windows. Inside workbook,
 # read/ and write/ include neither each other, and the files they share at
 # the top of workbook include neither. Inside compute, the rooms build on one
-# another: common <- station <- pass <- chart, day; the engine (pass) knows
-# neither the charts nor the day, chart and day include neither each other,
+# another: common <- station <- pass <- chart, day, actual; the engine (pass)
+# knows none of those three, and they include none of one another,
 # and every compute file lives in a room. Headers are included by their path
 # from src/ ("compute/pass/stage_tables.h").
 set -euo pipefail
@@ -32,6 +32,7 @@ declare -A compute_below=(
   [pass]="common station"
   [chart]="common station pass"
   [day]="common station pass"
+  [actual]="common station pass"
 )
 
 failures=0
@@ -102,7 +103,7 @@ done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 if [ "$failures" -gt 0 ]; then
   echo "check_layers: $failures include(s) against the order tables <- compute <- charts, workbook <- app" \
-       "(inside compute: common <- station <- pass <- chart, day)" >&2
+       "(inside compute: common <- station <- pass <- chart, day, actual)" >&2
   exit 1
 fi
 echo "check_layers: every include under src/ follows the order of the layers"

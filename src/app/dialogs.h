@@ -15,6 +15,7 @@ enum class FileDialog {
   SSDlg,  // save a station file
   OSDlg,  // open a station file
   ODDlg,  // open a day profile (workbook, .csv or station file)
+  OLDlg,  // open a log of the station's actual operation (workbook or .csv)
 };
 
 struct FileDialogSettings {

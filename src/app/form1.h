@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/actual_page.h"
 #include "app/availability.h"
 #include "app/chart_picture_commands.h"
 #include "app/clock.h"
@@ -226,6 +227,13 @@ class TForm1 {
   void DayPlanClick();         // "Составить график"
   void DaySaveClick();         // "Сохранить книгу"
   void DayPictureClick();      // "Сохранить рисунок"
+  // The page "Анализ работы" (TabSheet8): a log of the station's actual
+  // operation against the least flow of the station as the window holds it.
+  ActualPage actual;
+  void ActualOpenClick();     // "Открыть журнал…"
+  void ActualRepeatClick();   // "Пересчитать": the same log, the station as it stands
+  void ActualSaveClick();     // "Сохранить книгу…"
+  void ActualPictureClick();  // "Сохранить рисунок…"
 
   // --- results that belong to their inputs (app/results_freshness.h) ------
   // The state of the forward results against the inputs as they stand.
@@ -265,6 +273,8 @@ class TForm1 {
   } printCache_;
   std::uint64_t dayPlanPrint_ = 0;  // InputPrintNow() when the day was planned
   void RequireCurrentDayPlan();
+  std::uint64_t actualPrint_ = 0;  // InputPrintNow() when the log was analysed
+  void RequireCurrentActual();
 };
 
 }  // namespace hydro

@@ -50,6 +50,11 @@ struct BatchOptions {
   bool roundToLevels = false;
   std::string scheduleWorkbook;
   std::string schedulePicture;
+  // A log of the station's actual operation against the least flow, and the
+  // analysis's workbook and picture.
+  std::string actual;
+  std::string actualWorkbook;
+  std::string actualPicture;
   bool json = false;
   bool help = false;
 };

@@ -24,7 +24,8 @@ int main(int argc, char* argv[]) {
   }
   // Pictures are drawn without a display, whatever the environment says.
   std::unique_ptr<QApplication> app;
-  if (!options.picture.empty() || !options.schedulePicture.empty()) {
+  if (!options.picture.empty() || !options.schedulePicture.empty() ||
+      !options.actualPicture.empty()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A batch run has no session folder to miss: that notice is not an error.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {

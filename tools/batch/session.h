@@ -5,7 +5,8 @@
 // characteristics or a station file or a family) and runs the forward pass;
 // input_checks.cpp checks the command line against what was entered before
 // any pass; session_outputs.cpp saves the results, distributes the powers and
-// draws the charts; day_outputs.cpp plans, prints and saves the day.
+// draws the charts; day_outputs.cpp plans, prints and saves the day;
+// actual_outputs.cpp analyses a log of actual operation.
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/actual_page.h"
 #include "app/day_schedule_page.h"
 #include "app/form1.h"
 #include "app/results_save_command.h"
@@ -22,9 +24,11 @@
 #include "app/zone_table.h"
 #include "batch_dialogs.h"
 #include "batch_session.h"
+#include "charts/gui/actual_picture.h"
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/day_plan_picture.h"
 #include "charts/gui/operating_chart_picture.h"
+#include "compute/actual/actual_analysis.h"
 #include "compute/chart/heads_chart.h"
 #include "compute/chart/operating_chart.h"
 #include "compute/day/day_schedule.h"
@@ -35,10 +39,12 @@
 #include "terminal_progress.h"
 #include "workbook/cell_address.h"
 #include "workbook/cell_value.h"
+#include "workbook/read/actual_log_file.h"
 #include "workbook/read/csv_sheet.h"
 #include "workbook/read/day_profile_file.h"
 #include "workbook/read/station_file.h"
 #include "workbook/read/workbook_reader.h"
+#include "workbook/write/actual_workbook.h"
 #include "workbook/write/day_plan_workbook.h"
 #include "workbook/write/operating_chart_workbook.h"
 #include "workbook/write/station_book.h"
@@ -121,6 +127,12 @@ class Session {
   static json PlanJson(const std::optional<DayPlan>& plan);
   static json ScheduleJson(const DayResult& result, const DayProfile& day);
 
+  // actual_outputs.cpp: the log read and checked before any pass, then
+  // analysed, printed and saved.
+  ActualLog ReadActual();
+  void Actual();
+  void PrintActual(const ActualAnalysis& analysis);
+
   const BatchOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
@@ -136,7 +148,9 @@ class Session {
   std::optional<Station> stationFile_;         // --station as read, start costs and all
   std::optional<DayProfile> stationDay_;       // and its day
   json schedule_;
-  DayProfile day_;  // of --schedule
+  DayProfile day_;       // of --schedule
+  ActualLog actualLog_;  // of --actual
+  json actual_;
   int distributed_ = 0;
   json distributions_ = json::array();
 };

@@ -39,6 +39,8 @@ const char* DialogName(FileDialog dialog) {
       return "OSDlg";
     case FileDialog::ODDlg:
       return "ODDlg";
+    case FileDialog::OLDlg:
+      return "OLDlg";
     case FileDialog::SD_3:
       break;
   }

@@ -24,6 +24,7 @@ namespace hydro {
 
 class ChartPictureWriter;
 class GridView;
+class ActualView;
 class DayScheduleView;
 class OperatingChartView;
 class SpinEditWidget;
@@ -56,6 +57,7 @@ class Form1View : public QWidget, private OwnerObserver {
   QPushButton* ButtonWidget(Button b) const;
   OperatingChartView* OperatingChartPageView() const { return operatingChart_; }
   DayScheduleView* DaySchedulePageView() const { return daySchedule_; }
+  ActualView* ActualPageView() const { return actual_; }
 
  signals:
   // The user closed the main window: the program ends.
@@ -75,6 +77,7 @@ class Form1View : public QWidget, private OwnerObserver {
   void RefreshRepairMarks();
   void BuildOperatingChartPage(QWidget* page);
   void BuildDaySchedulePage(QWidget* page);
+  void BuildActualPage(QWidget* page);
   void BuildStatusBar();
   void BuildStationBar(QWidget* panel);
   QPushButton* AddButton(Button b, const char* caption, QWidget* parent, QRect place);
@@ -92,6 +95,7 @@ class Form1View : public QWidget, private OwnerObserver {
   GridView* sg3_ = nullptr;
   OperatingChartView* operatingChart_ = nullptr;
   DayScheduleView* daySchedule_ = nullptr;
+  ActualView* actual_ = nullptr;
   QRadioButton* limitsSame_ = nullptr;
   QRadioButton* limitsEach_ = nullptr;
   QCheckBox* checkBox_ = nullptr;
