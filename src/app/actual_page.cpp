@@ -8,13 +8,6 @@
 
 namespace hydro {
 
-bool ActualProgress::Continue(int stage, int stages, long long done, long long total) {
-  const double part = total > 0    ? static_cast<double>(done) / total
-                      : stages > 0 ? static_cast<double>(stage - 1) / stages
-                                   : -1.0;
-  return progress_.Report(kActualStep, part);
-}
-
 void ActualPage::Analyse(const Station& station, const std::string& logName, Progress& progress) {
   ActualAnalysis result;
   {

@@ -6,6 +6,7 @@
 
 #include "app/dialogs.h"
 #include "app/progress.h"
+#include "app/step_progress.h"
 #include "charts/actual_drawing.h"
 #include "charts/chart_image_export.h"
 #include "compute/actual/actual_analysis.h"
@@ -20,15 +21,9 @@ inline constexpr const char* kActualStep = "Наименьший расход п
 
 // Shows the analysis's passes in the progress window for as long as it
 // lives; "Отмена" stops them.
-class ActualProgress : public PassControl {
+class ActualProgress : public StepProgress {
  public:
-  explicit ActualProgress(Progress& progress)
-      : scope_(progress, kActualTitle), progress_(progress) {}
-  bool Continue(int stage, int stages, long long done, long long total) override;
-
- private:
-  ProgressScope scope_;
-  Progress& progress_;
+  explicit ActualProgress(Progress& progress) : StepProgress(progress, kActualTitle, kActualStep) {}
 };
 
 // The page "Анализ работы" without widgets: a log of the station's actual

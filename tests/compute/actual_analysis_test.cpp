@@ -205,8 +205,16 @@ TEST(ActualOperation, LeastFlowOfEveryRecordIsTheLeastOverEveryCombination) {
       const ActualRecord& record = a.records[r];
       const std::optional<double> expected = LeastAt(station, repair[r], record.power);
       const std::string where = "station " + std::to_string(s) + " record " + std::to_string(r);
+      std::string shown = " h " + std::to_string(station.step);
+      for (int u = 0; u < N; ++u) {
+        const StationUnit& unit = station.units[u];
+        shown += " | unit " + std::to_string(u + 1) + (repair[r][u] ? " repair" : "") + " pmin " +
+                 std::to_string(unit.pmin) + " pmax " + std::to_string(unit.pmax) + " zones " +
+                 std::to_string(unit.restriction.zones.size()) + " flows";
+        for (const auto& q : unit.flow) shown += " " + std::to_string(*q);
+      }
       ASSERT_EQ(record.least.has_value(), expected.has_value())
-          << where << ": total " << record.power << ", least " << expected.value_or(-1);
+          << where << ": total " << record.power << ", least " << expected.value_or(-1) << shown;
       if (!expected) {
         ++unreached;
         continue;

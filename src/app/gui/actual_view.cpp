@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/gui/window_parts.h"
 #include "charts/gui/actual_picture.h"
 #include "workbook/write/actual_workbook.h"
 
@@ -98,18 +99,7 @@ ActualView::ActualView(const ActualPage& page, Commands commands, QWidget* paren
   layout->addLayout(bar);
 
   auto* split = new QSplitter(Qt::Horizontal, this);
-  auto* plots = new QWidget(split);
-  auto* plotsLayout = new QVBoxLayout(plots);
-  plotsLayout->setContentsMargins(0, 0, 0, 0);
-  plotsLayout->setSpacing(0);
-  flowPlot_ = new QChartView(plots);
-  runningPlot_ = new QChartView(plots);
-  for (QChartView* view : {flowPlot_, runningPlot_}) {
-    view->setRenderHint(QPainter::Antialiasing);
-    plotsLayout->addWidget(view);
-  }
-  plotsLayout->setStretch(0, 3);
-  plotsLayout->setStretch(1, 2);
+  PlotPair(split, flowPlot_, runningPlot_);
   auto* right = new QSplitter(Qt::Vertical, split);
   records_ = new QTableView(right);
   records_->setObjectName(QStringLiteral("ActualRecords"));

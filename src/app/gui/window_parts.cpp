@@ -1,10 +1,12 @@
 #include "app/gui/window_parts.h"
 
+#include <QChartView>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace hydro {
 namespace {
@@ -74,6 +76,22 @@ void SetWrappedCaption(QCheckBox& box, const QString& caption) {
     }
   }
   box.setText(lines.join(QLatin1Char('\n')));
+}
+
+QWidget* PlotPair(QWidget* parent, QChartView*& upper, QChartView*& lower) {
+  auto* plots = new QWidget(parent);
+  auto* layout = new QVBoxLayout(plots);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  upper = new QChartView(plots);
+  lower = new QChartView(plots);
+  for (QChartView* view : {upper, lower}) {
+    view->setRenderHint(QPainter::Antialiasing);
+    layout->addWidget(view);
+  }
+  layout->setStretch(0, 3);
+  layout->setStretch(1, 2);
+  return plots;
 }
 
 }  // namespace hydro

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QChartView;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -31,5 +32,8 @@ void KeepFilling(QWidget* child, QMargins margins = {});
 // Sets a check box's caption, broken into lines at blanks so that each line
 // fits beside the box where it can.
 void SetWrappedCaption(QCheckBox& box, const QString& caption);
+
+// Two chart views one above the other (heights 3 : 2) on a new widget.
+QWidget* PlotPair(QWidget* parent, QChartView*& upper, QChartView*& lower);
 
 }  // namespace hydro

@@ -1,7 +1,6 @@
 #include "charts/gui/actual_picture.h"
 
 #include <QChart>
-#include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -92,15 +91,8 @@ QChart* MakeActualRunningPlot(const ActualDrawing& d) {
 void SaveActualPicture(const ActualAnalysis& analysis, const std::string& fileName) {
   PictureFileFormat(fileName);  // a name the picture is not made in fails before drawing
   const ActualDrawing drawing = DrawActual(analysis);
-  QGraphicsScene scene;
-  QChart* flow = MakeActualFlowPlot(drawing);  // the scene owns both
-  QChart* running = MakeActualRunningPlot(drawing);
-  scene.addItem(flow);
-  scene.addItem(running);
-  const double split = kActualHeight * kFlowPart;
-  flow->setGeometry(0, 0, kActualWidth, split);
-  running->setGeometry(0, split, kActualWidth, kActualHeight - split);
-  SaveScenePicture(scene, kActualWidth, kActualHeight, fileName);
+  SavePlotsPicture(MakeActualFlowPlot(drawing), MakeActualRunningPlot(drawing), kFlowPart,
+                   kActualWidth, kActualHeight, fileName);
 }
 
 }  // namespace hydro

@@ -2,7 +2,6 @@
 
 #include <QAreaSeries>
 #include <QChart>
-#include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -115,15 +114,8 @@ QChart* MakeDaySpellsPlot(const DayPlanDrawing& d) {
 void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
                         const std::string& fileName) {
   const DayPlanDrawing drawing = DrawDayPlan(result, profile);
-  QGraphicsScene scene;
-  QChart* loads = MakeDayLoadsPlot(drawing);  // the scene owns both
-  QChart* spells = MakeDaySpellsPlot(drawing);
-  scene.addItem(loads);
-  scene.addItem(spells);
-  const double split = kDayPlanHeight * kLoadsPart;
-  loads->setGeometry(0, 0, kDayPlanWidth, split);
-  spells->setGeometry(0, split, kDayPlanWidth, kDayPlanHeight - split);
-  SaveScenePicture(scene, kDayPlanWidth, kDayPlanHeight, fileName);
+  SavePlotsPicture(MakeDayLoadsPlot(drawing), MakeDaySpellsPlot(drawing), kLoadsPart, kDayPlanWidth,
+                   kDayPlanHeight, fileName);
 }
 
 }  // namespace hydro

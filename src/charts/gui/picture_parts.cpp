@@ -94,4 +94,15 @@ void SaveScenePicture(QGraphicsScene& scene, int width, int height, const std::s
   StorePicture(picture, format, fileName);
 }
 
+void SavePlotsPicture(QChart* upper, QChart* lower, double upperPart, int width, int height,
+                      const std::string& fileName) {
+  QGraphicsScene scene;
+  scene.addItem(upper);  // the scene owns both
+  scene.addItem(lower);
+  const double split = height * upperPart;
+  upper->setGeometry(0, 0, width, split);
+  lower->setGeometry(0, split, width, height - split);
+  SaveScenePicture(scene, width, height, fileName);
+}
+
 }  // namespace hydro

@@ -39,5 +39,9 @@ void StorePicture(const QImage& picture, const char* format, const std::string& 
 // whole or not at all. Throws EFCreateError naming the file when it cannot be
 // written, and for a name that asks for a format the picture is not made in.
 void SaveScenePicture(QGraphicsScene& scene, int width, int height, const std::string& fileName);
+// Two plots, one above the other (the upper taking `upperPart` of the
+// height), as SaveScenePicture writes them; takes both.
+void SavePlotsPicture(QChart* upper, QChart* lower, double upperPart, int width, int height,
+                      const std::string& fileName);
 
 }  // namespace hydro

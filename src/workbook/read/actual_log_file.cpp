@@ -176,7 +176,7 @@ ActualLog ReadActualLog(const std::string& fileName, const std::map<std::string,
                         const ReaderLimits& limits) {
   if (IsCsvName(fileName)) {
     const NamedSheet sheet{std::filesystem::path(fileName).stem().string(),
-                           ReadCsvSheet(fileName, true)};
+                           ReadCsvSheet(fileName, true, kLogShape)};
     return ActualLogFromSheet(sheet, fileName, units);
   }
   const std::vector<NamedSheet> sheets = ReadAllSheetsIsolated(fileName, limits);

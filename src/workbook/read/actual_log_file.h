@@ -29,8 +29,9 @@ namespace hydro {
 ActualLog ActualLogFromSheet(const NamedSheet& sheet, const std::string& fileName,
                              const std::map<std::string, int>& units = {});
 
-// Reads the log of a .csv file or of a workbook's first sheet (through the
-// reader process, ReadAllSheetsIsolated).
+// Reads the log of a .csv file (up to kLogShape) or of a workbook's first
+// sheet (through the reader process, ReadAllSheetsIsolated, within the
+// reader's sheet size: kMaxSheetRows rows, so a long log goes as .csv).
 ActualLog ReadActualLog(const std::string& fileName, const std::map<std::string, int>& units = {},
                         const ReaderLimits& limits = {});
 
