@@ -1,8 +1,8 @@
 // A year of 5-minute records (105 120) of a 32-unit station against the least
 // flow: AnalyseActual whole (the checks, the flows of the logged loads, one
 // pass for each set of units in repair, the levels walked once). The units
-// differ in size (Pmax 60 ... 120 MW, off the 1 MW points, some Pmin off them
-// too) and characteristic (smooth convex, flat in stretches, random); two
+// differ in size (Pmax 60 ... 120 MW, a third of them half-way between the
+// 1 MW points, on the 500 kW step; some Pmin anywhere) and characteristic (smooth convex, flat in stretches, random); two
 // units spend weeks in repair, so three sets of units in repair are passed.
 // The operator's practice: the fewest units equally loaded, at loads between
 // the power points. Reports the saving found and the records a second.
@@ -24,12 +24,12 @@ Station YearStation() {
   std::mt19937_64 rng(32);
   auto Int = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   Station station;
-  station.step = 1000;
+  station.step = 500;
   station.limitsMode = 1;
   for (int k = 0; k <= 120; ++k) station.powerPoints.push_back(k * 1000.0);
   for (int u = 0; u < kUnits; ++u) {
     StationUnit unit;
-    unit.pmax = Int(60, 120) * 1000.0 - (u % 3 == 0 ? Int(1, 999) : 0);
+    unit.pmax = Int(60, 120) * 1000.0 - (u % 3 == 0 ? 500 : 0);
     unit.pmin = u % 4 == 0 ? Int(5000, 20000) : 0;
     unit.head = 80;
     const int kind = u % 3;

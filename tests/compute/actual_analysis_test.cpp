@@ -26,7 +26,7 @@ namespace {
 using testing::ExpectError;
 
 // Stations not alike: power points every g kW, units of different sizes with
-// limits on and off the points, flows convex, flat in stretches or random (to
+// limits on and off the points (Pmax on the step), flows convex, flat in stretches or random (to
 // quarters, so sums are exact), sometimes a forbidden zone.
 Station RandomStation(std::mt19937_64& rng, int units) {
   auto Int = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -47,7 +47,10 @@ Station RandomStation(std::mt19937_64& rng, int units) {
       unit.flow.emplace_back(q);
     }
     const int top = Int(2, points - 1);
-    unit.pmax = top * g - (Int(0, 3) == 0 ? Int(1, g - 1) : 0);  // sometimes off the points
+    // Sometimes off the points, on the step (each stage's levels count down
+    // from its units' Pmax summed by the step).
+    const int h = station.step;
+    unit.pmax = top * g - (h < g && Int(0, 2) == 0 ? h * Int(1, (g - 1) / h) : 0);
     unit.pmin = Int(0, 2) == 0 ? Int(1, std::min(2 * g, static_cast<int>(unit.pmax) - 1)) : 0;
     unit.head = Int(40, 90);
     if (Int(0, 4) == 0) unit.restriction.zones.push_back({double(g), double(2 * g)});
@@ -161,22 +164,27 @@ std::optional<double> LeastByCombination(const Station& station, const std::vect
   return std::isinf(best) ? std::nullopt : std::optional<double>(best);
 }
 
-// The least flow at any total: a level's own, else the straight line between
-// the levels around it (the grid SumPmax, SumPmax - h, ..., down to 0).
+// The least flow at any total: a reached level's own, else the straight line
+// between the nearest reached levels around it (the grid SumPmax, SumPmax - h,
+// ... above 0, and 0 with every unit stopped).
 std::optional<double> LeastAt(const Station& station, const std::vector<bool>& repair,
                               double total) {
   double sumPmax = 0;
   for (const StationUnit& unit : station.units) sumPmax += unit.pmax;
-  if (total == 0) return 0.0;
-  const double h = station.step;
-  const double k = std::ceil((sumPmax - total) / h);
-  const double low = std::max(sumPmax - k * h, 0.0);
-  if (low == total || k == 0) return LeastByCombination(station, repair, total);
-  const double high = sumPmax - (k - 1) * h;
-  const auto a = LeastByCombination(station, repair, low),
-             b = LeastByCombination(station, repair, high);
-  if (!a || !b) return std::nullopt;
-  return *a + (*b - *a) * (total - low) / (high - low);
+  std::vector<std::pair<double, double>> reached;  // (level, least), from the greatest down
+  for (double level = sumPmax; level > 0; level -= station.step)
+    if (const auto least = LeastByCombination(station, repair, level))
+      reached.push_back({level, *least});
+  reached.push_back({0, 0});
+  for (std::size_t i = 0; i < reached.size(); ++i) {
+    if (reached[i].first == total) return reached[i].second;
+    if (reached[i].first > total) continue;
+    if (i == 0) return std::nullopt;
+    const auto [high, highFlow] = reached[i - 1];
+    const auto [low, lowFlow] = reached[i];
+    return lowFlow + (highFlow - lowFlow) * (total - low) / (high - low);
+  }
+  return std::nullopt;
 }
 
 TEST(ActualOperation, LeastFlowOfEveryRecordIsTheLeastOverEveryCombination) {
@@ -220,14 +228,12 @@ TEST(ActualOperation, LeastFlowOfEveryRecordIsTheLeastOverEveryCombination) {
         continue;
       }
       EXPECT_NEAR(*record.least, *expected, 1e-9 * (1 + *expected)) << where;
-      double sumPmax = 0;
-      for (const StationUnit& unit : station.units) sumPmax += unit.pmax;
-      (std::fmod(sumPmax - record.power, station.step) == 0 ? onLevels : between) += 1;
+      (LeastByCombination(station, repair[r], record.power) ? onLevels : between) += 1;
     }
   }
   EXPECT_GT(onLevels, 300);
   EXPECT_GT(between, 100);
-  EXPECT_GT(unreached, 20);
+  EXPECT_GT(unreached, 5);
 }
 
 // Two units, points 0 ... 30 every 10, flows rising, Pmax 30 and 20, a zone

@@ -91,9 +91,10 @@ struct ActualAnalysis {
 // Pmax, off its characteristic or on a unit the station keeps in repair, a
 // measured flow that is negative. Then the least flows: one pass for each
 // set of units in repair the log shows (with the station's own), the levels
-// walked once. A total between two levels takes the least flows of both
-// read off the straight line between them, as the characteristics are read
-// between their points. `control`, when given, hears of the passes.
+// walked once. A total that no allowed loads reach exactly takes the least
+// flows of the nearest reached levels around it read off the straight line
+// between them, as the characteristics are read between their points
+// (LeastFlowsByTotal). `control`, when given, hears of the passes.
 ActualAnalysis AnalyseActual(const Station& station, const ActualLog& log,
                              PassControl* control = nullptr);
 

@@ -1,7 +1,6 @@
 #include "compute/actual/least_by_total.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,30 +13,14 @@
 namespace hydro {
 namespace {
 
-// Where a total falls among the levels (descending): `at` the level it
-// equals, else the levels `above` and `below` it (-1: none; below may be the
-// level 0 of every unit stopped, `belowZero`).
-struct Place {
-  long at = -1;
-  long above = -1;
-  long below = -1;
-  bool belowZero = false;
+// A level some allowed loads reach: its power and its row in the pass's
+// levels (-1 for every unit stopped, the level 0).
+struct ReachedLevel {
+  double power = 0;
+  long index = -1;
+  double flow = 0;
+  int running = 0;
 };
-
-Place PlaceOf(const std::vector<double>& levels, double total) {
-  Place place;
-  const auto first = std::partition_point(levels.begin(), levels.end(),
-                                          [total](double level) { return level > total; });
-  const long k = static_cast<long>(first - levels.begin());
-  if (first != levels.end() && *first == total) {
-    place.at = k;
-    return place;
-  }
-  place.above = k - 1;
-  place.below = first != levels.end() ? k : -1;
-  place.belowZero = first == levels.end();
-  return place;
-}
 
 // One set's pass and the totals that read it.
 void LeastOfSet(const Station& station, const std::vector<std::size_t>& asks,
@@ -46,63 +29,69 @@ void LeastOfSet(const Station& station, const std::vector<std::size_t>& asks,
   const StationPass pass(station, {}, control);
   const ForwardArrays& arrays = pass.Arrays();
   const TextTable& SG_2 = pass.Table("SG_2");
-  std::vector<double> levels(arrays.StagePower.Length());
-  for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = arrays.StagePower[i];
   bool zeroAllowed = true;  // every unit stopped, unless one must run
   for (const StationUnit& unit : station.units)
     zeroAllowed = zeroAllowed && !unit.restriction.mustRun;
-
-  // A level no allowed loads reach shows so in SG_2.
-  const auto reached = [&](long i) { return SG_2.Cell(1, i + 2) != kUnreachable; };
-  // The reached levels the totals need, each walked once.
-  std::vector<Place> places(asks.size());
-  std::vector<long> needed;
-  for (std::size_t k = 0; k < asks.size(); ++k) {
-    places[k] = PlaceOf(levels, totals[asks[k]]);
-    for (long i : {places[k].at, places[k].above, places[k].below})
-      if (i >= 0 && levels[i] != 0 && reached(i)) needed.push_back(i);
+  // The reached levels from the greatest down (a level no allowed loads
+  // reach shows so in SG_2), every unit stopped last.
+  std::vector<ReachedLevel> reached;
+  for (std::size_t i = 0; i < arrays.StagePower.Length(); ++i) {
+    const double power = arrays.StagePower[i];
+    if (power > 0 && SG_2.Cell(1, static_cast<int>(i) + 2) != kUnreachable)
+      reached.push_back({power, static_cast<long>(i)});
   }
-  std::sort(needed.begin(), needed.end());
-  needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
-  std::vector<double> flow(levels.size(), std::nan(""));
-  std::vector<int> running(levels.size(), 0);
+  if (zeroAllowed) reached.push_back({0.0, -1});
+
+  // Where each total falls: the reached level it equals (`above` alone), or
+  // the two around it.
+  std::vector<std::pair<long, long>> places(asks.size(), {-1, -1});
+  std::vector<bool> needed(reached.size(), false);
+  for (std::size_t k = 0; k < asks.size(); ++k) {
+    const double total = totals[asks[k]];
+    const auto first = std::partition_point(
+        reached.begin(), reached.end(), [total](const ReachedLevel& l) { return l.power > total; });
+    const long at = static_cast<long>(first - reached.begin());
+    if (first != reached.end() && first->power == total) {
+      places[k] = {at, -1};
+    } else if (at > 0 && first != reached.end()) {
+      places[k] = {at - 1, at};
+    } else {
+      continue;
+    }
+    for (long i : {places[k].first, places[k].second})
+      if (i >= 0) needed[i] = true;
+  }
+  // Each needed level walked once by the backward pass.
+  std::vector<std::size_t> walks;
+  for (std::size_t i = 0; i < reached.size(); ++i)
+    if (needed[i] && reached[i].index >= 0) walks.push_back(i);
   const BackwardPassTables tables = pass.DistributionTables();
   const BackwardWalk walk(pass.DistributionSettings(), tables);
-  ParallelFor(static_cast<std::int64_t>(needed.size()), 64, {},
+  ParallelFor(static_cast<std::int64_t>(walks.size()), 64, {},
               [&](std::int64_t first, std::int64_t last) {
                 for (std::int64_t j = first; j < last; ++j) {
-                  const long i = needed[j];
-                  const std::string text(SG_2.Cell(0, i + 2));
+                  ReachedLevel& level = reached[walks[j]];
+                  const std::string text(SG_2.Cell(0, static_cast<int>(level.index) + 2));
                   const Distribution d = walk.Distribute(text);
-                  flow[i] = d.flowSum;
-                  for (std::size_t u = 0; u < d.load.Length(); ++u) running[i] += d.load[u] != 0;
+                  level.flow = d.flowSum;
+                  for (std::size_t u = 0; u < d.load.Length(); ++u) level.running += d.load[u] != 0;
                 }
               });
 
-  // A level 0 is every unit stopped, whatever its row says.
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    if (levels[i] == 0 && zeroAllowed) flow[i] = 0;
-  const auto known = [&](long i) { return i >= 0 && !std::isnan(flow[i]); };
   for (std::size_t k = 0; k < asks.size(); ++k) {
-    const Place& p = places[k];
-    const double total = totals[asks[k]];
+    const auto [a, b] = places[k];
+    if (a < 0) continue;
     LeastAtTotal& answer = answers[asks[k]];
-    if (total == 0) {
-      if (zeroAllowed) answer.flow = 0.0;
+    const ReachedLevel& high = reached[a];
+    if (b < 0) {
+      answer = {high.flow, high.running};
       continue;
     }
-    if (p.at >= 0) {
-      if (known(p.at)) answer = {flow[p.at], running[p.at]};
-      continue;
-    }
-    const bool lowKnown = p.belowZero ? zeroAllowed : known(p.below);
-    if (!known(p.above) || !lowKnown) continue;
-    const double low = p.belowZero ? 0.0 : levels[p.below];
-    const double lowFlow = p.belowZero ? 0.0 : flow[p.below];
-    const int lowRunning = p.belowZero ? 0 : running[p.below];
-    const double high = levels[p.above];
-    answer.flow = lowFlow + (flow[p.above] - lowFlow) * (total - low) / (high - low);
-    answer.running = high - total < total - low ? running[p.above] : lowRunning;
+    const ReachedLevel& low = reached[b];
+    const double total = totals[asks[k]];
+    answer.flow =
+        low.flow + (high.flow - low.flow) * (total - low.power) / (high.power - low.power);
+    answer.running = high.power - total < total - low.power ? high.running : low.running;
   }
 }
 

@@ -17,11 +17,12 @@ struct LeastAtTotal {
 // The least flows of many totals, each with the units in repair at its time:
 // one pass of the engine for every distinct set of such units (with the
 // station's own), and the levels the totals need walked once by the backward
-// pass. A total that is a level takes that level's distribution; one between
-// two levels takes both least flows read off the straight line between them
-// (and the units run at the nearer level); where either is unreachable, or the
-// total lies above the greatest level, there is none. repairSet[i] indexes
-// `repairSets` for totals[i]; a set's entry u - 1 stops unit u.
+// pass. A total that is a reached level takes that level's distribution; any
+// other takes the least flows of the nearest reached levels below and above
+// it (every unit stopped is the level 0) read off the straight line between
+// them, and the units run at the nearer one; above the greatest reached level
+// there is none. repairSet[i] indexes `repairSets` for totals[i]; a set's
+// entry u - 1 stops unit u.
 std::vector<LeastAtTotal> LeastFlowsByTotal(const Station& station,
                                             const std::vector<std::vector<bool>>& repairSets,
                                             const std::vector<int>& repairSet,
