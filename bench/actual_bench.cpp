@@ -2,8 +2,8 @@
 // flow: AnalyseActual whole (the checks, the flows of the logged loads, one
 // pass for each set of units in repair, the levels walked once). The units
 // differ in size (Pmax 60 ... 120 MW, a third of them half-way between the
-// 1 MW points, on the 500 kW step; some Pmin anywhere) and characteristic (smooth convex, flat in stretches, random); two
-// units spend weeks in repair, so three sets of units in repair are passed.
+// 1 MW points, on the 500 kW step; some Pmin anywhere) and characteristic (smooth convex, flat in
+// stretches, random); two units spend weeks in repair, so three sets of units in repair are passed.
 // The operator's practice: the fewest units equally loaded, at loads between
 // the power points. Reports the saving found and the records a second.
 #include <benchmark/benchmark.h>
