@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <optional>
@@ -51,6 +52,8 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   pages_->setObjectName(QStringLiteral("PageControl1"));
   pages_->setGeometry(0, 0, 1288, 624);
   pages_->setDocumentMode(true);
+  // Eight captions across the window's width.
+  pages_->tabBar()->setFont(CourierNew(16));
   const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
                              "TabSheet5", "TabSheet6", "TabSheet7", "TabSheet8"};
   const char* captions[] = {"Прямой ход",      "Обратный ход",  "Результаты расчетов",
