@@ -44,11 +44,11 @@ TEST(ActualPage, TheExampleLogAgainstTheSampleStation) {
     if (r.least) EXPECT_GE(r.flow, *r.least - 1e-9) << "row " << r.row;
 
   // The station changed: the saves are refused until the log is analysed again.
-  w.form.SG_O.SetCell(2, 1, "140000");
+  w.form.SG_Nap.SetCell(1, 1, "84");
   const auto refused = w.Run([&] { w.form.ActualSaveClick(); });
   ASSERT_TRUE(refused);
   EXPECT_EQ(w.dialogs.errorReports.back(),
-            "Данные станции изменены после анализа журнала: нажмите «Пересчитать»");
+            "Данные станции изменены после анализа журнала: нажмите «Пересчитать».");
   ASSERT_FALSE(w.Run([&] { w.form.ActualRepeatClick(); }));
   const std::string book =
       (std::filesystem::temp_directory_path() / "actual_page_test.xlsx").string();
