@@ -7,9 +7,9 @@
 # program's entry src/app/main.cpp, which builds the windows. Inside workbook,
 # read/ and write/ include neither each other, and the files they share at
 # the top of workbook include neither. Inside compute, the rooms build on one
-# another: common <- station <- pass <- chart, day, net_head, and chart reads
-# net_head too; the engine (pass) knows neither the charts nor the day, chart
-# and day include neither each other, net_head neither of them,
+# another: common <- station <- pass <- chart, day, net_head, actual, and chart
+# reads net_head too; the engine (pass) knows none of the rooms above it,
+# chart and day include neither each other, net_head and actual none of them,
 # and every compute file lives in a room. Headers are included by their path
 # from src/ ("compute/pass/stage_tables.h").
 set -euo pipefail
@@ -34,6 +34,7 @@ declare -A compute_below=(
   [chart]="common station pass net_head"
   [day]="common station pass"
   [net_head]="common station pass"
+  [actual]="common station pass"
 )
 
 failures=0
@@ -104,7 +105,7 @@ done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 if [ "$failures" -gt 0 ]; then
   echo "check_layers: $failures include(s) against the order tables <- compute <- charts, workbook <- app" \
-       "(inside compute: common <- station <- pass <- chart, day)" >&2
+       "(inside compute: common <- station <- pass <- chart, day, actual)" >&2
   exit 1
 fi
 echo "check_layers: every include under src/ follows the order of the layers"

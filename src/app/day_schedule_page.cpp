@@ -46,13 +46,6 @@ bool WholeNumber(const std::string& text, int& value) {
 
 }  // namespace
 
-bool DayPlanProgress::Continue(int stage, int stages, long long done, long long total) {
-  const double part = total > 0    ? static_cast<double>(done) / total
-                      : stages > 0 ? static_cast<double>(stage - 1) / stages
-                                   : -1.0;
-  return progress_.Report(kDayPlanning, part);
-}
-
 std::vector<bool> RepairWindowMarks(const std::string& text, int unit, int intervals) {
   std::vector<bool> marks;
   std::size_t start = 0;

@@ -7,6 +7,7 @@
 
 #include "app/dialogs.h"
 #include "app/progress.h"
+#include "app/step_progress.h"
 #include "charts/chart_image_export.h"
 #include "charts/day_plan_drawing.h"
 #include "compute/common/pass_control.h"
@@ -21,15 +22,10 @@ inline constexpr const char* kDayPlanning = "Составление график
 
 // Shows the planning of a day in the progress window for as long as it lives;
 // "Отмена" stops it.
-class DayPlanProgress : public PassControl {
+class DayPlanProgress : public StepProgress {
  public:
   explicit DayPlanProgress(Progress& progress)
-      : scope_(progress, kDayScheduleTitle), progress_(progress) {}
-  bool Continue(int stage, int stages, long long done, long long total) override;
-
- private:
-  ProgressScope scope_;
-  Progress& progress_;
+      : StepProgress(progress, kDayScheduleTitle, kDayPlanning) {}
 };
 
 // Each unit's part of the day as the page keeps it (index u - 1): start cost

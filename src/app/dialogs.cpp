@@ -17,6 +17,9 @@ constexpr const char* kStationOpenFilter =
 constexpr const char* kDayOpenFilter =
     "Суточный график (*.xlsx;*.xls;*.ods;*.csv)|*.xlsx;*.xls;*.ods;*.csv|"
     "Текст с разделителями (*.csv)|*.csv";
+constexpr const char* kLogOpenFilter =
+    "Журнал работы (*.xlsx;*.xls;*.ods;*.csv)|*.xlsx;*.xls;*.ods;*.csv|"
+    "Текст с разделителями (*.csv)|*.csv";
 constexpr const char* kPictureTitle = "Сохранить график / Сохранить как ...";
 
 }  // namespace
@@ -35,6 +38,8 @@ FileDialogSettings SettingsOf(FileDialog dialog) {
       return {"Загрузить суточный график", kDayOpenFilter, false};
     case FileDialog::SRDlg:
       return {"Сохранить отчёт", "Отчёт PDF (*.pdf)|*.pdf", true};
+    case FileDialog::OLDlg:
+      return {"Открыть журнал работы станции", kLogOpenFilter, false};
     case FileDialog::SPDlg:
     case FileDialog::SD_2:
     case FileDialog::SD_3:

@@ -16,6 +16,7 @@ enum class FileDialog {
   OSDlg,  // open a station file
   ODDlg,  // open a day profile (workbook, .csv or station file)
   SRDlg,  // save the report (PDF)
+  OLDlg,  // open a log of the station's actual operation (workbook or .csv)
 };
 
 struct FileDialogSettings {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/actual_page.h"
 #include "app/availability.h"
 #include "app/chart_picture_commands.h"
 #include "app/clock.h"
@@ -241,6 +242,13 @@ class TForm1 {
   void DayPlanClick();         // "Составить график"
   void DaySaveClick();         // "Сохранить книгу"
   void DayPictureClick();      // "Сохранить рисунок"
+  // The page "Анализ работы" (TabSheet8): a log of the station's actual
+  // operation against the least flow of the station as the window holds it.
+  ActualPage actual;
+  void ActualOpenClick();     // "Открыть журнал…"
+  void ActualRepeatClick();   // "Пересчитать": the same log, the station as it stands
+  void ActualSaveClick();     // "Сохранить книгу…"
+  void ActualPictureClick();  // "Сохранить рисунок…"
 
   // --- results that belong to their inputs (app/results_freshness.h) ------
   // The state of the forward results against the inputs as they stand.

@@ -69,8 +69,9 @@ enum class View {
   OperatingChart,  // the page "Режимная карта" ("Построить")
   HeadsChart,      // the operating chart over heads ("По напорам…")
   DayPlan,  // the plan of "Суточный график" ("Составить график")
+  Actual,  // the analysis of "Анализ работы" ("Открыть журнал…", "Пересчитать")
 };
-inline constexpr int kViewCount = 7;
+inline constexpr int kViewCount = 8;
 
 // What a view was made from. A view of a pass reads the pass's tables; a view
 // of the inputs is made from the inputs alone (and its own inputs, such as the

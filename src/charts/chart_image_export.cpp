@@ -72,4 +72,8 @@ void ChartPictures::SaveDayPlanPicture(const DayResult&, const DayProfile&,
   throw CannotCreateFile(fileName, "рисунок суточного графика сохраняется только в окне программы");
 }
 
+void ChartPictures::SaveActualPicture(const ActualAnalysis&, const std::string& fileName) {
+  throw CannotCreateFile(fileName, "рисунок анализа работы сохраняется только в окне программы");
+}
+
 }  // namespace hydro

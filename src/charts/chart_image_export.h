@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "charts/chart.h"
+#include "compute/actual/actual_analysis.h"
 #include "compute/chart/heads_chart.h"
 #include "compute/chart/operating_chart.h"
 #include "compute/day/day_schedule.h"
@@ -44,6 +45,8 @@ class ChartPictures {
   // The day plan's picture, the same way.
   virtual void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
                                   const std::string& fileName);
+  // The picture of a log's analysis against the least flow, the same way.
+  virtual void SaveActualPicture(const ActualAnalysis& analysis, const std::string& fileName);
 };
 
 }  // namespace hydro

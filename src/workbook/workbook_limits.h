@@ -9,6 +9,15 @@ inline constexpr int kMaxSheetCols = 20002;
 // Cells a first sheet may hold at most, however often one is written again.
 inline constexpr int kMaxSheetCells = kMaxSheetRows * kMaxSheetCols;
 
+// The rows and columns a reading takes at most.
+struct SheetShape {
+  int rows = kMaxSheetRows;
+  int cols = kMaxSheetCols;
+};
+// A log of the station's operation read from a .csv file: two years of
+// 5-minute records, a time and a load and a flow of up to 100 units, and more.
+inline constexpr SheetShape kLogShape{262144, 256};
+
 // Sheets a reading of every sheet of a workbook takes at most (a station file
 // has a handful).
 inline constexpr int kMaxWorkbookSheets = 16;

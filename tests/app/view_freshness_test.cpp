@@ -16,7 +16,8 @@ namespace {
 
 using testing::TestWindow;
 
-constexpr int kViews = kViewCount;
+// The views every_view.h builds; the analysis of a log is checked on its page.
+constexpr int kViews = 7;
 const View kAllViews[kViews] = {View::Charts,       View::FlowWindow,     View::WorkingWindow,
                                 View::Distribution, View::OperatingChart, View::HeadsChart,
                                 View::DayPlan};

@@ -13,9 +13,9 @@ using StartedWindow = MainWindowOnScreen;
 TEST_F(StartedWindow, ShowsItsCaptionsWithTheFirstPageActiveAndOnlyComputeAvailable) {
   EXPECT_EQ(window.windowTitle().toStdString(), "Распределение нагрузки между агрегатами ГЭС");
   const char* tabs[] = {"Прямой ход",    "Обратный ход",   "Результаты расчетов", "Графики",
-                        "Зоны и ремонт", "Режимная карта", "Суточный график"};
-  ASSERT_EQ(window.Pages()->count(), 7);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(window.Pages()->tabText(i).toStdString(), tabs[i]);
+                        "Зоны и ремонт", "Режимная карта", "Суточный график",     "Анализ работы"};
+  ASSERT_EQ(window.Pages()->count(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(window.Pages()->tabText(i).toStdString(), tabs[i]);
   EXPECT_EQ(window.Pages()->currentIndex(), 0);
 
   const std::pair<const char*, const char*> groups[] = {

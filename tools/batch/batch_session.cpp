@@ -13,6 +13,7 @@ int Session::Run() {
     }
     // The day is read and checked before any pass.
     if (!options_.schedule.empty()) day_ = ReadSchedule();
+    if (!options_.actual.empty()) actualLog_ = ReadActual();
     // The chart over heads needs no pass at the window's own heads.
     const bool computed = (options_.heads.empty() && options_.upstreamLevels.empty()) ||
                           !options_.results.empty() || !options_.distribute.empty();
@@ -32,6 +33,7 @@ int Session::Run() {
       if (computed && !operatingChart_) MakeOperatingChart();
       WriteReport();
     }
+    if (!options_.actual.empty()) Actual();
   } catch (const SessionFailed& failed) {
     return failed.code;
   } catch (const InputRefused&) {
@@ -40,6 +42,7 @@ int Session::Run() {
   if (options_.json) {
     json all{{"distributions", distributions_}};
     if (!schedule_.is_null()) all["schedule"] = schedule_;
+    if (!actual_.is_null()) all["actual"] = actual_;
     out_ << all.dump(2) << '\n';
   }
   return kExitDone;

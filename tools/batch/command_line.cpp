@@ -275,6 +275,14 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
                                                   ".png, .jpg, .jpeg или .bmp");
     } else if (name == "--report") {
       options.report = FileWithExtension(name, value(), {".pdf"}, ".pdf");
+    } else if (name == "--actual") {
+      options.actual = value();
+    } else if (name == "--actual-workbook") {
+      options.actualWorkbook =
+          FileWithExtension(name, value(), {".xlsx", ".xls"}, ".xlsx или .xls");
+    } else if (name == "--actual-picture") {
+      options.actualPicture = FileWithExtension(name, value(), {".png", ".jpg", ".jpeg", ".bmp"},
+                                                ".png, .jpg, .jpeg или .bmp");
     } else if (name.starts_with("-")) {
       Fail("неизвестный параметр " + name + " (список параметров: --help)");
     } else {
@@ -310,6 +318,10 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
         Fail(std::string(dayOption) + " без --schedule: нет суточного графика");
     if (options.roundToLevels) Fail("--round-to-levels без --schedule: нет суточного графика");
   }
+  if (options.actual.empty())
+    for (const char* actualOption : {"--actual-workbook", "--actual-picture"})
+      if (given.count(actualOption))
+        Fail(std::string(actualOption) + " без --actual: нет журнала работы станции");
   if (!options.station.empty()) {
     // The station file holds the characteristics, the limits, the heads and the step.
     for (const char* other : {"--characteristics", "--family", "--step", "--pmax", "--pmin",
@@ -354,6 +366,7 @@ std::string UsageText() {
                   [--schedule ГРАФИК [--interval-minutes МИН] [--round-to-levels]
                    [--schedule-workbook КНИГА] [--schedule-picture РИСУНОК.png]]
                   [--report ОТЧЁТ.pdf]
+                  [--actual ЖУРНАЛ [--actual-workbook КНИГА] [--actual-picture РИСУНОК.png]]
   hydroload-batch --family ФАЙЛ --step ШАГ --pmax P[,P...] --head H[,H...] ...
   hydroload-batch --station ФАЙЛ [--distribute P]... [--results КНИГА]
                   [--operating-chart КНИГА] [--picture РИСУНОК.png] [--json]
@@ -422,6 +435,16 @@ std::string UsageText() {
   --report           отчёт в PDF (A4): исходные данные станции, распределение,
                      режимная карта (таблица всех уровней и график), режимная
                      карта по напорам и план на сутки — то, что рассчитано
+  --actual           журнал работы станции: книга (.xlsx, .xls, .ods) или файл
+                     .csv — столбец «Время» и нагрузка каждого агрегата, кВт
+                     («Агрегат 1», «P1», …; «ремонт» — агрегат в ремонте), по
+                     желанию измеренный расход («Q1», «Расход ГЭС»). Печатает
+                     для каждой записи расход по характеристикам и наименьший
+                     расход при той же мощности, а за период — воду, которую
+                     можно было сберечь, пуски, худшие часы, пропуски и
+                     нагрузки вне ограничений
+  --actual-workbook  сохранить анализ работы в книгу (.xlsx, .xls)
+  --actual-picture   нарисовать анализ работы (.png, .jpg, .jpeg, .bmp)
 
 Списки значений разделяются запятыми, дробная часть — после точки. Каждый
 параметр, кроме --distribute, указывается один раз.

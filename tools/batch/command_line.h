@@ -57,6 +57,11 @@ struct BatchOptions {
   std::string schedulePicture;
   // The report of everything computed (PDF).
   std::string report;
+  // A log of the station's actual operation against the least flow, and the
+  // analysis's workbook and picture.
+  std::string actual;
+  std::string actualWorkbook;
+  std::string actualPicture;
   bool json = false;
   bool help = false;
 };

@@ -25,7 +25,8 @@ int main(int argc, char* argv[]) {
   // Pictures and the report are drawn without a display, whatever the
   // environment says.
   std::unique_ptr<QApplication> app;
-  if (!options.picture.empty() || !options.schedulePicture.empty() || !options.report.empty()) {
+  if (!options.picture.empty() || !options.schedulePicture.empty() || !options.report.empty() ||
+      !options.actualPicture.empty()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A batch run has no session folder to miss: that notice is not an error.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {

@@ -6,7 +6,8 @@
 // input_checks.cpp checks the command line against what was entered before
 // any pass; session_outputs.cpp saves the results, distributes the powers and
 // draws the charts; day_outputs.cpp plans, prints and saves the day;
-// net_head_outputs.cpp does the same at the head the water gives.
+// net_head_outputs.cpp does the same at the head the water gives;
+// actual_outputs.cpp analyses a log of actual operation.
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/actual_page.h"
 #include "app/cli/version.h"
 #include "app/day_schedule_page.h"
 #include "app/form1.h"
@@ -27,9 +29,11 @@
 #include "app/zone_table.h"
 #include "batch_dialogs.h"
 #include "batch_session.h"
+#include "charts/gui/actual_picture.h"
 #include "charts/gui/chart_bitmap.h"
 #include "charts/gui/day_plan_picture.h"
 #include "charts/gui/operating_chart_picture.h"
+#include "compute/actual/actual_analysis.h"
 #include "compute/chart/heads_chart.h"
 #include "compute/chart/operating_chart.h"
 #include "compute/chart/upstream_chart.h"
@@ -41,10 +45,12 @@
 #include "terminal_progress.h"
 #include "workbook/cell_address.h"
 #include "workbook/cell_value.h"
+#include "workbook/read/actual_log_file.h"
 #include "workbook/read/csv_sheet.h"
 #include "workbook/read/day_profile_file.h"
 #include "workbook/read/station_file.h"
 #include "workbook/read/workbook_reader.h"
+#include "workbook/write/actual_workbook.h"
 #include "workbook/write/day_plan_workbook.h"
 #include "workbook/write/operating_chart_workbook.h"
 #include "workbook/write/station_book.h"
@@ -148,6 +154,12 @@ class Session {
   static json PlanJson(const std::optional<DayPlan>& plan);
   static json ScheduleJson(const DayResult& result, const DayProfile& day);
 
+  // actual_outputs.cpp: the log read and checked before any pass, then
+  // analysed, printed and saved.
+  ActualLog ReadActual();
+  void Actual();
+  void PrintActual(const ActualAnalysis& analysis);
+
   const BatchOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
@@ -167,6 +179,8 @@ class Session {
   DayProfile day_;  // of --schedule
   std::optional<OperatingChart> operatingChart_;
   std::optional<DayResult> dayPlan_;
+  ActualLog actualLog_;  // of --actual
+  json actual_;
   int distributed_ = 0;
   json distributions_ = json::array();
 };

@@ -41,6 +41,8 @@ const char* DialogName(FileDialog dialog) {
       return "ODDlg";
     case FileDialog::SRDlg:
       return "SRDlg";
+    case FileDialog::OLDlg:
+      return "OLDlg";
     case FileDialog::SD_3:
       break;
   }

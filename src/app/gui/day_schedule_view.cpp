@@ -103,18 +103,7 @@ DayScheduleView::DayScheduleView(const DaySchedulePage& page, Commands commands,
        QStringLiteral("Работал\nдо начала"), QStringLiteral("Ремонтные\nокна")},
       inputs, "DayUnitsTable");
   auto* results = new QSplitter(Qt::Vertical, split);
-  auto* plots = new QWidget(results);
-  auto* plotsLayout = new QVBoxLayout(plots);
-  plotsLayout->setContentsMargins(0, 0, 0, 0);
-  plotsLayout->setSpacing(0);
-  loadsPlot_ = new QChartView(plots);
-  spellsPlot_ = new QChartView(plots);
-  for (QChartView* view : {loadsPlot_, spellsPlot_}) {
-    view->setRenderHint(QPainter::Antialiasing);
-    plotsLayout->addWidget(view);
-  }
-  plotsLayout->setStretch(0, 3);
-  plotsLayout->setStretch(1, 2);
+  PlotPair(results, loadsPlot_, spellsPlot_);
   auto* below = new QWidget(results);
   auto* belowLayout = new QHBoxLayout(below);
   belowLayout->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
+#include "app/gui/actual_view.h"
 #include "app/gui/day_schedule_view.h"
 #include "app/gui/form1_view.h"
 #include "app/gui/grid_view.h"
@@ -255,6 +256,20 @@ void Form1View::BuildDaySchedulePage(QWidget* page) {
   daySchedule_ = new DayScheduleView(model_.daySchedule, std::move(commands), panel);
   daySchedule_->setObjectName(QStringLiteral("DaySchedulePage"));
   KeepFilling(daySchedule_, kInsidePanel);
+}
+
+void Form1View::BuildActualPage(QWidget* page) {
+  QFrame* panel = LoweredPanel(page, "Panel8");
+  panel->setFont(CourierNew(13));
+  KeepFilling(panel);
+  ActualView::Commands commands;
+  commands.open = [this] { Dispatch([this] { model_.ActualOpenClick(); }); };
+  commands.repeat = [this] { Dispatch([this] { model_.ActualRepeatClick(); }); };
+  commands.saveWorkbook = [this] { Dispatch([this] { model_.ActualSaveClick(); }); };
+  commands.savePicture = [this] { Dispatch([this] { model_.ActualPictureClick(); }); };
+  actual_ = new ActualView(model_.actual, std::move(commands), panel);
+  actual_->setObjectName(QStringLiteral("ActualPage"));
+  KeepFilling(actual_, kInsidePanel);
 }
 
 void Form1View::BuildStatusBar() {

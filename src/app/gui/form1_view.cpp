@@ -13,10 +13,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <optional>
 
+#include "app/gui/actual_view.h"
 #include "app/gui/day_schedule_view.h"
 #include "app/gui/grid_view.h"
 #include "app/gui/key_filter_object.h"
@@ -54,12 +56,15 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   pages_->setObjectName(QStringLiteral("PageControl1"));
   KeepGrowing(pages_, {0, 0, 1288, 624}, {0, 0, 1, 1});
   pages_->setDocumentMode(true);
+  // Eight captions across the window's width.
+  pages_->tabBar()->setFont(CourierNew(16));
   const char* pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
-                             "TabSheet5", "TabSheet6", "TabSheet7"};
-  const char* captions[] = {"Прямой ход",    "Обратный ход",       "Результаты расчетов", "Графики",
-                            "Зоны и ремонт", kOperatingChartTitle, kDayScheduleTitle};
-  QWidget* page[7];
-  for (int i = 0; i < 7; ++i) {
+                             "TabSheet5", "TabSheet6", "TabSheet7", "TabSheet8"};
+  const char* captions[] = {"Прямой ход",      "Обратный ход",  "Результаты расчетов",
+                            "Графики",         "Зоны и ремонт", kOperatingChartTitle,
+                            kDayScheduleTitle, kActualTitle};
+  QWidget* page[8];
+  for (int i = 0; i < 8; ++i) {
     page[i] = new QWidget;
     page[i]->setObjectName(QString::fromLatin1(pageNames[i]));
     pages_->addTab(page[i], QString::fromUtf8(captions[i]));
@@ -71,6 +76,7 @@ Form1View::Form1View(TForm1& model, ChartPictureWriter& pictures, QWidget* paren
   BuildZonesPage(page[4]);
   BuildOperatingChartPage(page[5]);
   BuildDaySchedulePage(page[6]);
+  BuildActualPage(page[7]);
   BuildStatusBar();
 
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -193,6 +199,7 @@ void Form1View::Refresh() {
   daySchedule_->Refresh();
   daySchedule_->ShowMark(model_.ViewMarkNow(View::DayPlan));
   ShowStaleMark(*chartsMark_, model_.ViewMarkNow(View::Charts));
+  actual_->Refresh();
 
   if (eRM_->text().toStdString() != model_.eRM) eRM_->setText(Text(model_.eRM));
   limitsSame_->group()->setExclusive(false);

@@ -24,6 +24,7 @@ namespace hydro {
 
 class ChartPictureWriter;
 class GridView;
+class ActualView;
 class DayScheduleView;
 class OperatingChartView;
 class SpinEditWidget;
@@ -57,6 +58,7 @@ class Form1View : public QWidget, private OwnerObserver {
   OperatingChartView* OperatingChartPageView() const { return operatingChart_; }
   DayScheduleView* DaySchedulePageView() const { return daySchedule_; }
   QLabel* ChartsMark() const { return chartsMark_; }
+  ActualView* ActualPageView() const { return actual_; }
 
  signals:
   // The user closed the main window: the program ends.
@@ -78,6 +80,7 @@ class Form1View : public QWidget, private OwnerObserver {
   void RefreshRepairMarks();
   void BuildOperatingChartPage(QWidget* page);
   void BuildDaySchedulePage(QWidget* page);
+  void BuildActualPage(QWidget* page);
   void BuildStatusBar();
   void BuildStationBar(QWidget* panel);
   QPushButton* AddButton(Button b, const char* caption, QWidget* parent, QRect place);
@@ -95,6 +98,7 @@ class Form1View : public QWidget, private OwnerObserver {
   GridView* sg3_ = nullptr;
   OperatingChartView* operatingChart_ = nullptr;
   DayScheduleView* daySchedule_ = nullptr;
+  ActualView* actual_ = nullptr;
   QRadioButton* limitsSame_ = nullptr;
   QRadioButton* limitsEach_ = nullptr;
   QCheckBox* checkBox_ = nullptr;

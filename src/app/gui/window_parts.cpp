@@ -1,11 +1,13 @@
 #include "app/gui/window_parts.h"
 
+#include <QChartView>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace hydro {
@@ -105,6 +107,22 @@ void ShowStaleMark(QLabel& mark, const std::string& text) {
   if (mark.text() != shown) mark.setText(shown);
   mark.setVisible(!text.empty());
   if (!text.empty()) mark.raise();
+}
+
+QWidget* PlotPair(QWidget* parent, QChartView*& upper, QChartView*& lower) {
+  auto* plots = new QWidget(parent);
+  auto* layout = new QVBoxLayout(plots);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  upper = new QChartView(plots);
+  lower = new QChartView(plots);
+  for (QChartView* view : {upper, lower}) {
+    view->setRenderHint(QPainter::Antialiasing);
+    layout->addWidget(view);
+  }
+  layout->setStretch(0, 3);
+  layout->setStretch(1, 2);
+  return plots;
 }
 
 }  // namespace hydro

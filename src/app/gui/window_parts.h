@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class QChartView;
 class QCheckBox;
 class QLabel;
 class QFrame;
@@ -54,5 +55,7 @@ void SetWrappedCaption(QCheckBox& box, const QString& caption);
 // over its view while it holds a text (ShowStaleMark), hidden otherwise.
 QLabel* NewStaleMark(QWidget* parent, const char* name);
 void ShowStaleMark(QLabel& mark, const std::string& text);
+// Two chart views one above the other (heights 3 : 2) on a new widget.
+QWidget* PlotPair(QWidget* parent, QChartView*& upper, QChartView*& lower);
 
 }  // namespace hydro

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "charts/gui/actual_picture.h"
 #include "charts/gui/day_plan_picture.h"
 #include "charts/gui/heads_chart_picture.h"
 #include "charts/gui/operating_chart_picture.h"
@@ -43,6 +44,11 @@ void ChartPictureWriter::SaveHeadsChartPicture(const HeadsChart& chart,
 void ChartPictureWriter::SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
                                             const std::string& fileName) {
   hydro::SaveDayPlanPicture(result, profile, fileName);
+}
+
+void ChartPictureWriter::SaveActualPicture(const ActualAnalysis& analysis,
+                                           const std::string& fileName) {
+  hydro::SaveActualPicture(analysis, fileName);
 }
 
 }  // namespace hydro

@@ -27,6 +27,8 @@ class ChartPictureWriter : public ChartPictures {
   // SaveDayPlanPicture (day_plan_picture.h).
   void SaveDayPlanPicture(const DayResult& result, const DayProfile& profile,
                           const std::string& fileName) override;
+  // SaveActualPicture (actual_picture.h).
+  void SaveActualPicture(const ActualAnalysis& analysis, const std::string& fileName) override;
 
  private:
   std::vector<ChartWidget*> widgets_;

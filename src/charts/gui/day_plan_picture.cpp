@@ -2,7 +2,6 @@
 
 #include <QAreaSeries>
 #include <QChart>
-#include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>

@@ -140,4 +140,15 @@ void PaintScene(QPainter& painter, QGraphicsScene& scene, const QRectF& target, 
   painter.restore();
 }
 
+void SavePlotsPicture(QChart* upper, QChart* lower, double upperPart, int width, int height,
+                      const std::string& fileName) {
+  QGraphicsScene scene;
+  scene.addItem(upper);  // the scene owns both
+  scene.addItem(lower);
+  const double split = height * upperPart;
+  upper->setGeometry(0, 0, width, split);
+  lower->setGeometry(0, split, width, height - split);
+  SaveScenePicture(scene, width, height, fileName);
+}
+
 }  // namespace hydro

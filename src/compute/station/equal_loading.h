@@ -8,6 +8,9 @@
 
 namespace hydro {
 
+std::optional<double> InterpolatedFlow(const std::vector<double>& points,
+                                       const std::vector<double>& flows, double power);
+
 // The fewest units that carry a power shared equally, and their flow.
 struct FewestUnitsLoading {
   int units = 0;    // how many, the first ones in unit number order
@@ -41,6 +44,13 @@ class EqualLoading {
   // The fewest units, or nothing ("—") when no number of them can carry the
   // power. A power of 0 needs no unit.
   std::optional<FewestUnitsLoading> FewestUnits(double power) const;
+
+  // Unit u's (from 0) flow at a load on its characteristic, its limits and
+  // zones not asked: nothing outside its points, NaN beside a point without
+  // a flow. What a logged load passed.
+  std::optional<double> CharacteristicFlow(std::size_t u, double load) const {
+    return InterpolatedFlow(points_, flows_[u], load);
+  }
 
  private:
   // Unit u's (from 0) flow at the share, or nothing when it cannot take it.

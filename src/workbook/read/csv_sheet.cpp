@@ -109,7 +109,8 @@ bool IsCsvName(std::string_view fileName) {
          (end[3] | 0x20) == 'v';
 }
 
-SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName, bool keepTexts) {
+SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName, bool keepTexts,
+                          const SheetShape& most) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the UTF-8 mark
   const std::vector<std::string_view> lines = Lines(text);
   const char separator = Separator(lines);
@@ -133,12 +134,12 @@ SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName, bo
       if (!number && !keepTexts)
         throw EWorkbookError(FieldPlace(fileName, l + 1, f + 1) + ": «" + std::string(field) +
                              "» — не число");
-      if (l + 1 > static_cast<std::size_t>(kMaxSheetRows) ||
-          f + 1 > static_cast<std::size_t>(kMaxSheetCols))
+      if (l + 1 > static_cast<std::size_t>(most.rows) ||
+          f + 1 > static_cast<std::size_t>(most.cols))
         throw EWorkbookError(FieldPlace(fileName, l + 1, f + 1) +
                              ": таблица слишком велика, загружается не больше " +
-                             std::to_string(kMaxSheetRows) + " строк и " +
-                             std::to_string(kMaxSheetCols) + " полей в строке");
+                             std::to_string(most.rows) + " строк и " + std::to_string(most.cols) +
+                             " полей в строке");
       const int row = static_cast<int>(l);
       const int col = static_cast<int>(f);
       numbers.push_back({row, col, value, number ? std::string() : std::string(field)});
@@ -158,7 +159,7 @@ SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName, bo
   return values;
 }
 
-SheetValues ReadCsvSheet(const std::string& fileName, bool keepTexts) {
+SheetValues ReadCsvSheet(const std::string& fileName, bool keepTexts, const SheetShape& most) {
   struct stat info;
   if (::stat(fileName.c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) throw WorkbookNotFound(fileName);
@@ -174,7 +175,7 @@ SheetValues ReadCsvSheet(const std::string& fileName, bool keepTexts) {
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) throw WorkbookUnreadable(fileName, errno);
-  return ParseCsvSheet(text.str(), fileName, keepTexts);
+  return ParseCsvSheet(text.str(), fileName, keepTexts, most);
 }
 
 }  // namespace hydro

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "workbook/sheet_values.h"
+#include "workbook/workbook_limits.h"
 
 namespace hydro {
 
@@ -19,11 +20,13 @@ namespace hydro {
 // that is no number, or that lies beyond kMaxSheetRows x kMaxSheetCols.
 // With keepTexts a field that is no number is kept as a text (a day profile's
 // time labels and headings) and counts for the rectangle as a number does.
-SheetValues ReadCsvSheet(const std::string& fileName, bool keepTexts = false);
+// `most` is the table's largest shape (a log's is longer than a load's).
+SheetValues ReadCsvSheet(const std::string& fileName, bool keepTexts = false,
+                         const SheetShape& most = {});
 
 // The same from the text itself; fileName only names it in errors.
 SheetValues ParseCsvSheet(std::string_view text, const std::string& fileName,
-                          bool keepTexts = false);
+                          bool keepTexts = false, const SheetShape& most = {});
 
 // Whether a file name ends in ".csv" (any letter case).
 bool IsCsvName(std::string_view fileName);
