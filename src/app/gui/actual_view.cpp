@@ -16,6 +16,7 @@
 
 #include "app/gui/window_parts.h"
 #include "charts/gui/actual_picture.h"
+#include "charts/gui/picture_parts.h"
 #include "workbook/write/actual_workbook.h"
 
 namespace hydro {
@@ -51,29 +52,6 @@ class ActualRecordsModel : public QAbstractTableModel {
   const ActualAnalysis* analysis_ = nullptr;
   QStringList headings_;
 };
-
-namespace {
-
-// Smaller fonts than the picture's, for the page.
-void ScreenSized(QChart& plot) {
-  QFont title = plot.titleFont();
-  title.setPixelSize(13);
-  plot.setTitleFont(title);
-  for (QAbstractAxis* axis : plot.axes()) {
-    QFont axisTitle = axis->titleFont();
-    axisTitle.setPixelSize(11);
-    axis->setTitleFont(axisTitle);
-    QFont labels = axis->labelsFont();
-    labels.setPixelSize(10);
-    axis->setLabelsFont(labels);
-  }
-  QFont legend = plot.legend()->font();
-  legend.setPixelSize(11);
-  plot.legend()->setFont(legend);
-  plot.setMargins(QMargins(2, 2, 2, 2));
-}
-
-}  // namespace
 
 ActualView::ActualView(const ActualPage& page, Commands commands, QWidget* parent)
     : QWidget(parent), page_(page), commands_(std::move(commands)) {
@@ -141,7 +119,8 @@ void ActualView::Refresh() {
     QChart* old = view->chart();
     QChart* plot = make(page_.Drawing());
     if (!result && view == flowPlot_) plot->setTitle(QStringLiteral("Журнал работы не открыт"));
-    ScreenSized(*plot);
+    ScreenFonts(*plot);
+    plot->setMargins(QMargins(2, 2, 2, 2));
     view->setChart(plot);
     delete old;
   }
