@@ -42,13 +42,17 @@ TEST(ActualPage, TheExampleLogAgainstTheSampleStation) {
   for (const ActualRecord& r : a->records)
     if (r.least) EXPECT_GE(r.flow, *r.least - 1e-9) << "row " << r.row;
 
-  // The station changed: the saves are refused until the log is analysed again.
+  // The station changed: the page is marked and its saves refused until the
+  // log is analysed again.
+  EXPECT_EQ(w.form.ViewMarkNow(View::Actual), "");
   w.form.SG_Nap.SetCell(1, 1, "84");
+  EXPECT_EQ(w.form.ViewMarkNow(View::Actual), "Анализ устарел: нажмите «Пересчитать»");
   const auto refused = w.Run([&] { w.form.ActualSaveClick(); });
   ASSERT_TRUE(refused);
   EXPECT_EQ(w.dialogs.errorReports.back(),
             "Данные станции изменены после анализа журнала: нажмите «Пересчитать».");
   ASSERT_FALSE(w.Run([&] { w.form.ActualRepeatClick(); }));
+  EXPECT_EQ(w.form.ViewMarkNow(View::Actual), "");
   const std::string book =
       (std::filesystem::temp_directory_path() / "actual_page_test.xlsx").string();
   w.dialogs.ChooseFileName(book);

@@ -98,6 +98,8 @@ ActualView::ActualView(const ActualPage& page, Commands commands, QWidget* paren
   split->setStretchFactor(1, 2);
   right->setStretchFactor(0, 1);
   right->setStretchFactor(1, 1);
+  staleMark_ = NewStaleMark(this, "ActualStale");
+  layout->addWidget(staleMark_);
   layout->addWidget(split, 1);
 
   connect(open_, &QPushButton::clicked, this, [this] { commands_.open(); });
@@ -126,6 +128,10 @@ void ActualView::Refresh() {
   }
   model_->Show(result ? &*result : nullptr);
   summary_->setText(QString::fromStdString(page_.SummaryText()));
+}
+
+void ActualView::ShowMark(const std::string& mark) {
+  ShowStaleMark(*staleMark_, mark);
 }
 
 }  // namespace hydro

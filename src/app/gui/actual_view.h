@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/actual_page.h"
 
@@ -30,6 +31,9 @@ class ActualView : public QWidget {
   ActualView(const ActualPage& page, Commands commands, QWidget* parent = nullptr);
   // Shows the model's analysis when it changed.
   void Refresh();
+  // The analysis's mark while it is out of date (empty: none).
+  void ShowMark(const std::string& mark);
+  QLabel* StaleMark() const { return staleMark_; }
 
   QTableView* RecordsTable() const { return records_; }
   QLabel* Summary() const { return summary_; }
@@ -45,6 +49,7 @@ class ActualView : public QWidget {
   ActualRecordsModel* model_ = nullptr;
   QTableView* records_ = nullptr;
   QLabel* summary_ = nullptr;
+  QLabel* staleMark_ = nullptr;
   QChartView* flowPlot_ = nullptr;
   QChartView* runningPlot_ = nullptr;
   QPushButton* open_ = nullptr;

@@ -200,6 +200,7 @@ void Form1View::Refresh() {
   daySchedule_->ShowMark(model_.ViewMarkNow(View::DayPlan));
   ShowStaleMark(*chartsMark_, model_.ViewMarkNow(View::Charts));
   actual_->Refresh();
+  actual_->ShowMark(model_.ViewMarkNow(View::Actual));
 
   if (eRM_->text().toStdString() != model_.eRM) eRM_->setText(Text(model_.eRM));
   limitsSame_->group()->setExclusive(false);
