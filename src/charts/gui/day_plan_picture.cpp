@@ -117,13 +117,8 @@ namespace {
 // The picture's scene: both plots, one above the other.
 void LayOutScene(QGraphicsScene& scene, const DayResult& result, const DayProfile& profile) {
   const DayPlanDrawing drawing = DrawDayPlan(result, profile);
-  QChart* loads = MakeDayLoadsPlot(drawing);  // the scene owns both
-  QChart* spells = MakeDaySpellsPlot(drawing);
-  scene.addItem(loads);
-  scene.addItem(spells);
-  const double split = kDayPlanHeight * kLoadsPart;
-  loads->setGeometry(0, 0, kDayPlanWidth, split);
-  spells->setGeometry(0, split, kDayPlanWidth, kDayPlanHeight - split);
+  LayOutPlots(scene, MakeDayLoadsPlot(drawing), MakeDaySpellsPlot(drawing), kLoadsPart,
+              kDayPlanWidth, kDayPlanHeight);
 }
 
 }  // namespace

@@ -140,14 +140,19 @@ void PaintScene(QPainter& painter, QGraphicsScene& scene, const QRectF& target, 
   painter.restore();
 }
 
-void SavePlotsPicture(QChart* upper, QChart* lower, double upperPart, int width, int height,
-                      const std::string& fileName) {
-  QGraphicsScene scene;
+void LayOutPlots(QGraphicsScene& scene, QChart* upper, QChart* lower, double upperPart, int width,
+                 int height) {
   scene.addItem(upper);  // the scene owns both
   scene.addItem(lower);
   const double split = height * upperPart;
   upper->setGeometry(0, 0, width, split);
   lower->setGeometry(0, split, width, height - split);
+}
+
+void SavePlotsPicture(QChart* upper, QChart* lower, double upperPart, int width, int height,
+                      const std::string& fileName) {
+  QGraphicsScene scene;
+  LayOutPlots(scene, upper, lower, upperPart, width, height);
   SaveScenePicture(scene, width, height, fileName);
 }
 

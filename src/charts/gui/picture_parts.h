@@ -57,8 +57,11 @@ void PaintScene(QPainter& painter, QGraphicsScene& scene, const QRectF& target, 
 // whole or not at all. Throws EFCreateError naming the file when it cannot be
 // written, and for a name that asks for a format the picture is not made in.
 void SaveScenePicture(QGraphicsScene& scene, int width, int height, const std::string& fileName);
-// Two plots, one above the other (the upper taking `upperPart` of the
-// height), as SaveScenePicture writes them; takes both.
+// Two plots laid out on a scene one above the other, the upper taking
+// `upperPart` of the height; the scene takes both.
+void LayOutPlots(QGraphicsScene& scene, QChart* upper, QChart* lower, double upperPart, int width,
+                 int height);
+// The same two plots as SaveScenePicture writes them; takes both.
 void SavePlotsPicture(QChart* upper, QChart* lower, double upperPart, int width, int height,
                       const std::string& fileName);
 
